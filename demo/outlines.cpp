@@ -1,0 +1,86 @@
+// The title screen, the thick outlines of the sheet and its halves, and the pause that paces
+// every animation.
+
+#include "arithmetic.h"
+#include "lesson.h"
+#include "texts.h"
+
+namespace demo {
+namespace {
+
+// Colour indices of the title screen.
+constexpr int kBackground = 15;
+constexpr int kBorderColour = 5;
+constexpr int kTitleColour = 7;
+constexpr int kTextColour = 0;
+
+// $PsLINE's codes.
+constexpr int kOverwrite = 0;
+constexpr int kOutline = 1;
+constexpr int kFilled = 2;
+constexpr int kSolid = -1;
+
+// The sheet's left edge: every outline adds it to its x coordinates.
+constexpr double kLeft = 100;
+
+// One pause is this many event services; with a microsecond charged for each, 0.1 s.
+constexpr float kPauseCount = 100000;
+
+}  // namespace
+
+void Lesson::show_title() {
+  rt_.cls();
+  rt_.line(0, 0, 639, 399, kOverwrite, kBackground, kFilled, kBackground, 0);
+  rt_.line(4, 4, 132, 44, kOverwrite, kBorderColour, kFilled, kBorderColour, 0);
+  rt_.color(kTitleColour);
+  rt_.locate(2, 0);
+  rt_.print(texts().title_rule, 0);
+  rt_.locate(3, 1);
+  rt_.print(texts().title, 0);
+  rt_.locate(2, 2);
+  rt_.print(texts().title_rule, 0);
+  // Colour 0 stays the text colour for every message and menu of the run.
+  rt_.color(kTextColour);
+  rt_.locate(70, 0);
+  rt_.print(texts().credit, 2);
+  draw_border();
+  s_.C = 1;
+  s_.N = 0;
+  draw_left_half();
+}
+
+void Lesson::outline(float x1, float y1, float x2, float y2, float colour) {
+  rt_.line(x1, y1, x2, y2, kOverwrite, colour_of(colour), kOutline, 0, kSolid);
+}
+
+void Lesson::draw_border() {
+  // Five nested rectangles: a band five pixels wide centred on the sheet's edge.
+  counted_loop(s_.I, -2, 2, 1, [&] {
+    outline(single(kLeft + wide(s_.I)), single(wide(s_.YK) + wide(s_.I)),
+            single(kLeft + wide(s_.W) - wide(s_.I)), single(wide(s_.YK) + wide(s_.H) - wide(s_.I)),
+            kBorderColour);
+  });
+}
+
+void Lesson::draw_left_half() {
+  // Three nested rectangles around the left half, moved N to the right.
+  counted_loop(s_.I, -1, 1, 1, [&] {
+    outline(single(kLeft + wide(s_.I) + wide(s_.N)), single(wide(s_.YK) + wide(s_.I)),
+            single(kLeft + wide(s_.W) / 2 - wide(s_.I) + wide(s_.N)),
+            single(wide(s_.YK) + wide(s_.H) - wide(s_.I)), s_.C);
+  });
+}
+
+void Lesson::draw_right_half() {
+  counted_loop(s_.I, -1, 1, 1, [&] {
+    outline(single(kLeft + wide(s_.W) / 2 + wide(s_.I)), single(wide(s_.YK) + wide(s_.I)),
+            single(kLeft + wide(s_.W) - wide(s_.I)), single(wide(s_.YK) + wide(s_.H) - wide(s_.I)),
+            s_.C);
+  });
+}
+
+void Lesson::pause() {
+  counted_loop(s_.T, 0, kPauseCount, 1, [&] { rt_.check_events(); });
+}
+
+}  // namespace demo

@@ -1,0 +1,24 @@
+#pragma once
+// The lesson's texts in code page 932, converted once from the readable literals of texts.cpp.
+
+#include <string>
+
+namespace demo {
+
+struct Texts {
+  std::string half_of_sheet;    // "用紙の半分です。"
+  std::string turning;          // "回転します。(ANY KEY)"
+  std::string sliding;          // "移動します。(ANY KEY)"
+  std::string enlarging;        // "拡大します。(ANY KEY)"
+  std::string continue_prompt;  // the menu between sheets
+  std::string final_prompt;     // the menu after the last sheet
+  std::string title_rule;       // "============="
+  std::string title;            // "規 格 の 紙"
+  std::string credit;           // "By z.Vormo"
+  std::string answer_continue;  // "1"
+  std::string answer_quit;      // "2"
+};
+
+const Texts& texts();
+
+}  // namespace demo

@@ -1,0 +1,64 @@
+#pragma once
+// The runtime's pace. The program paces itself by counting event services; each service is
+// charged one microsecond of virtual time, so a pause of 100001 services lasts 0.1 s on
+// every machine. Every 1/60 s of virtual time is a frame point, where the frontend takes its
+// events and the clock sleeps while virtual time is ahead of real time (scaled by the pace).
+//
+// count_service() is the hot path: an increment and a compare, inline.
+
+#include <cstdint>
+
+#include "time_source.h"
+
+namespace screen {
+
+class PacingClock {
+ public:
+  static constexpr std::uint64_t kServicesPerSecond = 1'000'000;  // one microsecond each
+  static constexpr std::uint64_t kFramesPerSecond = 60;
+  static constexpr double kMinPace = 0.25;
+  static constexpr double kMaxPace = 8.0;
+
+  // With no time source the clock never sleeps.
+  explicit PacingClock(TimeSource* time = nullptr);
+
+  // Counts one event service; true when the slow path is due: a frame point, or a stop asked
+  // for by stop_at_next_service().
+  bool count_service() { return ++services_ >= next_stop_; }
+  std::uint64_t services() const { return services_; }
+
+  // Whether the services counted so far have reached the next frame point; if so, the next
+  // one is scheduled.
+  bool take_frame_point();
+  // Makes the very next count_service() return true.
+  void stop_at_next_service() { next_stop_ = services_ + 1; }
+
+  // Sleeps while virtual time is ahead of real time.
+  void keep_pace();
+  // Starts real time afresh at the current virtual time: after a wait, a pause or a change
+  // of pace, so that no burst follows.
+  void restart();
+
+  void toggle_pause() { paused_ = !paused_; }
+  bool paused() const { return paused_; }
+  void faster();
+  void slower();
+  double pace() const { return pace_; }
+
+  // The virtual time of the services counted so far.
+  double virtual_seconds() const;
+
+ private:
+  std::uint64_t frame_point(std::uint64_t frame) const;
+
+  TimeSource* time_;
+  std::uint64_t services_ = 0;
+  std::uint64_t next_stop_ = 0;  // min(next frame point, a requested early stop)
+  std::uint64_t frames_ = 0;     // frame points passed
+  double pace_ = 1.0;
+  bool paused_ = false;
+  TimeSource::Clock::time_point real_start_{};
+  std::uint64_t virtual_start_ = 0;  // services at real_start_
+};
+
+}  // namespace screen

@@ -1,0 +1,231 @@
+#include "runtime.h"
+
+#include <array>
+
+#include "cp932.h"
+#include "line_editor.h"
+#include "program_exit.h"
+#include "rasterizer.h"
+#include "tracer.h"
+
+namespace screen {
+namespace {
+
+constexpr std::uint8_t colour_index(int colour) { return static_cast<std::uint8_t>(colour & 0x0F); }
+
+}  // namespace
+
+Runtime::Runtime(Frontend& frontend, Tracer* tracer)
+    : frontend_(frontend),
+      tracer_(tracer),
+      clock_(frontend.time_source()),
+      frame_(std::make_unique<Frame>()) {
+  // The frontend is polled at the very first event service, so that keys typed before the
+  // program's first read reach the queue while the lesson is busy.
+  clock_.stop_at_next_service();
+}
+
+// --- drawing and text ---------------------------------------------------------------------
+
+void Runtime::window(float x1, float y1, float x2, float y2) {
+  trace_op("window", x1, y1, x2, y2);
+  mapping_.set(x1, y1, x2, y2);
+}
+
+void Runtime::cls() {
+  trace_op("cls");
+  screen_.drawing().fill(0);
+  screen_.text().clear();
+  changed_ = true;
+}
+
+void Runtime::color(int foreground) {
+  trace_op("color", foreground);
+  screen_.text().set_colour(colour_index(foreground));
+}
+
+void Runtime::locate(int column, int row) {
+  trace_op("locate", column, row);
+  screen_.text().locate(column, row);
+}
+
+void Runtime::print(std::string_view text, int ending) {
+  trace_op("print", std::string(text), ending);
+  screen_.text().write(text);
+  if (ending == 2) screen_.text().new_line();
+  changed_ = true;
+}
+
+std::string Runtime::space(int count) {
+  return std::string(count > 0 ? static_cast<std::size_t>(count) : 0, ' ');
+}
+
+void Runtime::line(float x1, float y1, float x2, float y2, int op, int colour, int shape, int fill,
+                   int pattern) {
+  trace_op("line", x1, y1, x2, y2, op, colour, shape, fill, pattern);
+  const auto a = mapping_.to_pixel(x1, y1);
+  const auto b = mapping_.to_pixel(x2, y2);
+  if (!a || !b || (op != 0 && op != 4)) return;
+  const PixelOp pixel_op = op == 0 ? PixelOp::Overwrite : PixelOp::ExclusiveOr;
+  switch (shape) {
+    case 0: Rasterizer(screen_.drawing(), pixel_op, colour_index(colour)).segment(*a, *b); break;
+    case 1:
+      Rasterizer(screen_.drawing(), pixel_op, colour_index(colour)).rectangle_outline(*a, *b);
+      break;
+    case 2: Rasterizer(screen_.drawing(), pixel_op, colour_index(fill)).rectangle_filled(*a, *b); break;
+    default: return;
+  }
+  changed_ = true;
+}
+
+// --- keyboard ------------------------------------------------------------------------------
+
+std::string Runtime::inkey() {
+  trace_read("inkey");
+  const auto key = keys_.pop();
+  std::string result(key ? key->text() : std::string_view());
+  trace_result(result);
+  return result;
+}
+
+std::string Runtime::input(int count) {
+  trace_read("input", count);
+  const ReadInfo read{ReadInfo::Kind::Keys, count, {}};
+  begin_read(read);
+  std::string result;
+  for (int i = 0; i < count; ++i) result += next_key(read).text();
+  trace_result(result);
+  return result;
+}
+
+std::string Runtime::input_line(std::string_view prompt) {
+  trace_read("input_line", std::string(prompt));
+  TextLayer& text = screen_.text();
+  text.write(prompt);
+  const TextLayer::Position start = text.cursor();
+  // The echo may run up to column 69 only, so that clearing the message line removes it.
+  LineEditor editor(static_cast<std::size_t>(std::max(0, kLineInputEnd - start.column)));
+  text.set_caret(start);
+  changed_ = true;
+  const ReadInfo read{ReadInfo::Kind::Line, 0, prompt};
+  begin_read(read);
+  while (editor.feed(next_key(read)) == LineEditor::Outcome::Editing) {
+    const auto before = static_cast<std::size_t>(text.caret()->column - start.column);
+    echo_line(start, editor.text(), before);
+  }
+  text.set_caret(std::nullopt);
+  text.locate(start.column + static_cast<int>(editor.text().size()), start.row);
+  text.new_line();
+  changed_ = true;
+  std::string answer = editor.answer();
+  trace_result(answer);
+  return answer;
+}
+
+void Runtime::echo_line(TextLayer::Position start, std::string_view line, std::size_t erase) {
+  TextLayer& text = screen_.text();
+  text.locate(start.column, start.row);
+  text.write(line);
+  if (erase > line.size()) text.write(space(static_cast<int>(erase - line.size())));
+  text.set_caret(TextLayer::Position{start.column + static_cast<int>(line.size()), start.row});
+  changed_ = true;
+}
+
+void Runtime::begin_read(const ReadInfo& read) {
+  present_if_changed();
+  frontend_.read_started(read, screen_);
+}
+
+Key Runtime::next_key(const ReadInfo& read) {
+  if (keys_.empty()) {
+    present_if_changed();
+    do {
+      frontend_.wait(*this, read);
+    } while (keys_.empty());
+    // Real time starts afresh after a wait, so that no burst of frames follows it.
+    clock_.restart();
+  }
+  return *keys_.pop();
+}
+
+[[noreturn]] void Runtime::end() {
+  trace_op("end");
+  frontend_.program_ended(screen_);
+  throw ProgramExit{0, {}};
+}
+
+// --- input from the frontend ---------------------------------------------------------------
+
+void Runtime::press(Key key) { keys_.push(key); }
+
+void Runtime::type_text(std::string_view utf8) {
+  const std::string text = cp932::from_utf8(utf8);
+  for (std::size_t pos = 0; pos < text.size();) {
+    const bool pair = cp932::is_lead(static_cast<std::uint8_t>(text[pos])) && pos + 1 < text.size();
+    const std::size_t length = pair ? 2 : 1;
+    keys_.push(Key(std::string_view(text).substr(pos, length)));
+    pos += length;
+  }
+}
+
+void Runtime::runtime_key(RuntimeKey key) {
+  switch (key) {
+    case RuntimeKey::TogglePause: clock_.toggle_pause(); break;
+    case RuntimeKey::Faster: clock_.faster(); break;
+    case RuntimeKey::Slower: clock_.slower(); break;
+    case RuntimeKey::ToggleFullscreen: return;  // the frontend's own business
+  }
+  frontend_.show_pace(clock_.paused(), clock_.pace());
+}
+
+// --- pacing --------------------------------------------------------------------------------
+
+void Runtime::service_slow_path() {
+  const bool frame_point = clock_.take_frame_point();
+  frontend_.poll(*this);
+  if (!frame_point) return;
+  present_if_changed();
+  if (clock_.paused()) {
+    const ReadInfo pause{ReadInfo::Kind::Pause, 0, {}};
+    while (clock_.paused()) frontend_.wait(*this, pause);
+    clock_.restart();
+  }
+  clock_.keep_pace();
+}
+
+void Runtime::present_if_changed() {
+  if (!changed_ || !frontend_.shows_frames()) return;
+  screen_.compose(*frame_);
+  frontend_.present(*frame_);
+  changed_ = false;
+}
+
+// --- tracing -------------------------------------------------------------------------------
+
+void Runtime::trace_services() {
+  if (clock_.services() == traced_services_) return;
+  tracer_->services(clock_.services() - traced_services_);
+  traced_services_ = clock_.services();
+}
+
+template <typename... Args>
+void Runtime::trace_op(std::string_view name, Args&&... args) {
+  if (tracer_ == nullptr) return;
+  trace_services();
+  const std::array<TraceArg, sizeof...(Args)> list{TraceArg(std::forward<Args>(args))...};
+  tracer_->op(name, list);
+}
+
+template <typename... Args>
+void Runtime::trace_read(std::string_view name, Args&&... args) {
+  if (tracer_ == nullptr) return;
+  trace_services();
+  const std::array<TraceArg, sizeof...(Args)> list{TraceArg(std::forward<Args>(args))...};
+  tracer_->read_begin(name, list);
+}
+
+void Runtime::trace_result(std::string_view result) {
+  if (tracer_ != nullptr) tracer_->read_end(result);
+}
+
+}  // namespace screen

@@ -1,0 +1,98 @@
+#pragma once
+// The operations the lesson calls: the drawing, the text layer, the keyboard and the pace of
+// one 640 x 400 screen. One Runtime serves one run of the program, on one thread, through
+// one Frontend.
+//
+// At start the drawing is all colour 0, the text layer blank, the text colour 7, the cursor
+// at column 0, row 0, and world coordinates are pixels. A run ends by throwing ProgramExit:
+// from end(), or from the frontend (a closed window, a signal, a recorder out of keys).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "frontend.h"
+#include "key_queue.h"
+#include "pacing_clock.h"
+#include "screen.h"
+#include "world_mapping.h"
+
+namespace screen {
+
+class Tracer;
+
+class Runtime final : private InputSink {
+ public:
+  // The column after the last cell that a line input's echo may use.
+  static constexpr int kLineInputEnd = 70;
+
+  explicit Runtime(Frontend& frontend, Tracer* tracer = nullptr);
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // Maps the world rectangle (x1, y1)-(x2, y2) onto the screen.
+  void window(float x1, float y1, float x2, float y2);
+  // Clears the drawing to colour 0 and blanks the text layer; the text colour stays.
+  void cls();
+  void color(int foreground);
+  void locate(int column, int row);
+  // Writes a code page 932 text at the cursor. Ending 0 leaves the cursor after the text;
+  // ending 2 moves it to the start of the next row.
+  void print(std::string_view text, int ending);
+  // A text of `count` blanks (none for a negative count).
+  static std::string space(int count);
+  // Shape 0 segment, 1 rectangle outline, 2 filled rectangle (in `fill`); op 0 overwrites,
+  // op 4 exclusive-ors the colour index. Other shapes and ops draw nothing.
+  void line(float x1, float y1, float x2, float y2, int op, int colour, int shape, int fill,
+            int pattern);
+
+  // The next pending key, or the empty text when none is pending. Services nothing.
+  std::string inkey();
+  // Waits for `count` keys, without echo, and returns them.
+  std::string input(int count);
+  // Shows `prompt` at the cursor and reads an echoed line ended by Enter.
+  std::string input_line(std::string_view prompt);
+  // Ends the program.
+  [[noreturn]] void end();
+
+  // Lets the runtime service the window. The hot path is an inline count; the frontend is
+  // polled only at frame points.
+  void check_events() {
+    if (clock_.count_service()) [[unlikely]] service_slow_path();
+  }
+
+  const Screen& screen() const { return screen_; }
+  PacingClock& clock() { return clock_; }
+
+ private:
+  // InputSink
+  void press(Key key) override;
+  void type_text(std::string_view utf8) override;
+  void runtime_key(RuntimeKey key) override;
+  void service_soon() override { clock_.stop_at_next_service(); }
+
+  void service_slow_path();
+  void present_if_changed();
+  void begin_read(const ReadInfo& read);
+  Key next_key(const ReadInfo& read);
+  void echo_line(TextLayer::Position start, std::string_view line, std::size_t erase);
+  void trace_services();
+  template <typename... Args>
+  void trace_op(std::string_view name, Args&&... args);
+  template <typename... Args>
+  void trace_read(std::string_view name, Args&&... args);
+  void trace_result(std::string_view result);
+
+  Frontend& frontend_;
+  Tracer* tracer_;
+  Screen screen_;
+  WorldMapping mapping_;
+  KeyQueue keys_;
+  PacingClock clock_;
+  std::unique_ptr<Frame> frame_;        // the last frame composed for the frontend
+  bool changed_ = true;                 // the screen changed since it was last presented
+  std::uint64_t traced_services_ = 0;  // services already reported to the tracer
+};
+
+}  // namespace screen

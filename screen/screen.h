@@ -1,0 +1,26 @@
+#pragma once
+// What the user sees: the drawing and the text layer over it, composed into a Frame.
+
+#include "frame.h"
+#include "framebuffer.h"
+#include "text_layer.h"
+
+namespace screen {
+
+class Screen {
+ public:
+  Framebuffer& drawing() { return drawing_; }
+  const Framebuffer& drawing() const { return drawing_; }
+  TextLayer& text() { return text_; }
+  const TextLayer& text() const { return text_; }
+
+  // The screen as shown: the palette's colour of every pixel of the drawing, with the glyphs
+  // of the text layer (and the caret) over it in their cells' colours.
+  void compose(Frame& frame) const;
+
+ private:
+  Framebuffer drawing_;
+  TextLayer text_;
+};
+
+}  // namespace screen

@@ -1,0 +1,70 @@
+#pragma once
+// The text layer over the drawing: 80 x 25 cells, each holding one byte of a code page 932
+// text and the colour it was written in. A double-byte character takes two cells (its lead
+// byte, then its trail byte); writing over either half blanks the other. A blank cell lets
+// the drawing show through.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "geometry.h"
+
+namespace screen {
+
+class TextLayer {
+ public:
+  enum class CellKind : std::uint8_t { Blank, Single, Lead, Trail };
+  struct Cell {
+    CellKind kind = CellKind::Blank;
+    std::uint8_t byte = ' ';
+    std::uint8_t colour = 0;
+    bool operator==(const Cell&) const = default;
+  };
+  struct Position {
+    int column = 0, row = 0;
+    bool operator==(const Position&) const = default;
+  };
+
+  // Blanks every cell; the cursor goes home. The colour is kept.
+  void clear();
+  void set_colour(std::uint8_t colour) { colour_ = colour; }
+  std::uint8_t colour() const { return colour_; }
+
+  // Moves the cursor; positions outside the layer are clamped to it.
+  void locate(int column, int row);
+  Position cursor() const { return cursor_; }
+
+  // Writes `text` at the cursor, moving it on. Past column 79 the text goes on at column 0 of
+  // the next row (a double-byte character is never split over two rows); past row 24 it is
+  // cut. Control bytes, and bytes that do not form a character, become blank cells.
+  void write(std::string_view text);
+  // Moves the cursor to column 0 of the next row.
+  void new_line();
+
+  // The steady caret of a line input: shown under the given cell, or hidden.
+  void set_caret(std::optional<Position> cell) { caret_ = cell; }
+  std::optional<Position> caret() const { return caret_; }
+
+  const Cell& cell(int column, int row) const { return cells_[index(column, row)]; }
+  // The bytes of row `row` from `column` for `count` cells, blanks as spaces: for tests and
+  // for the recorder's checks.
+  std::string row_text(int row, int column = 0, int count = kColumns) const;
+
+ private:
+  static constexpr std::size_t index(int column, int row) {
+    return static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column);
+  }
+  void put(int column, int row, Cell cell);
+  void blank(int column, int row);
+  void advance(int cells);
+
+  std::array<Cell, static_cast<std::size_t>(kColumns) * kRows> cells_{};
+  Position cursor_;
+  std::uint8_t colour_ = 7;
+  std::optional<Position> caret_;
+  bool cut_ = false;  // the cursor has run past the last row
+};
+
+}  // namespace screen
