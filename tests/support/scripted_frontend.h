@@ -45,7 +45,7 @@ class ScriptedFrontend : public screen::Frontend {
 };
 
 // Records the trace as lines, in the recorder's format but with texts as raw bytes, and
-// passes every operation to `on_op` as it happens.
+// passes every operation (reads included, as they begin) to `on_op`.
 class LineTracer : public screen::Tracer {
  public:
   struct Op {
@@ -64,6 +64,7 @@ class LineTracer : public screen::Tracer {
     lines.push_back(format(name, args));
   }
   void read_begin(std::string_view name, std::span<const screen::TraceArg> args) override {
+    if (on_op) on_op(Op{name, args});
     lines.push_back(format(name, args));
   }
   void read_end(std::string_view result) override { lines.back() += " -> " + std::string(result); }

@@ -1,0 +1,46 @@
+// The cost of an event service, the lesson's hot path: every pause is 100001 of them.
+
+#include <benchmark/benchmark.h>
+
+#include "demo/lesson.h"
+#include "screen/program_exit.h"
+#include "screen/runtime.h"
+
+namespace {
+
+// A frontend with nothing to take: what a service costs between frame points.
+class IdleFrontend final : public screen::Frontend {
+ public:
+  void poll(screen::InputSink&) override { ++polls; }
+  void wait(screen::InputSink&, const screen::ReadInfo&) override {
+    throw screen::ProgramExit{3, "no keys"};
+  }
+  bool shows_frames() const override { return false; }
+  void present(const screen::Frame&) override {}
+  long polls = 0;
+};
+
+void BM_EventService(benchmark::State& state) {
+  IdleFrontend frontend;
+  screen::Runtime runtime(frontend);
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) runtime.check_events();
+  }
+  benchmark::DoNotOptimize(runtime.clock().services());
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_EventService);
+
+// A whole pause as the lesson runs it: a single-precision counter and one service a step.
+void BM_Pause(benchmark::State& state) {
+  IdleFrontend frontend;
+  screen::Runtime runtime(frontend);
+  demo::Lesson lesson(runtime);
+  for (auto _ : state) lesson.pause();
+  state.SetItemsProcessed(state.iterations() * 100001);
+}
+BENCHMARK(BM_Pause)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
