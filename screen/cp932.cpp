@@ -1,0 +1,118 @@
+#include "cp932.h"
+
+#include <algorithm>
+
+#include "glyph_tables.h"
+
+namespace screen::cp932 {
+namespace {
+
+namespace gt = glyph_tables;
+
+std::optional<char32_t> entry(std::uint16_t code_point) {
+  if (code_point == gt::kNone) return std::nullopt;
+  return code_point;
+}
+
+constexpr bool is_continuation(std::uint8_t b) {
+  return (b & 0xC0) == 0x80;
+}
+
+// The length of the sequence that `first` opens and the bits it contributes, or 0 for a
+// byte that opens none (a continuation byte, or one of 0xF8-0xFF).
+struct Opening {
+  std::size_t length;
+  char32_t bits;
+};
+constexpr Opening opening(std::uint8_t first) {
+  if (first < 0x80) return {1, first};
+  if ((first & 0xE0) == 0xC0) return {2, first & 0x1Fu};
+  if ((first & 0xF0) == 0xE0) return {3, first & 0x0Fu};
+  if ((first & 0xF8) == 0xF0) return {4, first & 0x07u};
+  return {0, 0};
+}
+
+// The smallest code point that needs a sequence of `length` bytes: anything less is overlong.
+constexpr char32_t shortest(std::size_t length) {
+  constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+  return kMinimum[length];
+}
+
+constexpr bool is_scalar_value(char32_t code_point) {
+  return code_point <= 0x10FFFF && (code_point < 0xD800 || code_point > 0xDFFF);
+}
+
+}  // namespace
+
+std::optional<char32_t> decode_single(std::uint8_t b) {
+  return entry(gt::kSingleCodePoints[b]);
+}
+
+std::optional<char32_t> decode_double(std::uint8_t lead, std::uint8_t trail) {
+  if (!is_lead(lead) || !is_trail(trail)) return std::nullopt;
+  return entry(gt::kDoubleCodePoints[gt::grid_index(lead, trail)]);
+}
+
+std::optional<std::string> encode(char32_t code_point) {
+  const gt::Encoding* begin = gt::kEncodings;
+  const gt::Encoding* end = gt::kEncodings + gt::kEncodingCount;
+  const gt::Encoding* found = std::lower_bound(
+      begin, end, code_point,
+      [](const gt::Encoding& encoding, char32_t wanted) { return encoding.code_point < wanted; });
+  if (found == end || found->code_point != code_point) return std::nullopt;
+  if (found->code <= 0xFF) return std::string(1, static_cast<char>(found->code));
+  return std::string{static_cast<char>(found->code >> 8), static_cast<char>(found->code & 0xFF)};
+}
+
+std::string from_utf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::optional<Utf8Char> character = next_utf8(utf8, pos);
+    if (!character) {
+      ++pos;
+      continue;
+    }
+    pos += character->length;
+    if (const std::optional<std::string> code = encode(character->code_point)) out += *code;
+  }
+  return out;
+}
+
+std::optional<Utf8Char> next_utf8(std::string_view utf8, std::size_t pos) {
+  if (pos >= utf8.size()) return std::nullopt;
+  const Opening open = opening(static_cast<std::uint8_t>(utf8[pos]));
+  if (open.length == 0 || open.length > utf8.size() - pos) return std::nullopt;
+  char32_t code_point = open.bits;
+  for (std::size_t i = 1; i < open.length; ++i) {
+    const auto b = static_cast<std::uint8_t>(utf8[pos + i]);
+    if (!is_continuation(b)) return std::nullopt;
+    code_point = code_point << 6 | (b & 0x3Fu);
+  }
+  if (code_point < shortest(open.length) || !is_scalar_value(code_point)) return std::nullopt;
+  return Utf8Char{code_point, open.length};
+}
+
+void append_utf8(std::string& out, char32_t code_point) {
+  // A surrogate or a number past U+10FFFF has no UTF-8 form; it becomes U+FFFD, the
+  // replacement character, so that the output is always valid UTF-8.
+  if (!is_scalar_value(code_point)) code_point = 0xFFFD;
+  const auto byte = [&out](char32_t bits) { out += static_cast<char>(bits); };
+  if (code_point < 0x80) {
+    byte(code_point);
+  } else if (code_point < 0x800) {
+    byte(0xC0 | code_point >> 6);
+    byte(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    byte(0xE0 | code_point >> 12);
+    byte(0x80 | (code_point >> 6 & 0x3F));
+    byte(0x80 | (code_point & 0x3F));
+  } else {
+    byte(0xF0 | code_point >> 18);
+    byte(0x80 | (code_point >> 12 & 0x3F));
+    byte(0x80 | (code_point >> 6 & 0x3F));
+    byte(0x80 | (code_point & 0x3F));
+  }
+}
+
+}  // namespace screen::cp932

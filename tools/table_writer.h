@@ -1,0 +1,16 @@
+#pragma once
+// Writes the generated tables as C++ sources that define the arrays declared in
+// screen/glyph_tables.h: cp932_tables.cpp (code points and the encoding table) and
+// font_tables.cpp (glyph indices and the glyph rows). Numbers are written in hexadecimal,
+// many to a line, so that the sources stay small and compile quickly.
+
+#include <filesystem>
+
+#include "table_builder.h"
+
+namespace tools {
+
+// Throws std::runtime_error when a file cannot be written.
+void write_glyph_tables(const GlyphTables& tables, const std::filesystem::path& directory);
+
+}  // namespace tools
