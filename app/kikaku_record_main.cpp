@@ -1,0 +1,142 @@
+// kikaku-record: runs the whole program with the headless frontend, typing the keys of a
+// script, and writes PNG shots of the screen and a trace of the program's operations.
+//
+// Exit status: 0 when the program ended through its own end; 1 when a shot or the trace
+// cannot be written; 2 for bad arguments or a bad key script; 3 when the keys ran out.
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "demo/lesson.h"
+#include "demo/texts.h"
+#include "screen/headless/headless_frontend.h"
+#include "screen/headless/key_script.h"
+#include "screen/headless/trace_writer.h"
+#include "screen/program_exit.h"
+#include "screen/runtime.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: kikaku-record [--keys SCRIPT] [--shots DIR] [--trace FILE] [--realtime]\n"
+    "  --keys SCRIPT  keys to type as the program reads input (UTF-8; <CR>, <Esc>, ... name\n"
+    "                 keys; keys inside [ ] are typed while the program is busy)\n"
+    "  --shots DIR    a PNG of the screen at every read and at the end: DIR/0001.png, ...\n"
+    "  --trace FILE   one line for each operation of the program\n"
+    "  --realtime     keep the window's pace rather than running at full speed\n";
+
+struct Arguments {
+  std::string keys;
+  std::optional<std::filesystem::path> shots;
+  std::optional<std::filesystem::path> trace;
+  bool realtime = false;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+// The value after option `argv[i]`, moving `i` onto it.
+std::string value_of(int argc, char** argv, int& i) {
+  if (i + 1 >= argc) throw UsageError{std::string(argv[i]) + " needs a value"};
+  return argv[++i];
+}
+
+// The arguments, or nothing for --help.
+std::optional<Arguments> parse_arguments(int argc, char** argv) {
+  Arguments args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--keys") {
+      args.keys = value_of(argc, argv, i);
+    } else if (arg == "--shots") {
+      args.shots = value_of(argc, argv, i);
+    } else if (arg == "--trace") {
+      args.trace = value_of(argc, argv, i);
+    } else if (arg == "--realtime") {
+      args.realtime = true;
+    } else if (arg == "--help") {
+      return std::nullopt;
+    } else {
+      throw UsageError{"unknown argument " + std::string(arg)};
+    }
+  }
+  return args;
+}
+
+// Names the program's menus in the message when the keys run out.
+std::string describe_read(const screen::ReadInfo& read) {
+  if (read.kind == screen::ReadInfo::Kind::Line) {
+    if (read.prompt == demo::texts().continue_prompt) return "the continue menu";
+    if (read.prompt == demo::texts().final_prompt) return "the final menu";
+  }
+  return screen::headless::describe_read(read);
+}
+
+screen::ProgramExit trace_failure(const std::filesystem::path& path) {
+  return {1, "cannot write the trace " + path.string() + ": " + std::strerror(errno)};
+}
+
+// Runs the program once; the way it ended.
+screen::ProgramExit run(const Arguments& args) {
+  screen::headless::HeadlessFrontend frontend({
+      .keys = screen::headless::parse_key_script(args.keys),
+      .shots = args.shots,
+      .realtime = args.realtime,
+      .describe = describe_read,
+  });
+
+  std::ofstream trace_file;
+  std::optional<screen::headless::TraceWriter> tracer;
+  if (args.trace) {
+    trace_file.open(*args.trace, std::ios::binary | std::ios::trunc);
+    if (!trace_file) return trace_failure(*args.trace);
+    tracer.emplace(trace_file);
+  }
+
+  screen::ProgramExit ending;
+  try {
+    screen::Runtime runtime(frontend, tracer ? &*tracer : nullptr);
+    demo::Lesson lesson(runtime);
+    lesson.bas_main();
+  } catch (const screen::ProgramExit& e) {
+    ending = e;
+  }
+
+  if (tracer) {
+    tracer->finish();
+    trace_file.close();
+    // A trace that could not be written outranks how the run ended.
+    if (!trace_file) return trace_failure(*args.trace);
+  }
+  return ending;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const std::optional<Arguments> args = parse_arguments(argc, argv);
+    if (!args) {
+      std::cout << kUsage;
+      return 0;
+    }
+    const screen::ProgramExit ending = run(*args);
+    if (!ending.message.empty()) std::cerr << ending.message << '\n';
+    return ending.status;
+  } catch (const UsageError& e) {
+    std::cerr << e.message << '\n' << kUsage;
+  } catch (const screen::headless::KeyScriptError& e) {
+    std::cerr << e.what() << '\n' << kUsage;
+  } catch (const screen::ProgramExit& e) {
+    std::cerr << e.message << '\n';
+    return e.status;
+  }
+  return 2;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The recorder's frontend: it runs the program at full speed (or at the window's pace with
+// `realtime`), types the keys of a script as the program reads input, and takes a shot at
+// the start of every key wait and line input and when the program ends. When the script is
+// used up at a read, the run ends with status 3 and a line that names the read.
+//
+// It shows no frames and takes no events of its own: the key script is its only input.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "key_player.h"
+#include "key_script.h"
+#include "screen/frontend.h"
+#include "screen/time_source.h"
+#include "shot_writer.h"
+
+namespace screen::headless {
+
+// How the message "keys ran out at ..." names a read: "a key wait", "a line input".
+std::string describe_read(const ReadInfo& read);
+
+class HeadlessFrontend final : public Frontend {
+ public:
+  struct Options {
+    std::vector<ScriptItem> keys;
+    std::optional<std::filesystem::path> shots;  // the shots directory, if shots are taken
+    bool realtime = false;                       // keep the window's pace
+    // Names a read in the message when the keys run out; the program can name its menus.
+    std::function<std::string(const ReadInfo&)> describe = describe_read;
+  };
+
+  // Creates the shots directory. Throws ProgramExit (status 1) when it cannot.
+  explicit HeadlessFrontend(Options options);
+
+  void poll(InputSink& sink) override { keys_.service(sink); }
+  void wait(InputSink& sink, const ReadInfo& read) override;
+
+  bool shows_frames() const override { return false; }
+  void present(const Frame& /*frame*/) override {}
+
+  void read_started(const ReadInfo& read, const Screen& screen) override;
+  void program_ended(const Screen& screen) override;
+
+  TimeSource* time_source() override { return realtime_ ? &steady_ : nullptr; }
+
+ private:
+  KeyPlayer keys_;
+  std::optional<ShotWriter> shots_;
+  std::function<std::string(const ReadInfo&)> describe_;
+  bool realtime_;
+  SteadyTimeSource steady_;
+};
+
+}  // namespace screen::headless
