@@ -1,6 +1,8 @@
 // The title screen, the thick outlines of the sheet and its halves, and the pause that paces
 // every animation.
 
+#include <cstdint>
+
 #include "arithmetic.h"
 #include "lesson.h"
 #include "texts.h"
@@ -23,8 +25,9 @@ constexpr int kSolid = -1;
 // The sheet's left edge: every outline adds it to its x coordinates.
 constexpr double kLeft = 100;
 
-// One pause is this many event services; with a microsecond charged for each, 0.1 s.
-constexpr float kPauseCount = 100000;
+// The last value of a pause's counter: 100001 event services, with a microsecond of virtual
+// time charged for each, make 0.1 s.
+constexpr std::int32_t kPauseCount = 100000;
 
 }  // namespace
 
@@ -80,7 +83,11 @@ void Lesson::draw_right_half() {
 }
 
 void Lesson::pause() {
-  counted_loop(s_.T, 0, kPauseCount, 1, [&] { rt_.check_events(); });
+  // T runs from 0 to 100000 in steps of 1, every value exact in single precision, so a
+  // whole-number counter makes the same 100001 passes and leaves T at the same 100001; it
+  // keeps the hot loop free of a chain of floating-point additions.
+  for (std::int32_t t = 0; t <= kPauseCount; ++t) rt_.check_events();
+  s_.T = static_cast<float>(kPauseCount + 1);
 }
 
 }  // namespace demo
