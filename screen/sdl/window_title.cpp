@@ -1,0 +1,29 @@
+#include "window_title.h"
+
+#include <array>
+#include <charconv>
+
+namespace screen::sdl {
+namespace {
+
+constexpr const char* kName = "規格の紙";
+constexpr const char* kSeparator = " — ";
+constexpr const char* kPaused = "一時停止";
+constexpr const char* kTimes = "×";
+
+std::string pace_text(double pace) {
+  std::array<char, 32> digits{};
+  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), pace);
+  return std::string(digits.data(), result.ptr) + kTimes;
+}
+
+}  // namespace
+
+std::string window_title(bool paused, double pace) {
+  std::string title = kName;
+  if (paused) title += std::string(kSeparator) + kPaused;
+  if (pace != 1.0) title += std::string(kSeparator) + pace_text(pace);
+  return title;
+}
+
+}  // namespace screen::sdl

@@ -1,0 +1,19 @@
+// The window's title shows the pause and a pace other than 1.
+
+#include "screen/sdl/window_title.h"
+
+#include <gtest/gtest.h>
+
+namespace screen::sdl {
+namespace {
+
+TEST(WindowTitleTest, ShowsPauseAndPace) {
+  EXPECT_EQ(window_title(false, 1.0), "規格の紙");
+  EXPECT_EQ(window_title(true, 1.0), "規格の紙 — 一時停止");
+  EXPECT_EQ(window_title(false, 8.0), "規格の紙 — 8×");
+  EXPECT_EQ(window_title(false, 0.25), "規格の紙 — 0.25×");
+  EXPECT_EQ(window_title(true, 2.0), "規格の紙 — 一時停止 — 2×");
+}
+
+}  // namespace
+}  // namespace screen::sdl
