@@ -10,7 +10,7 @@
 namespace demo {
 
 // A field's value as an operand of a double-precision expression.
-constexpr double wide(float value) { return value; }
+constexpr double wide(float value) { return static_cast<double>(value); }
 // A double-precision result as it is stored or passed on.
 constexpr float single(double value) { return static_cast<float>(value); }
 

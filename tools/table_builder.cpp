@@ -13,13 +13,6 @@ namespace {
 namespace gt = screen::glyph_tables;
 using Rows = GlyphTables::Rows;
 
-constexpr bool is_lead(int b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-constexpr bool is_trail(int b) {
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-
 std::string hex(std::uint32_t value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text;

@@ -79,9 +79,10 @@ TEST_F(Enlarging, EveryMovingCornerLiesOnTheDiagonalForEverySheet) {
     ASSERT_EQ(passes.size(), 9U);
     for (const auto& pass : passes) {
       // Distance from (X0, Y2) to the line from (100, YK + H) to (100 + W, YK).
-      const double dx = sheet.W, dy = -sheet.H;
-      const double px = double{pass.X0} - 100;
-      const double py = double{pass.Y2} - double{sheet.YK + sheet.H};
+      const auto wide = [](float v) { return static_cast<double>(v); };
+      const double dx = wide(sheet.W), dy = -wide(sheet.H);
+      const double px = wide(pass.X0) - 100;
+      const double py = wide(pass.Y2) - wide(sheet.YK + sheet.H);
       EXPECT_LT(std::abs(px * dy - py * dx) / std::hypot(dx, dy), 0.03) << "sheet " << sheet.W;
     }
   }
