@@ -10,12 +10,18 @@
 namespace demo {
 
 // A field's value as an operand of a double-precision expression.
-constexpr double wide(float value) { return static_cast<double>(value); }
+constexpr double wide(float value) {
+  return static_cast<double>(value);
+}
 // A double-precision result as it is stored or passed on.
-constexpr float single(double value) { return static_cast<float>(value); }
+constexpr float single(double value) {
+  return static_cast<float>(value);
+}
 
 // A colour index held in a field, as the runtime takes it: rounded to a whole number.
-inline int colour_of(float field) { return static_cast<int>(std::lround(field)); }
+inline int colour_of(float field) {
+  return static_cast<int>(std::lround(field));
+}
 
 // Conversion to a 32-bit whole number: the nearest, halves away from zero.
 inline std::int32_t whole_number(float value) {

@@ -11,11 +11,11 @@
 namespace demo {
 
 struct SheetState {
-  float W = 0;   // width of the current sheet: 420, 297, 210, 148.5
-  float H = 0;   // height of the current sheet: 297, 210, 148.5, 105
-  float YK = 0;  // y of the sheet's top edge; the bottom edge stays at 377
+  float W = 0;    // width of the current sheet: 420, 297, 210, 148.5
+  float H = 0;    // height of the current sheet: 297, 210, 148.5, 105
+  float YK = 0;   // y of the sheet's top edge; the bottom edge stays at 377
   std::string A;  // last key read or line entered (code page 932)
-  float C = 0;   // colour index for the outline and quadrilateral routines
+  float C = 0;    // colour index for the outline and quadrilateral routines
   float N = 0;   // left-half offset while halving; left edge x while sliding; scale while enlarging
   float NN = 0;  // step counter of the halving slide and of the blink
   float I = 0;   // thickness counter: each outline is drawn as copies shifted by I

@@ -59,8 +59,8 @@ void Lesson::draw_quad() {
   // Three copies of the closed outline 0-1-2-3, each shifted by I along the diagonal.
   const auto edge = [&](float xa, float ya, float xb, float yb) {
     const double i = wide(s_.I);
-    rt_.line(single(wide(xa) + i), single(wide(ya) + i), single(wide(xb) + i),
-             single(wide(yb) + i), kExclusiveOr, colour_of(s_.C), kSegment, 0, kSolid);
+    rt_.line(single(wide(xa) + i), single(wide(ya) + i), single(wide(xb) + i), single(wide(yb) + i),
+             kExclusiveOr, colour_of(s_.C), kSegment, 0, kSolid);
   };
   counted_loop(s_.I, -1, 1, 1, [&] {
     edge(s_.X0, s_.Y0, s_.X1, s_.Y1);

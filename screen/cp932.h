@@ -12,9 +12,13 @@
 namespace screen::cp932 {
 
 // Lead bytes of double-byte characters: 0x81-0x9F and 0xE0-0xFC.
-constexpr bool is_lead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool is_lead(std::uint8_t b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 // Trail bytes: 0x40-0x7E and 0x80-0xFC.
-constexpr bool is_trail(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+constexpr bool is_trail(std::uint8_t b) {
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
 
 // The code point of the one-byte code `b`, or nothing where the table defines none.
 std::optional<char32_t> decode_single(std::uint8_t b);

@@ -28,9 +28,32 @@ class Key {
 
 // Keys that give a fixed text rather than a typed character.
 enum class NamedKey {
-  Enter, Space, Backspace, Tab, Esc,
-  Left, Right, Up, Down, Home, End, PageUp, PageDown, Insert, Delete,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F12,
+  Enter,
+  Space,
+  Backspace,
+  Tab,
+  Esc,
+  Left,
+  Right,
+  Up,
+  Down,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Insert,
+  Delete,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F12,
 };
 
 Key key_for(NamedKey key);

@@ -7,7 +7,9 @@ namespace {
 
 constexpr std::string_view kFullWidthBlank = "\x81\x40";
 
-bool printable_single(std::uint8_t b) { return (b >= 0x20 && b <= 0x7E) || (b >= 0xA1 && b <= 0xDF); }
+bool printable_single(std::uint8_t b) {
+  return (b >= 0x20 && b <= 0x7E) || (b >= 0xA1 && b <= 0xDF);
+}
 
 // Full-width digits (0x824F to 0x8258) enter the line as the one-byte digits, so that a
 // menu answered in full-width mode still matches.

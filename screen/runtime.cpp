@@ -11,7 +11,9 @@
 namespace screen {
 namespace {
 
-constexpr std::uint8_t colour_index(int colour) { return static_cast<std::uint8_t>(colour & 0x0F); }
+constexpr std::uint8_t colour_index(int colour) {
+  return static_cast<std::uint8_t>(colour & 0x0F);
+}
 
 }  // namespace
 
@@ -68,12 +70,17 @@ void Runtime::line(float x1, float y1, float x2, float y2, int op, int colour, i
   if (!a || !b || (op != 0 && op != 4)) return;
   const PixelOp pixel_op = op == 0 ? PixelOp::Overwrite : PixelOp::ExclusiveOr;
   switch (shape) {
-    case 0: Rasterizer(screen_.drawing(), pixel_op, colour_index(colour)).segment(*a, *b); break;
+    case 0:
+      Rasterizer(screen_.drawing(), pixel_op, colour_index(colour)).segment(*a, *b);
+      break;
     case 1:
       Rasterizer(screen_.drawing(), pixel_op, colour_index(colour)).rectangle_outline(*a, *b);
       break;
-    case 2: Rasterizer(screen_.drawing(), pixel_op, colour_index(fill)).rectangle_filled(*a, *b); break;
-    default: return;
+    case 2:
+      Rasterizer(screen_.drawing(), pixel_op, colour_index(fill)).rectangle_filled(*a, *b);
+      break;
+    default:
+      return;
   }
   changed_ = true;
 }
@@ -156,7 +163,9 @@ Key Runtime::next_key(const ReadInfo& read) {
 
 // --- input from the frontend ---------------------------------------------------------------
 
-void Runtime::press(Key key) { keys_.push(key); }
+void Runtime::press(Key key) {
+  keys_.push(key);
+}
 
 void Runtime::type_text(std::string_view utf8) {
   const std::string text = cp932::from_utf8(utf8);
@@ -170,10 +179,17 @@ void Runtime::type_text(std::string_view utf8) {
 
 void Runtime::runtime_key(RuntimeKey key) {
   switch (key) {
-    case RuntimeKey::TogglePause: clock_.toggle_pause(); break;
-    case RuntimeKey::Faster: clock_.faster(); break;
-    case RuntimeKey::Slower: clock_.slower(); break;
-    case RuntimeKey::ToggleFullscreen: return;  // the frontend's own business
+    case RuntimeKey::TogglePause:
+      clock_.toggle_pause();
+      break;
+    case RuntimeKey::Faster:
+      clock_.faster();
+      break;
+    case RuntimeKey::Slower:
+      clock_.slower();
+      break;
+    case RuntimeKey::ToggleFullscreen:
+      return;  // the frontend's own business
   }
   frontend_.show_pace(clock_.paused(), clock_.pace());
 }

@@ -59,7 +59,8 @@ class Runtime final : private InputSink {
   // Lets the runtime service the window. The hot path is an inline count; the frontend is
   // polled only at frame points.
   void check_events() {
-    if (clock_.count_service()) [[unlikely]] service_slow_path();
+    if (clock_.count_service()) [[unlikely]]
+      service_slow_path();
   }
 
   const Screen& screen() const { return screen_; }
@@ -90,8 +91,8 @@ class Runtime final : private InputSink {
   WorldMapping mapping_;
   KeyQueue keys_;
   PacingClock clock_;
-  std::unique_ptr<Frame> frame_;        // the last frame composed for the frontend
-  bool changed_ = true;                 // the screen changed since it was last presented
+  std::unique_ptr<Frame> frame_;       // the last frame composed for the frontend
+  bool changed_ = true;                // the screen changed since it was last presented
   std::uint64_t traced_services_ = 0;  // services already reported to the tracer
 };
 

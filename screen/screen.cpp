@@ -29,13 +29,15 @@ void draw_glyph(Frame& frame, const font::Glyph& glyph, int column, int row, Rgb
 std::optional<font::Glyph> glyph_at(const TextLayer& text, int column, int row) {
   const TextLayer::Cell& cell = text.cell(column, row);
   switch (cell.kind) {
-    case TextLayer::CellKind::Single: return font::single(cell.byte);
+    case TextLayer::CellKind::Single:
+      return font::single(cell.byte);
     case TextLayer::CellKind::Lead:
       if (column + 1 < kColumns && text.cell(column + 1, row).kind == TextLayer::CellKind::Trail) {
         return font::double_byte(cell.byte, text.cell(column + 1, row).byte);
       }
       return std::nullopt;
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 

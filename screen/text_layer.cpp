@@ -8,7 +8,9 @@
 namespace screen {
 namespace {
 
-bool is_control(std::uint8_t b) { return b < 0x20 || b == 0x7F; }
+bool is_control(std::uint8_t b) {
+  return b < 0x20 || b == 0x7F;
+}
 
 }  // namespace
 
@@ -24,7 +26,9 @@ void TextLayer::locate(int column, int row) {
   cut_ = false;
 }
 
-void TextLayer::blank(int column, int row) { cells_[index(column, row)] = Cell{}; }
+void TextLayer::blank(int column, int row) {
+  cells_[index(column, row)] = Cell{};
+}
 
 void TextLayer::put(int column, int row, Cell cell) {
   // A double-byte character lives in two cells: overwriting one half blanks the other.

@@ -4,8 +4,12 @@
 
 namespace screen {
 
-TimeSource::Clock::time_point SteadyTimeSource::now() { return Clock::now(); }
+TimeSource::Clock::time_point SteadyTimeSource::now() {
+  return Clock::now();
+}
 
-void SteadyTimeSource::sleep_until(Clock::time_point when) { std::this_thread::sleep_until(when); }
+void SteadyTimeSource::sleep_until(Clock::time_point when) {
+  std::this_thread::sleep_until(when);
+}
 
 }  // namespace screen

@@ -18,7 +18,7 @@ class WorldMapping {
   std::optional<PixelPoint> to_pixel(float x, float y) const;
 
  private:
-  double x0_ = 0, y0_ = 0;          // world point at the top-left pixel
+  double x0_ = 0, y0_ = 0;            // world point at the top-left pixel
   double x_scale_ = 1, y_scale_ = 1;  // pixels per world unit
 };
 

@@ -7,7 +7,9 @@
 namespace screen {
 namespace {
 
-Key numbered(std::size_t i) { return Key(std::to_string(i % 100)); }
+Key numbered(std::size_t i) {
+  return Key(std::to_string(i % 100));
+}
 
 TEST(KeyQueue, HoldsExactlyItsCapacityAndDropsTheNextKey) {
   KeyQueue queue;

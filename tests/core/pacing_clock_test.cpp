@@ -69,7 +69,8 @@ TEST(PacingClock, PaceScalesRealTimeWithinItsBounds) {
     int faster, slower;
     double pace;
   };
-  for (const Case c : {Case{1, 0, 2}, Case{3, 0, 8}, Case{5, 0, 8}, Case{0, 1, 0.5}, Case{0, 4, 0.25}}) {
+  for (const Case c :
+       {Case{1, 0, 2}, Case{3, 0, 8}, Case{5, 0, 8}, Case{0, 1, 0.5}, Case{0, 4, 0.25}}) {
     FakeTime time;
     PacingClock clock(&time);
     for (int i = 0; i < c.faster; ++i) clock.faster();

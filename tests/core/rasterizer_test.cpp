@@ -43,16 +43,16 @@ TEST_P(Segments, PlotsBothEndsEachPixelOnceAndExclusiveOrTwiceRestores) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllDirections, Segments,
-    testing::Values(SegmentCase{{10, 10}, {10, 10}, 1},     // a point
-                    SegmentCase{{10, 10}, {20, 10}, 11},    // horizontal
-                    SegmentCase{{20, 30}, {20, 10}, 21},    // vertical, upwards
-                    SegmentCase{{0, 0}, {9, 9}, 10},        // diagonal
+    testing::Values(SegmentCase{{10, 10}, {10, 10}, 1},   // a point
+                    SegmentCase{{10, 10}, {20, 10}, 11},  // horizontal
+                    SegmentCase{{20, 30}, {20, 10}, 21},  // vertical, upwards
+                    SegmentCase{{0, 0}, {9, 9}, 10},      // diagonal
                     SegmentCase{{310, 377}, {13, 377}, 298},
                     SegmentCase{{283, 81}, {493, 63}, 211},  // shallow, rising
                     SegmentCase{{519, 358}, {310, 377}, 210},
-                    SegmentCase{{100, 377}, {520, 80}, 421},  // the first sheet's diagonal
-                    SegmentCase{{-10, 5}, {5, 5}, 6},         // clipped on the left
-                    SegmentCase{{630, 395}, {650, 395}, 10},  // clipped on the right
+                    SegmentCase{{100, 377}, {520, 80}, 421},        // the first sheet's diagonal
+                    SegmentCase{{-10, 5}, {5, 5}, 6},               // clipped on the left
+                    SegmentCase{{630, 395}, {650, 395}, 10},        // clipped on the right
                     SegmentCase{{-32768, -32768}, {-5, 900}, 0}));  // wholly off the screen
 
 TEST(Rectangles, OutlinePlotsEachPixelOnceIncludingCorners) {
@@ -86,8 +86,15 @@ TEST(WorldMapping, HalvesGoToConsecutivePixels) {
     float world;
     int pixel;
   };
-  for (const Case c : {Case{226.5F, 227}, {227.5F, 228}, {228.5F, 229}, {174.25F, 174},
-                       {248.5F, 249}, {-0.5F, 0}, {-1.5F, -1}, {0.49F, 0}, {1e9F, 32767},
+  for (const Case c : {Case{226.5F, 227},
+                       {227.5F, 228},
+                       {228.5F, 229},
+                       {174.25F, 174},
+                       {248.5F, 249},
+                       {-0.5F, 0},
+                       {-1.5F, -1},
+                       {0.49F, 0},
+                       {1e9F, 32767},
                        {-1e9F, -32768}}) {
     EXPECT_EQ(mapping.to_pixel(c.world, 0)->x, c.pixel) << c.world;
   }

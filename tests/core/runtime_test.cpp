@@ -27,11 +27,12 @@ int count_colour(const Framebuffer& fb, std::uint8_t colour) {
 TEST(RuntimeLine, OpsAndShapes) {
   struct Case {
     int op, colour, shape, fill;
-    int pixels;  // of colour 5 afterwards, on a screen of colour 0 (a colour index is taken modulo 16)
+    int pixels;  // of colour 5 afterwards, on a screen of colour 0 (a colour index is taken modulo
+                 // 16)
   };
-  for (const Case c : {Case{0, 5, 0, 0, 11}, Case{4, 5, 0, 0, 11}, Case{0, 5, 1, 0, 40},
-                       Case{0, 1, 2, 5, 121}, Case{4, 1, 2, 5, 121}, Case{1, 5, 0, 0, 0},
-                       Case{0, 5, 3, 0, 0}, Case{0, 21, 0, 0, 11}}) {
+  for (const Case c :
+       {Case{0, 5, 0, 0, 11}, Case{4, 5, 0, 0, 11}, Case{0, 5, 1, 0, 40}, Case{0, 1, 2, 5, 121},
+        Case{4, 1, 2, 5, 121}, Case{1, 5, 0, 0, 0}, Case{0, 5, 3, 0, 0}, Case{0, 21, 0, 0, 11}}) {
     ScriptedFrontend frontend;
     Runtime rt(frontend);
     rt.line(10, 10, 20, 20, c.op, c.colour, c.shape, c.fill, -1);

@@ -93,7 +93,9 @@ Rgb pixel(const Frame& frame, int x, int y) {
   return {frame.rgba[at], frame.rgba[at + 1], frame.rgba[at + 2]};
 }
 
-bool same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool same(Rgb a, Rgb b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 
 TEST(Screen, TextShowsInItsColourAndBlankCellsShowTheDrawing) {
   Screen screen;

@@ -52,9 +52,8 @@ TEST_F(Enlarging, TheDiagonalAndTheFixedCorner) {
   enlarge(kSheets[0]);
   ASSERT_GE(lines.size(), 3U);
   const std::vector<Drawn> diagonal(lines.begin(), lines.begin() + 3);
-  const std::vector<Drawn> expected{{99, 376, 519, 79, 0, 7, 0},
-                                    {100, 377, 520, 80, 0, 7, 0},
-                                    {101, 378, 521, 81, 0, 7, 0}};
+  const std::vector<Drawn> expected{
+      {99, 376, 519, 79, 0, 7, 0}, {100, 377, 520, 80, 0, 7, 0}, {101, 378, 521, 81, 0, 7, 0}};
   EXPECT_EQ(diagonal, expected);
   EXPECT_EQ(s().XX, 397);
   EXPECT_NEAR(s().YY, 167, 0.0001);

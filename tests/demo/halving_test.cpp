@@ -33,7 +33,8 @@ std::vector<Drawn> lit_outlines(const std::vector<Drawn>& lines, std::size_t& bl
   return lit;
 }
 
-constexpr std::array<Expected, 4> kExpected{{{21, 0, 33}, {14, 8.5F, 26}, {10, 5, 22}, {7, 4.25F, 19}}};
+constexpr std::array<Expected, 4> kExpected{
+    {{21, 0, 33}, {14, 8.5F, 26}, {10, 5, 22}, {7, 4.25F, 19}}};
 
 TEST_P(Halving, SlidePassesPausesAndTheLastCopy) {
   const Expected& expected = kExpected[static_cast<std::size_t>(GetParam())];
@@ -44,7 +45,8 @@ TEST_P(Halving, SlidePassesPausesAndTheLastCopy) {
 
   // Each slide pass erases its copy (three rectangles in colour 15); the blink erases the left
   // half three times and the right half twice.
-  const auto erased = std::count_if(lines.begin(), lines.end(), [](const Drawn& d) { return d.colour == 15; });
+  const auto erased =
+      std::count_if(lines.begin(), lines.end(), [](const Drawn& d) { return d.colour == 15; });
   EXPECT_EQ(erased, 3 * expected.slide_passes + 15);
 
   std::size_t blink_start = 0;
@@ -77,9 +79,9 @@ TEST_P(Halving, BlinksLeftRightThreeTimesAndLeavesTheRightHalfLit) {
   const int right_x = static_cast<int>(middle + sheet().W / 4);
   const int left_x = static_cast<int>(100 + sheet().W / 4);
   EXPECT_EQ(drawing().at(static_cast<int>(middle + 0.5F), mid_y), 3);  // the middle band
-  EXPECT_EQ(drawing().at(right_x, top), 3);   // over the border's middle lines
+  EXPECT_EQ(drawing().at(right_x, top), 3);      // over the border's middle lines
   EXPECT_EQ(drawing().at(right_x, top - 2), 5);  // the border's outermost line
-  EXPECT_EQ(drawing().at(left_x, top), 5);    // the left half's outline is gone
+  EXPECT_EQ(drawing().at(left_x, top), 5);       // the left half's outline is gone
   EXPECT_EQ(drawing().at(left_x, mid_y), 15);
 }
 

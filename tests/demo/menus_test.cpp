@@ -16,8 +16,8 @@ namespace {
 
 struct RunResult {
   int status = -1;
-  std::vector<std::string> lines;           // the trace, texts as code page 932
-  std::vector<demo::SheetState> at_menus;   // the state as each menu began
+  std::vector<std::string> lines;          // the trace, texts as code page 932
+  std::vector<demo::SheetState> at_menus;  // the state as each menu began
 };
 
 RunResult run(std::string_view script) {
@@ -43,8 +43,12 @@ RunResult run(std::string_view script) {
 std::string menu(const std::string& prompt, std::string_view answer) {
   return "input_line " + prompt + " -> " + std::string(answer);
 }
-std::string continue_menu(std::string_view answer) { return menu(demo::texts().continue_prompt, answer); }
-std::string final_menu(std::string_view answer) { return menu(demo::texts().final_prompt, answer); }
+std::string continue_menu(std::string_view answer) {
+  return menu(demo::texts().continue_prompt, answer);
+}
+std::string final_menu(std::string_view answer) {
+  return menu(demo::texts().final_prompt, answer);
+}
 
 // The reads of a run, in order, without the draining inkeys that found nothing.
 std::vector<std::string> reads(const RunResult& r) {
@@ -77,7 +81,8 @@ TEST(Menus, AWholeRunShowsThreeContinueMenusThenTheFinalMenuAndEnds) {
 }
 
 TEST(Menus, QuittingEarlyThenStartingAgainShowsTheFirstSheetWithTheTitle) {
-  const RunResult r = run(std::string(kLesson) + "2<CR> 1<CR>" + std::string(kLesson) + "2<CR> 2<CR>");
+  const RunResult r =
+      run(std::string(kLesson) + "2<CR> 1<CR>" + std::string(kLesson) + "2<CR> 2<CR>");
   EXPECT_EQ(r.status, 0);
   ASSERT_EQ(r.at_menus.size(), 4U);
   EXPECT_EQ(r.at_menus[1].W, 297);  // the final menu, with the second sheet already set

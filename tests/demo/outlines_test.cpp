@@ -24,10 +24,10 @@ TEST_F(Outlines, TheFirstSheetsRectangles) {
   lesson.state().C = 7;
   lesson.draw_right_half();
   const std::vector<Drawn> expected{
-      {98, 78, 522, 379, 0, 5, 1},   {99, 79, 521, 378, 0, 5, 1},  {100, 80, 520, 377, 0, 5, 1},
-      {101, 81, 519, 376, 0, 5, 1},  {102, 82, 518, 375, 0, 5, 1}, {99, 79, 311, 378, 0, 1, 1},
-      {100, 80, 310, 377, 0, 1, 1},  {101, 81, 309, 376, 0, 1, 1}, {309, 79, 521, 378, 0, 7, 1},
-      {310, 80, 520, 377, 0, 7, 1},  {311, 81, 519, 376, 0, 7, 1}};
+      {98, 78, 522, 379, 0, 5, 1},  {99, 79, 521, 378, 0, 5, 1},  {100, 80, 520, 377, 0, 5, 1},
+      {101, 81, 519, 376, 0, 5, 1}, {102, 82, 518, 375, 0, 5, 1}, {99, 79, 311, 378, 0, 1, 1},
+      {100, 80, 310, 377, 0, 1, 1}, {101, 81, 309, 376, 0, 1, 1}, {309, 79, 521, 378, 0, 7, 1},
+      {310, 80, 520, 377, 0, 7, 1}, {311, 81, 519, 376, 0, 7, 1}};
   EXPECT_EQ(lines, expected);
 }
 
@@ -42,15 +42,15 @@ TEST_F(Outlines, APauseIsOneHundredThousandAndOneEventServices) {
 TEST_F(Outlines, FractionalEdgesGiveSolidBands) {
   struct Case {
     int sheet;
-    bool vertical;  // a band of columns (true) or of rows
-    int at;         // the row (for a band of columns) or the column it is looked at along
+    bool vertical;    // a band of columns (true) or of rows
+    int at;           // the row (for a band of columns) or the column it is looked at along
     int first, last;  // the band's pixels
     int colour;
   };
-  for (const Case c : {Case{1, true, 300, 248, 250, 1},      // second sheet's middle line 248.5
-                       Case{2, false, 150, 228, 230, 1},     // third sheet's top edge 228.5
-                       Case{3, true, 330, 173, 175, 1},      // fourth sheet's middle line 174.25
-                       Case{3, true, 330, 247, 251, 5}}) {   // fourth sheet's right edge 248.5
+  for (const Case c : {Case{1, true, 300, 248, 250, 1},     // second sheet's middle line 248.5
+                       Case{2, false, 150, 228, 230, 1},    // third sheet's top edge 228.5
+                       Case{3, true, 330, 173, 175, 1},     // fourth sheet's middle line 174.25
+                       Case{3, true, 330, 247, 251, 5}}) {  // fourth sheet's right edge 248.5
     runtime.line(0, 0, 639, 399, 0, 15, 2, 15, 0);
     set_sheet(kSheets[static_cast<std::size_t>(c.sheet)]);
     lesson.state().C = 1;
@@ -93,10 +93,13 @@ TEST_F(Outlines, ARestartDrawsTheTitleAfreshWhateverWasOnTheScreen) {
   lesson.show_title();
   const screen::Framebuffer fresh_drawing = drawing();
   std::vector<std::string> fresh_rows;
-  for (int row = 0; row < screen::kRows; ++row) fresh_rows.push_back(runtime.screen().text().row_text(row));
+  for (int row = 0; row < screen::kRows; ++row)
+    fresh_rows.push_back(runtime.screen().text().row_text(row));
 
   // A finished run leaves drawings and text everywhere, and the fourth sheet set.
-  for (int i = 0; i < 20; ++i) runtime.line(0, static_cast<float>(i) * 20, 639, 399 - static_cast<float>(i) * 20, 4, i % 16, 0, 0, -1);
+  for (int i = 0; i < 20; ++i)
+    runtime.line(0, static_cast<float>(i) * 20, 639, 399 - static_cast<float>(i) * 20, 4, i % 16, 0,
+                 0, -1);
   runtime.locate(30, 2);
   runtime.print("leftover text", 0);
   set_sheet(kSheets[3]);
