@@ -110,15 +110,19 @@ std::string Runtime::input_line(std::string_view prompt) {
   TextLayer& text = screen_.text();
   text.write(prompt);
   const TextLayer::Position start = text.cursor();
-  // The echo may run up to column 69 only, so that clearing the message line removes it.
-  LineEditor editor(static_cast<std::size_t>(std::max(0, kLineInputEnd - start.column)));
-  text.set_caret(start);
+  // The echo may run up to column 69 only, so that clearing the message line removes it; a
+  // prompt cut at the last row leaves no room at all.
+  const int room = text.cut() ? 0 : std::max(0, kLineInputEnd - start.column);
+  LineEditor editor(static_cast<std::size_t>(room));
+  if (!text.cut()) text.set_caret(start);
   changed_ = true;
   const ReadInfo read{ReadInfo::Kind::Line, 0, prompt};
   begin_read(read);
+  std::size_t shown = 0;  // bytes of the echo on the screen
   while (editor.feed(next_key(read)) == LineEditor::Outcome::Editing) {
-    const auto before = static_cast<std::size_t>(text.caret()->column - start.column);
-    echo_line(start, editor.text(), before);
+    if (room == 0) continue;
+    echo_line(start, editor.text(), shown);
+    shown = editor.text().size();
   }
   text.set_caret(std::nullopt);
   text.locate(start.column + static_cast<int>(editor.text().size()), start.row);
@@ -198,15 +202,19 @@ void Runtime::runtime_key(RuntimeKey key) {
 
 void Runtime::service_slow_path() {
   const bool frame_point = clock_.take_frame_point();
+  if (frame_point) {
+    present_if_changed();
+    clock_.keep_pace();
+  }
+  // Events are taken after the sleep, so that a key pressed while the clock slept reaches
+  // the queue now: after an animation's last frame point no other service may follow before
+  // the keys are drained.
   frontend_.poll(*this);
-  if (!frame_point) return;
-  present_if_changed();
-  if (clock_.paused()) {
+  if (frame_point && clock_.paused()) {
     const ReadInfo pause{ReadInfo::Kind::Pause, 0, {}};
     while (clock_.paused()) frontend_.wait(*this, pause);
     clock_.restart();
   }
-  clock_.keep_pace();
 }
 
 void Runtime::present_if_changed() {

@@ -35,6 +35,8 @@ class TextLayer {
   // Moves the cursor; positions outside the layer are clamped to it.
   void locate(int column, int row);
   Position cursor() const { return cursor_; }
+  // Whether the last write ran past the last row (and the rest of it was cut).
+  bool cut() const { return cut_; }
 
   // Writes `text` at the cursor, moving it on. Past column 79 the text goes on at column 0 of
   // the next row (a double-byte character is never split over two rows); past row 24 it is

@@ -10,6 +10,24 @@ namespace screen::headless {
 
 namespace {
 
+// A key name as an error message shows it: control bytes (a NUL would end the message)
+// as \xNN.
+std::string printable(std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 0x0F];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 struct KeyName {
   std::string_view name;  // lower case
   ScriptKey key;
@@ -118,7 +136,7 @@ class Parser {
     if (close == std::string_view::npos) fail("unclosed <", at);
     const std::string_view name = text_.substr(pos_, close - pos_);
     const auto key = key_named(name);
-    if (!key) fail("unknown key name <" + std::string(name) + ">", at);
+    if (!key) fail("unknown key name <" + printable(name) + ">", at);
     while (pos_ <= close) next_character();
     return *key;
   }

@@ -45,7 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "2",
                  true},
         EditCase{"inner blanks stay", {"1", " ", "2", "\r"}, 6, "1 2", "1 2", true},
-        EditCase{"full-width digit enters as one byte", {"\x82\x51"sv, "\r"}, 6, "2", "2", true},
+        EditCase{"full-width digits enter as one byte",
+                 {"\x82\x4F"sv, "\x82\x51"sv, "\x82\x58"sv, "\r"},
+                 6,
+                 "029",
+                 "029",
+                 true},
         EditCase{
             "double-byte characters enter whole", {"\x82\xA0"sv}, 6, "\x82\xA0", "\x82\xA0", false},
         EditCase{"backspace removes a double-byte character whole",

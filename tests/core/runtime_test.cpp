@@ -136,6 +136,42 @@ TEST(RuntimePacing, PollsAtFramePointsAndPresentsOnlyAChangedScreen) {
   EXPECT_EQ(frontend.presents, 2);  // a wait presents a changed screen first
 }
 
+TEST(RuntimePacing, AKeyPressedWhileTheClockSleepsReachesTheQueueAtThatFramePoint) {
+  // Each sleep of the pacing clock "presses" a numbered key. After an animation's last frame
+  // point no other service may come before the keys are drained, so the key pressed during
+  // the last sleep must already be in the queue when the pause returns.
+  struct PressingTime final : TimeSource {
+    Clock::time_point now() override { return now_; }
+    void sleep_until(Clock::time_point when) override {
+      now_ = when;
+      frontend->busy_keys.push_back(std::to_string(++sleeps));
+    }
+    Clock::time_point now_{};
+    ScriptedFrontend* frontend = nullptr;
+    int sleeps = 0;
+  };
+  struct PacedFrontend final : ScriptedFrontend {
+    TimeSource* time_source() override { return &time; }
+    PressingTime time;
+  } frontend;
+  frontend.time.frontend = &frontend;
+  Runtime rt(frontend);
+  for (int i = 0; i < 100001; ++i) rt.check_events();
+  ASSERT_EQ(frontend.time.sleeps, 6);
+  std::string drained;
+  for (std::string key = rt.inkey(); !key.empty(); key = rt.inkey()) drained += key;
+  EXPECT_EQ(drained, "123456");
+}
+
+TEST(RuntimeLineInput, APromptCutAtTheLastRowTakesNoEcho) {
+  ScriptedFrontend frontend({"1", "2", "3", "\r"});
+  Runtime rt(frontend);
+  rt.locate(60, 24);
+  EXPECT_EQ(rt.input_line(std::string(30, 'p')), "");
+  EXPECT_EQ(rt.screen().text().row_text(24, 0, 20), std::string(20, ' '));
+  EXPECT_EQ(rt.screen().text().row_text(24, 60, 20), std::string(20, 'p'));
+}
+
 TEST(RuntimeTrace, FoldsEventServicesIntoOneLine) {
   ScriptedFrontend frontend({"a", "2", "\r"});
   LineTracer tracer;

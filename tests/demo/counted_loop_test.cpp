@@ -20,13 +20,13 @@ TEST(CountedLoop, RunsTheBodyAtLeastOnceAndStopsPastTheLimit) {
     float after;
   };
   for (const Case& c :
-       {Case{-2, 2, 1, {-2, -1, 0, 1, 2}, 3}, Case{85, 0, -5, {}, -5}, Case{5, 1, 1, {5}, 6},
-        Case{1, 5, -1, {1}, 0}, Case{10, 74.25F, 10, {10, 20, 30, 40, 50, 60, 70}, 80}}) {
+       {Case{-2, 2, 1, {-2, -1, 0, 1, 2}, 3},
+        Case{85, 0, -5, {85, 80, 75, 70, 65, 60, 55, 50, 45, 40, 35, 30, 25, 20, 15, 10, 5, 0}, -5},
+        Case{5, 1, 1, {5}, 6}, Case{1, 5, -1, {1}, 0},
+        Case{10, 74.25F, 10, {10, 20, 30, 40, 50, 60, 70}, 80}}) {
     float counter = 0;
     const auto values = run(c.start, c.limit, c.step, counter);
-    if (!c.values.empty()) {
-      EXPECT_EQ(values, c.values);
-    }
+    EXPECT_EQ(values, c.values);
     EXPECT_EQ(counter, c.after);
   }
 }
