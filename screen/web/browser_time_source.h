@@ -1,0 +1,30 @@
+#pragma once
+// Real time in the browser, for the pacing clock. Sleeping yields to the browser rather than
+// blocking it, so the page keeps drawing and taking keys while the lesson paces itself.
+// WebAssembly build only.
+
+#include "screen/time_source.h"
+
+namespace screen::web {
+
+class BrowserTimeSource final : public TimeSource {
+ public:
+  BrowserTimeSource();
+
+  // The page's monotonic clock (performance.now()).
+  Clock::time_point now() override { return Clock::now(); }
+  // Yields to the browser until `when`, or for one turn of its event loop when that is less
+  // than a timer's floor; the next frame point makes up what is left.
+  void sleep_until(Clock::time_point when) override;
+
+  // Yields for one turn of the event loop when the program has kept the browser waiting for
+  // a frame's time. A run behind real time never sleeps, and would freeze the page otherwise.
+  void yield_if_overdue();
+  // The program has just been yielded (a wait for input).
+  void yielded() { last_yield_ = now(); }
+
+ private:
+  Clock::time_point last_yield_;
+};
+
+}  // namespace screen::web

@@ -1,0 +1,129 @@
+#include "page.h"
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <string_view>
+
+#include "page_events.h"
+
+// The page's side, in JavaScript. Each call goes to the object web/page.js gives the
+// program; the two async ones unwind the program until their promise settles.
+
+// clang-format off
+EM_JS(void, kikaku_page_started, (char* buffer, int size), {
+  Module.kikakuPage.started(buffer, size);
+})
+EM_JS(void, kikaku_page_frame_ready, (const unsigned char* rgba), {
+  Module.kikakuPage.frameReady(rgba);
+})
+EM_JS(void, kikaku_page_draw_now, (), { Module.kikakuPage.drawNow(); })
+EM_JS(void, kikaku_page_read_started, (int column, int row), {
+  Module.kikakuPage.readStarted(column, row);
+})
+EM_JS(void, kikaku_page_waiting, (int paused), { Module.kikakuPage.waiting(paused !== 0); })
+EM_JS(void, kikaku_page_running, (), { Module.kikakuPage.running(); })
+EM_JS(void, kikaku_page_ended, (), { Module.kikakuPage.ended(); })
+EM_JS(void, kikaku_page_show_pace, (int paused, double pace), {
+  Module.kikakuPage.showPace(paused !== 0, pace);
+})
+EM_JS(void, kikaku_page_failed, (const char* message), {
+  Module.kikakuPage.failed(UTF8ToString(message));
+})
+EM_ASYNC_JS(void, kikaku_page_sleep, (double milliseconds), {
+  await Module.kikakuPage.sleep(milliseconds);
+})
+EM_ASYNC_JS(void, kikaku_page_wait_for_input, (), {
+  await Module.kikakuPage.nextInput();
+})
+// clang-format on
+
+namespace screen::web {
+namespace {
+
+// Where the listeners write a key's DOM name or committed text (UTF-8, ending in a zero
+// byte) before they call in. Longer text is cut by the page at a character's end.
+std::array<char, 1024> input_buffer{};
+PageEvents* connected = nullptr;
+
+// The modifier bits of kikaku_key_down, as the page sets them.
+constexpr int kCtrl = 1;
+constexpr int kAlt = 2;
+constexpr int kMeta = 4;
+constexpr int kRepeat = 8;
+
+}  // namespace
+
+namespace page {
+
+void connect(PageEvents* events) {
+  connected = events;
+  if (events != nullptr)
+    kikaku_page_started(input_buffer.data(), static_cast<int>(input_buffer.size()));
+}
+void frame_ready(const std::uint8_t* rgba) {
+  kikaku_page_frame_ready(rgba);
+}
+void draw_now() {
+  kikaku_page_draw_now();
+}
+void read_started(int column, int row) {
+  kikaku_page_read_started(column, row);
+}
+void waiting(bool paused) {
+  kikaku_page_waiting(paused ? 1 : 0);
+}
+void running() {
+  kikaku_page_running();
+}
+void ended() {
+  kikaku_page_ended();
+}
+void show_pace(bool paused, double pace) {
+  kikaku_page_show_pace(paused ? 1 : 0, pace);
+}
+void failed(const char* message) {
+  kikaku_page_failed(message);
+}
+void sleep(double milliseconds) {
+  kikaku_page_sleep(milliseconds);
+}
+void wait_for_input() {
+  kikaku_page_wait_for_input();
+}
+
+}  // namespace page
+}  // namespace screen::web
+
+// The listeners' entry points. They run while the program is yielded, and must not yield.
+extern "C" {
+
+// A key-down event, its DOM key value in the input buffer: 0 when the browser keeps it, 1
+// when the page takes it, 2 when the page takes it and changes full screen.
+EMSCRIPTEN_KEEPALIVE int kikaku_key_down(int flags) {
+  using screen::web::PageEvents;
+  if (screen::web::connected == nullptr) return 0;
+  const screen::web::Modifiers modifiers{.ctrl = (flags & screen::web::kCtrl) != 0,
+                                         .alt = (flags & screen::web::kAlt) != 0,
+                                         .meta = (flags & screen::web::kMeta) != 0};
+  const std::string_view key(screen::web::input_buffer.data());
+  switch (screen::web::connected->key_down(key, modifiers, (flags & screen::web::kRepeat) != 0)) {
+    case PageEvents::KeyDown::Browser:
+      return 0;
+    case PageEvents::KeyDown::Taken:
+      return 1;
+    case PageEvents::KeyDown::ToggleFullscreen:
+      return 2;
+  }
+  return 0;
+}
+
+// Committed text in the input buffer.
+EMSCRIPTEN_KEEPALIVE void kikaku_text() {
+  if (screen::web::connected != nullptr) {
+    screen::web::connected->text(std::string_view(screen::web::input_buffer.data()));
+  }
+}
+
+}  // extern "C"

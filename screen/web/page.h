@@ -1,0 +1,50 @@
+#pragma once
+// The boundary with the page's script (web/page.js, which the program finds as
+// Module.kikakuPage): what the program tells the page, the two ways it yields to the browser,
+// and the entry points through which the page's key and text listeners reach PageEvents.
+// WebAssembly build only.
+//
+// The program runs on the browser's one thread. It yields only through sleep() and
+// wait_for_input(), which unwind it (Asyncify) and let the browser run its event loop: draw
+// animation frames, take keys. The listeners call back into the program while it is
+// yielded; they only add to PageEvents.
+
+#include <cstdint>
+
+namespace screen::web {
+
+class PageEvents;
+
+namespace page {
+
+// Where the listeners deliver input (nullptr: nowhere). Also tells the page that a run of
+// the program began.
+void connect(PageEvents* events);
+
+// The frame at `rgba` (640 x 400, RGBA) is the latest; the page draws it at its next
+// animation frame. The bytes must stay put until the next call.
+void frame_ready(const std::uint8_t* rgba);
+// Draws the latest frame now, if it is not drawn yet.
+void draw_now();
+
+// A read began, with its caret (or cursor) at text cell `column`, `row`: the page puts its
+// text input there, so that an input method's window opens at the caret.
+void read_started(int column, int row);
+// The program waits for input: a read (or, with `paused`, the pause).
+void waiting(bool paused);
+// The program runs again after a wait.
+void running();
+// The program has reached its own end.
+void ended();
+void show_pace(bool paused, double pace);
+// The program stops on an error; the page says so.
+void failed(const char* message);
+
+// Yields to the browser for `milliseconds`, by a timer. Below a timer's 4 ms floor it yields
+// for one turn of the event loop only (a posted message), so that a fast pace is not slowed.
+void sleep(double milliseconds);
+// Yields to the browser until a listener has delivered input.
+void wait_for_input();
+
+}  // namespace page
+}  // namespace screen::web

@@ -1,0 +1,48 @@
+#pragma once
+// The web page's frontend: it shows the runtime's frames on the page's canvas and takes the
+// page's keys and text input. WebAssembly build only.
+//
+// One WebFrontend serves one run of the program. Frames are drawn at the browser's animation
+// frames, and at once before every wait; the pacing clock's sleeps and every wait yield to
+// the browser (page.h), so the page stays responsive. At the program's end the canvas keeps
+// its last screen and the page says how to start again; wait_for_restart() returns when the
+// user asks to. Full screen is the page's business; every other key and typed text goes to
+// the runtime.
+
+#include <memory>
+
+#include "browser_time_source.h"
+#include "page_events.h"
+#include "screen/frontend.h"
+
+namespace screen::web {
+
+class WebFrontend final : public Frontend {
+ public:
+  // Connects the page's listeners to this run.
+  WebFrontend();
+  ~WebFrontend() override;
+  WebFrontend(const WebFrontend&) = delete;
+  WebFrontend& operator=(const WebFrontend&) = delete;
+
+  void poll(InputSink& sink) override;
+  void wait(InputSink& sink, const ReadInfo& read) override;
+  bool shows_frames() const override { return true; }
+  void present(const Frame& frame) override;
+  void read_started(const ReadInfo& read, const Screen& screen) override;
+  void program_ended(const Screen& screen) override;
+  TimeSource* time_source() override { return &time_; }
+  void show_pace(bool paused, double pace) override;
+
+  // After the program's end: yields until Enter is pressed.
+  void wait_for_restart();
+  // The run failed; the page says so with `message`.
+  void fail(const char* message);
+
+ private:
+  PageEvents events_;
+  BrowserTimeSource time_;
+  std::unique_ptr<Frame> frame_;  // the latest frame, which the page draws from
+};
+
+}  // namespace screen::web

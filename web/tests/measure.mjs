@@ -1,0 +1,100 @@
+// Measures the built page (a benchmark, not a test): its size, the time from navigation
+// start to the first frame on the canvas, and the pace of the lesson's pauses in the
+// browser, from the page's own timestamps.
+//
+//   node web/tests/measure.mjs [LOADS]     (after building the web and default presets)
+//
+// A pause is 100001 event services, 0.1 s at 1×. The number of pauses between two reads
+// comes from kikaku-record's trace of the same keys.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import { RECORD, SITE_DIR, openPage, waitFor } from './harness.mjs';
+
+const LOADS = Number(process.argv[2] ?? 5);
+const SERVICES_PER_PAUSE = 100001;
+const KEYS = ['a', 'b', 'c']; // the first sheet's turning, sliding and enlarging
+
+function sizes() {
+  for (const file of ['kikaku.wasm', 'kikaku.js', 'page.js', 'index.html', 'page.css']) {
+    const bytes = readFileSync(join(SITE_DIR, file));
+    console.log(
+      `${file.padEnd(12)} ${String(statSync(join(SITE_DIR, file)).size).padStart(7)} bytes, ${String(gzipSync(bytes, { level: 9 }).length).padStart(7)} gzipped`,
+    );
+  }
+}
+
+// The event services the lesson counts after each read of `keys`, from the recorder's trace.
+function servicesAfterReads(keys) {
+  const dir = mkdtempSync(join(tmpdir(), 'kikaku-trace-'));
+  try {
+    const trace = join(dir, 'trace');
+    try {
+      execFileSync(RECORD, ['--keys', keys.join(' '), '--trace', trace], { stdio: 'ignore' });
+    } catch {
+      // The keys run out at the next read: status 3, the trace is complete up to there.
+    }
+    const counts = [];
+    let count = null;
+    for (const line of readFileSync(trace, 'utf8').split('\n')) {
+      if (line.startsWith('check_events ') && count !== null) count += Number(line.split(' ')[1]);
+      if (/^input(_line)? /.test(line)) {
+        if (count !== null) counts.push(count);
+        count = 0;
+      }
+    }
+    return counts;
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+async function firstFrames() {
+  const times = [];
+  for (let i = 0; i < LOADS; i += 1) {
+    const { page, close } = await openPage();
+    await page.waitForFunction(() => window.kikaku.firstFrameAt !== null);
+    times.push(await page.evaluate(() => window.kikaku.firstFrameAt));
+    await close();
+  }
+  console.log(
+    `first frame: ${median(times).toFixed(0)} ms after navigation start (median of ${LOADS} fresh loads; ${times.map((t) => t.toFixed(0)).join(', ')})`,
+  );
+}
+
+async function pace(faster) {
+  const services = servicesAfterReads(KEYS);
+  const { page, close } = await openPage();
+  try {
+    await page.waitForFunction(() => window.kikaku.state !== 'loading');
+    for (let i = 0; i < faster; i += 1) await page.keyboard.press('Control+F12');
+    const factor = 2 ** faster;
+    for (const [index, key] of KEYS.entries()) {
+      await waitFor(page, 'waiting', { reads: index + 1 });
+      await page.keyboard.type(key);
+      await waitFor(page, 'waiting', { reads: index + 2 });
+      const { runningAt, waitingAt } = await page.evaluate(() => window.kikaku);
+      const pauses = services[index] / SERVICES_PER_PAUSE;
+      const each = (waitingAt - runningAt) / pauses;
+      console.log(
+        `pace at ${factor}×: ${pauses} pauses in ${(waitingAt - runningAt).toFixed(0)} ms, ${each.toFixed(2)} ms a pause (${(100 / factor).toFixed(2)} ms wanted)`,
+      );
+    }
+    const { busyMs, longestBusyMs, waitingAt } = await page.evaluate(() => window.kikaku);
+    console.log(
+      `busy at ${factor}×: the program kept the browser's thread ${((100 * busyMs) / waitingAt).toFixed(1)} % of the time since navigation start, ${longestBusyMs.toFixed(1)} ms at the longest`,
+    );
+  } finally {
+    await close();
+  }
+}
+
+sizes();
+await firstFrames();
+await pace(0);
+await pace(3);
