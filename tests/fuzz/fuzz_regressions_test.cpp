@@ -37,7 +37,9 @@ class CorpusOf : public testing::TestWithParam<FuzzTarget> {};
 }  // namespace
 
 // Names the target in GoogleTest's output rather than dumping its bytes.
-void PrintTo(const FuzzTarget& target, std::ostream* out) { *out << target.name; }
+void PrintTo(const FuzzTarget& target, std::ostream* out) {
+  *out << target.name;
+}
 
 namespace {
 
