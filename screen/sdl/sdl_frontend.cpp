@@ -13,6 +13,7 @@
 #include "signals.h"
 #include "window_layout.h"
 #include "window_title.h"
+#include "x11_errors.h"
 
 namespace screen::sdl {
 namespace {
@@ -49,8 +50,14 @@ std::string lower(std::string_view text) {
 bool asked_for(std::string_view driver) {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (asked == nullptr) return false;
-  const std::string list = "," + lower(asked) + ",";
-  return list.find("," + lower(driver) + ",") != std::string::npos;
+  // Built with += rather than +: g++ 12 at -O3 warns falsely (-Wrestrict) on "," + text.
+  std::string list(1, ',');
+  list += lower(asked);
+  list += ',';
+  std::string name(1, ',');
+  name += lower(driver);
+  name += ',';
+  return list.find(name) != std::string::npos;
 }
 
 // SDL_Init fails when no video driver works at all.
@@ -71,6 +78,42 @@ void refuse_invisible_driver() {
   }
 }
 
+// The frame's bytes: R, G, B, A.
+constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_RGBA32;
+
+// The window's pixel format when it is a plain 32-bit one that a texture can take, or the
+// frame's.
+Uint32 texture_format(SDL_Window* window) {
+  const Uint32 format = SDL_GetWindowPixelFormat(window);
+  const bool plain = format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4 &&
+                     !SDL_ISPIXELFORMAT_INDEXED(format) && !SDL_ISPIXELFORMAT_FOURCC(format);
+  return plain ? format : kFrameFormat;
+}
+
+// SDL's OpenGL renderer, when the user asks for it (SDL_RENDER_DRIVER), needs a window made
+// for OpenGL: given another window, SDL_CreateRenderer destroys it and makes a new one, so
+// that the window would appear twice.
+bool opengl_window_first() {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return driver != nullptr && lower(driver) == "opengl";
+}
+
+SDL_Window* create_window(int width, int height) {
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  const std::string title = window_title(false, 1.0);
+  if (opengl_window_first()) {
+    // Without a usable OpenGL library this fails, and SDL picks another renderer for a
+    // plain window.
+    if (SDL_Window* window =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, flags | SDL_WINDOW_OPENGL)) {
+      return window;
+    }
+  }
+  return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                          height, flags);
+}
+
 }  // namespace
 
 struct SdlFrontend::SdlVideo {
@@ -80,6 +123,14 @@ struct SdlFrontend::SdlVideo {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The lesson mostly waits for keys: let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A 640 x 400 picture scaled by a whole factor needs no graphics driver: SDL's software
+    // renderer, drawing straight into the window system's own image of the window, opens
+    // without loading OpenGL, which takes a hundred milliseconds and tens of megabytes (more
+    // under a software OpenGL, which also spends more CPU a frame). These are defaults:
+    // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still win.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    tolerate_undeliverable_messages();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowError(init_failure());
     try {
       refuse_invisible_driver();
@@ -105,9 +156,7 @@ void SdlFrontend::open_window() {
   SDL_Rect usable{0, 0, kWidth, kHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
   const int scale = first_window_scale(usable.w, usable.h);
-  window_.reset(SDL_CreateWindow(window_title(false, 1.0).c_str(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, kWidth * scale, kHeight * scale,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  window_.reset(create_window(kWidth * scale, kHeight * scale));
   if (!window_) throw WindowError(cannot_open(SDL_GetError()));
   SDL_SetWindowMinimumSize(window_.get(), kWidth, kHeight);
 
@@ -117,23 +166,25 @@ void SdlFrontend::open_window() {
   if (!renderer_) throw WindowError(cannot_open(SDL_GetError()));
   SDL_RenderSetLogicalSize(renderer_.get(), kWidth, kHeight);
   SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
-  texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
-                                   SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight));
+  // The texture takes the window's own pixel format, so that scaling it into the window
+  // is a plain copy; the frame's bytes are converted once, at 640 x 400, as they come.
+  texture_format_ = texture_format(window_.get());
+  texture_.reset(SDL_CreateTexture(renderer_.get(), texture_format_, SDL_TEXTUREACCESS_STREAMING,
+                                   kWidth, kHeight));
   if (!texture_) throw WindowError(cannot_open(SDL_GetError()));
   SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
 
   SDL_StartTextInput();
   place_text_input();
-  // Black until the first frame comes.
-  frame_held_ = true;
-  flush_frame();
+  // Nothing is rendered before the first frame, which comes within milliseconds: a render
+  // of black before it would only delay it.
 }
 
 void SdlFrontend::poll(InputSink& sink) {
   check_signals();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, sink);
-  if (frame_held_ && std::chrono::steady_clock::now() - last_render_ >= kMinRenderInterval) {
+  if (frame_held_ && std::chrono::steady_clock::now() - last_frame_shown_ >= kMinRenderInterval) {
     flush_frame();
   }
 }
@@ -154,7 +205,7 @@ void SdlFrontend::wait(InputSink& sink, const ReadInfo& /*read*/) {
 void SdlFrontend::present(const Frame& frame) {
   *held_frame_ = frame;
   frame_held_ = true;
-  if (std::chrono::steady_clock::now() - last_render_ >= kMinRenderInterval) flush_frame();
+  if (std::chrono::steady_clock::now() - last_frame_shown_ >= kMinRenderInterval) flush_frame();
 }
 
 void SdlFrontend::read_started(const ReadInfo& /*read*/, const Screen& screen) {
@@ -212,8 +263,8 @@ void SdlFrontend::handle_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_EXPOSED:
       if (frame_held_) {
         flush_frame();
-      } else {
-        render();
+      } else if (frame_shown_) {
+        render();  // before the first frame there is nothing to show again
       }
       break;
     default:
@@ -246,14 +297,28 @@ void SdlFrontend::render() {
   SDL_RenderClear(renderer_.get());
   SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
   SDL_RenderPresent(renderer_.get());
-  last_render_ = std::chrono::steady_clock::now();
 }
 
 void SdlFrontend::flush_frame() {
   if (!frame_held_) return;
-  SDL_UpdateTexture(texture_.get(), nullptr, held_frame_->rgba.data(), Frame::kPitch);
+  upload(*held_frame_);
   frame_held_ = false;
   render();
+  frame_shown_ = true;
+  last_frame_shown_ = std::chrono::steady_clock::now();
+}
+
+void SdlFrontend::upload(const Frame& frame) {
+  if (texture_format_ == kFrameFormat) {
+    SDL_UpdateTexture(texture_.get(), nullptr, frame.rgba.data(), Frame::kPitch);
+    return;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return;
+  SDL_ConvertPixels(kWidth, kHeight, kFrameFormat, frame.rgba.data(), Frame::kPitch,
+                    texture_format_, pixels, pitch);
+  SDL_UnlockTexture(texture_.get());
 }
 
 }  // namespace screen::sdl

@@ -59,18 +59,24 @@ class SdlFrontend final : public Frontend {
   // Shows the texture now; flush_frame() shows a frame that present() held back.
   void render();
   void flush_frame();
+  // Puts the frame into the texture, in the texture's pixel format.
+  void upload(const Frame& frame);
 
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<SDL_Window, Deleter> window_;
   std::unique_ptr<SDL_Renderer, Deleter> renderer_;
   std::unique_ptr<SDL_Texture, Deleter> texture_;
+  Uint32 texture_format_ = SDL_PIXELFORMAT_RGBA32;
   SteadyTimeSource time_;
   // The latest frame not yet shown. At a fast pace frame points come faster than a display
   // refreshes; a frame that comes too soon after the last one shown waits here for the next
   // poll() or wait().
   std::unique_ptr<Frame> held_frame_;
   bool frame_held_ = false;
-  std::chrono::steady_clock::time_point last_render_{};
+  bool frame_shown_ = false;  // a frame is in the texture
+  // When a frame was last shown. Renders that only repaint the window (an expose) do not
+  // count: they must not hold back the next frame.
+  std::chrono::steady_clock::time_point last_frame_shown_{};
   // The cell the input method's window is placed at.
   TextLayer::Position caret_{};
 };

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The benchmarks and the headless figures, from an optimised build with KIKAKU_BENCH on (the
+# release preset):
+#   - the event-service benchmarks, with the cost of kikaku's design (an inline count, the
+#     window's events at frame points) against a frontend that takes SDL's events at every
+#     service, and their ratio;
+#   - a whole four-sheet run of kikaku-record: wall time (mean of RUNS runs) and peak memory;
+#   - the same run with --realtime against the lesson's nominal length (its pauses' event
+#     services at a microsecond each).
+#
+# Usage: tools/bench.sh BUILD_DIR [RUNS]   (./run bench: tools/bench.sh build/release)
+# Exit 1 when a program is missing or a run fails; figures off their targets are marked,
+# never failed: they are measurements of this machine.
+set -euo pipefail
+
+build=${1:?usage: tools/bench.sh BUILD_DIR [RUNS]}
+runs=${2:-10}
+bench=$build/tests/bench/kikaku_bench
+record=$build/app/kikaku-record
+keys='a b c <CR> a b c <CR> a b c <CR> a b c 2<CR>'
+
+for program in "$bench" "$record"; do
+  [[ -x $program ]] || { echo "bench: $program is missing (build with -DKIKAKU_BENCH=ON)" >&2; exit 1; }
+done
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+now_ns() { date +%s%N; }
+
+# figure NAME VALUE [TARGET [VERDICT]]
+figure() {
+  printf '%-52s %-22s %-10s %s\n' "$1" "$2" "${3:-}" "${4:-}"
+}
+
+# verdict CONDITION: "met" or "MISSED" for an awk condition.
+verdict() {
+  if awk "BEGIN { exit !($1) }"; then echo met; else echo MISSED; fi
+}
+
+echo "== event-service benchmarks ($bench)"
+# Five repetitions, compared by their medians: the machine's other work moves single runs.
+"$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$scratch/bench.json" --benchmark_out_format=json
+# Median CPU time of one iteration (1000 services) of a benchmark, in nanoseconds, from the
+# JSON report: one "key": value pair a line.
+cpu_ns() {
+  awk -v name="$1" '
+    { gsub(/[",]/, "") }
+    $1 == "name:" { current = $2 }
+    current == name && $1 == "cpu_time:" { time = $2 }
+    current == name && $1 == "time_unit:" { unit = $2 }
+    END { print time * (unit == "us" ? 1000 : unit == "ms" ? 1e6 : 1) }' "$scratch/bench.json"
+}
+framed=$(cpu_ns BM_EventServiceSdlAtFramePoints_median)
+naive=$(cpu_ns BM_EventServiceSdlEveryService_median)
+idle=$(cpu_ns BM_EventService_median)
+
+echo
+echo "== whole run: $record --keys '$keys'"
+total_ns=0
+for ((i = 0; i < runs; i++)); do
+  start=$(now_ns)
+  "$record" --keys "$keys" || { echo "bench: kikaku-record failed" >&2; exit 1; }
+  total_ns=$((total_ns + $(now_ns) - start))
+done
+peak_kb=$(command time -f '%M' "$record" --keys "$keys" 2>&1 >/dev/null | tail -n 1)
+"$record" --keys "$keys" --trace "$scratch/trace"
+services=$(awk '$1 == "check_events" { s += $2 } END { print s }' "$scratch/trace")
+nominal_s=$(awk -v s="$services" 'BEGIN { printf "%.3f", s / 1e6 }')
+echo "--realtime: ${nominal_s} s nominal, please wait"
+start=$(now_ns)
+"$record" --keys "$keys" --realtime
+realtime_s=$(awk -v ns=$(($(now_ns) - start)) 'BEGIN { printf "%.3f", ns / 1e9 }')
+
+echo
+figure "figure" "value" "target"
+figure "event service, no frontend work (BM_EventService)" \
+  "$(awk -v t="$idle" 'BEGIN { printf "%.3f ns", t / 1000 }')"
+figure "event service, SDL events at frame points (kikaku)" \
+  "$(awk -v t="$framed" 'BEGIN { printf "%.3f ns", t / 1000 }')"
+figure "event service, SDL events at every service (naive)" \
+  "$(awk -v t="$naive" 'BEGIN { printf "%.1f ns", t / 1000 }')"
+figure "ratio naive / kikaku" "$(awk -v a="$naive" -v b="$framed" 'BEGIN { printf "%.0f x", a / b }')"
+figure "whole run, wall time (mean of $runs)" \
+  "$(awk -v ns="$total_ns" -v n="$runs" 'BEGIN { printf "%.1f ms", ns / n / 1e6 }')"
+figure "whole run, peak memory (max RSS)" "$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f MB", kb / 1024 }')" \
+  "<= 10 MB" "$(verdict "$peak_kb <= 10240")"
+deviation=$(awk -v r="$realtime_s" -v n="$nominal_s" 'BEGIN { printf "%+.2f", (r - n) / n * 100 }')
+figure "whole run --realtime, against ${nominal_s} s nominal" "${realtime_s} s (${deviation} %)" \
+  "within 3 %" "$(verdict "${deviation#+} <= 3 && ${deviation#+} >= -3")"

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Figures of the real window under a virtual X server with a window manager, printed as a
+# table with their targets:
+#   - the time from the start of the process to its window being mapped, and to the title
+#     picture in it (mean of RUNS starts);
+#   - the first lesson at 1x, a key pressed as soon as each key wait shows: the length of a
+#     pause, from the turning, the sliding and the enlarging (45 pauses); the CPU the window
+#     used over the lesson, as a share of one core; its peak memory at the continue menu;
+#   - the peak memory of a whole run of kikaku-record.
+# The window is read back by kikaku_window_probe (tests/bench), built with KIKAKU_BENCH on.
+# SDL's own variables (SDL_RENDER_DRIVER, ...) reach kikaku, to compare its renderers.
+#
+# Usage: tools/measure_window.sh [BUILD_DIR [RUNS]]   (default build/release, 10)
+# Exit 77 when the X tools are missing, 1 when a measurement fails. Figures off their
+# targets are marked, never failed: they are measurements of this machine.
+set -u -o pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(cd "${1:-$root/build/release}" && pwd) || exit 1
+runs=${2:-10}
+kikaku=$build/app/kikaku
+record=$build/app/kikaku-record
+probe=$build/tests/bench/kikaku_window_probe
+keys='a b c <CR> a b c <CR> a b c <CR> a b c 2<CR>'
+
+for program in "$kikaku" "$record" "$probe"; do
+  [[ -x $program ]] || { echo "measure: $program is missing (build with -DKIKAKU_BENCH=ON)" >&2; exit 1; }
+done
+source "$root/tests/window/lib.sh"
+require_tools
+[[ -x /usr/bin/time ]] || { echo "skipped: /usr/bin/time is not installed"; exit 77; }
+scratch=$(mktemp -d)
+cd "$scratch" || exit 1
+begin_work measure
+trap 'cleanup; rm -rf "$scratch"' EXIT
+
+# figure NAME VALUE [TARGET [VERDICT]]
+figure() {
+  printf '%-50s %-26s %-12s %s\n' "$1" "$2" "${3:-}" "${4:-}"
+}
+
+# verdict CONDITION: "met" or "MISSED" for an awk condition.
+verdict() {
+  if awk "BEGIN { exit !($1) }"; then echo met; else echo MISSED; fi
+}
+
+# field NAME N: the Nth value on the probe's line NAME.
+field() {
+  awk -v name="$1" -v n="$2" '$1 == name { print $(n + 1) }' "$work/probe.out"
+}
+
+start_x
+record_shots 'a b c' 0004  # the keys run out at the continue menu
+echo "measuring $runs starts and one lesson at 1x, please wait" >&2
+"$probe" start "$kikaku" "$runs" >"$work/probe.out" 2>"$work/probe.err" &&
+  "$probe" lesson "$kikaku" "$work/expected" >>"$work/probe.out" 2>>"$work/probe.err" ||
+  fail "kikaku_window_probe: $(cat "$work/probe.err")"
+record_kb=$(command time -f '%M' "$record" --keys "$keys" 2>&1 >/dev/null | tail -n 1)
+
+mapped=$(field mapped_ms 1)
+first=$(field first_frame_ms 1)
+pause=$(field pause_ms 1)
+read -r cpu_first wall_first < <(awk '$1 == "cpu_at_first_wait" { print $2, $3 }' "$work/probe.out")
+read -r cpu_end wall_end < <(awk '$1 == "cpu_at_continue_menu" { print $2, $3 }' "$work/probe.out")
+cpu_share=$(awk -v c="$cpu_end" -v w="$wall_end" 'BEGIN { printf "%.2f", c / w * 100 }')
+cpu_after_start=$(awk -v c1="$cpu_first" -v c2="$cpu_end" -v w1="$wall_first" \
+  -v w2="$wall_end" 'BEGIN { printf "%.2f", (c2 - c1) / (w2 - w1) * 100 }')
+peak_kb=$(field peak_kb 1)
+
+echo
+echo "kikaku: $kikaku (SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-unset})"
+figure "figure" "value" "target"
+figure "start to window mapped (mean of $runs)" \
+  "$(printf '%.0f ms (%.0f-%.0f)' "$mapped" "$(field mapped_ms 2)" "$(field mapped_ms 3)")"
+figure "start to title picture shown (mean of $runs)" \
+  "$(printf '%.0f ms (%.0f-%.0f)' "$first" "$(field first_frame_ms 2)" "$(field first_frame_ms 3)")" \
+  "<= 100 ms" "$(verdict "$first <= 100")"
+figure "pause (45 of them, from a key to the next wait)" "$(printf '%.2f ms' "$pause")" \
+  "100 ms +-3 %" "$(verdict "$pause >= 97 && $pause <= 103")"
+while read -r _ name pauses ms; do
+  figure "  $name ($pauses pauses$([[ $name == halving ]] && echo ', from the start'))" "$(printf '%.0f ms' "$ms")"
+done < <(grep '^segment' "$work/probe.out")
+figure "CPU over the first lesson, start to menu" \
+  "$(printf '%s %% (%.2f s in %.1f s)' "$cpu_share" "$cpu_end" "$wall_end")" "<= 2 %" \
+  "$(verdict "$cpu_share <= 2")"
+figure "  from the first key wait to the menu" "$cpu_after_start %"
+figure "window peak memory (VmHWM at the menu)" "$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f MB", kb / 1024 }')" \
+  "<= 40 MB" "$(verdict "$peak_kb <= 40960")"
+figure "kikaku-record peak memory (whole run)" "$(awk -v kb="$record_kb" 'BEGIN { printf "%.1f MB", kb / 1024 }')" \
+  "<= 10 MB" "$(verdict "$record_kb <= 10240")"
