@@ -18,6 +18,9 @@ class Framebuffer {
   void set(int x, int y, std::uint8_t colour) { pixels_[index(x, y)] = colour; }
   void toggle(int x, int y, std::uint8_t colour) { pixels_[index(x, y)] ^= colour; }
   void fill(std::uint8_t colour) { pixels_.fill(colour); }
+  // Every pixel, row by row from the top.
+  const std::uint8_t* data() const { return pixels_.data(); }
+  static constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
 
   bool operator==(const Framebuffer&) const = default;
 
@@ -25,7 +28,7 @@ class Framebuffer {
   static constexpr std::size_t index(int x, int y) {
     return static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
   }
-  std::array<std::uint8_t, static_cast<std::size_t>(kWidth) * kHeight> pixels_{};
+  std::array<std::uint8_t, kPixels> pixels_{};
 };
 
 }  // namespace screen

@@ -1,5 +1,8 @@
 #include "screen.h"
 
+#include <array>
+#include <cstring>
+
 #include "font.h"
 #include "palette.h"
 
@@ -54,8 +57,18 @@ void draw_caret(Frame& frame, TextLayer::Position cell, Rgb colour) {
 }  // namespace
 
 void Screen::compose(Frame& frame) const {
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) put_pixel(frame, x, y, kPalette[drawing_.at(x, y) & 0x0F]);
+  // The drawing through the palette, four bytes a pixel: the hot part of every
+  // frame a window presents.
+  static const auto kRgba = [] {
+    std::array<std::array<std::uint8_t, Frame::kBytesPerPixel>, 16> table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+      table[i] = {kPalette[i].r, kPalette[i].g, kPalette[i].b, 0xFF};
+    return table;
+  }();
+  const std::uint8_t* in = drawing_.data();
+  std::uint8_t* out = frame.rgba.data();
+  for (std::size_t i = 0; i < Framebuffer::kPixels; ++i, out += Frame::kBytesPerPixel) {
+    std::memcpy(out, kRgba[in[i] & 0x0F].data(), Frame::kBytesPerPixel);
   }
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {

@@ -2,6 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
 #include "demo/lesson.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
@@ -40,6 +43,22 @@ void BM_Pause(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100001);
 }
 BENCHMARK(BM_Pause)->Unit(benchmark::kMicrosecond);
+
+// Composing the screen as a frontend shows it: the drawing through the palette, with a full
+// message line over it. The window does this once for every frame it presents.
+void BM_Compose(benchmark::State& state) {
+  IdleFrontend frontend;
+  screen::Runtime runtime(frontend);
+  runtime.line(0, 0, 639, 399, 0, 15, 2, 15, 0);
+  runtime.locate(30, 2);
+  runtime.print(std::string(40, 'x'), 0);
+  auto frame = std::make_unique<screen::Frame>();
+  for (auto _ : state) {
+    runtime.screen().compose(*frame);
+    benchmark::DoNotOptimize(frame->rgba.data());
+  }
+}
+BENCHMARK(BM_Compose)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
