@@ -54,8 +54,10 @@ await() {
 }
 
 start_x() {
-  # Room for the first window at factor 2: 1280 x 800 fits in 90 % of 1600 x 1000.
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" \
+  # Room for the first window at factor 2: 1280 x 800 fits in 90 % of 1600 x 1000. The
+  # measurements may ask for another screen (KIKAKU_XVFB_SCREEN=1024x768x24 gives factor 1).
+  Xvfb -displayfd 3 -screen 0 "${KIKAKU_XVFB_SCREEN:-1600x1000x24}" -nolisten tcp -noreset \
+    3>"$work/display" \
     2>"$work/xvfb.log" &
   started+=($!)
   await grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start (see $work/xvfb.log)"
