@@ -2,6 +2,7 @@
 
 #include "arithmetic.h"
 #include "lesson.h"
+#include "line_codes.h"
 
 namespace demo {
 namespace {
@@ -12,10 +13,6 @@ constexpr float kFirstScale = 1.014F;
 constexpr float kScaleStep = 0.05F;
 constexpr float kLastScale = 1.414F;  // about the square root of 2
 
-constexpr int kOverwrite = 0;
-constexpr int kSegment = 0;
-constexpr int kSolid = -1;
-
 }  // namespace
 
 void Lesson::enlarge_half() {
@@ -23,7 +20,7 @@ void Lesson::enlarge_half() {
   counted_loop(s_.I, -1, 1, 1, [&] {
     const double i = wide(s_.I);
     rt_.line(single(100 + i), single(wide(s_.YK) + wide(s_.H) + i), single(100 + wide(s_.W) + i),
-             single(wide(s_.YK) + i), kOverwrite, kDiagonal, kSegment, 0, kSolid);
+             single(wide(s_.YK) + i), line::kOverwrite, kDiagonal, line::kSegment, 0, line::kSolid);
   });
 
   s_.XX = s_.X0;

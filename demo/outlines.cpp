@@ -5,6 +5,7 @@
 
 #include "arithmetic.h"
 #include "lesson.h"
+#include "line_codes.h"
 #include "texts.h"
 
 namespace demo {
@@ -15,12 +16,6 @@ constexpr int kBackground = 15;
 constexpr int kBorderColour = 5;
 constexpr int kTitleColour = 7;
 constexpr int kTextColour = 0;
-
-// $PsLINE's codes.
-constexpr int kOverwrite = 0;
-constexpr int kOutline = 1;
-constexpr int kFilled = 2;
-constexpr int kSolid = -1;
 
 // The sheet's left edge: every outline adds it to its x coordinates.
 constexpr double kLeft = 100;
@@ -33,8 +28,8 @@ constexpr std::int32_t kPauseCount = 100000;
 
 void Lesson::show_title() {
   rt_.cls();
-  rt_.line(0, 0, 639, 399, kOverwrite, kBackground, kFilled, kBackground, 0);
-  rt_.line(4, 4, 132, 44, kOverwrite, kBorderColour, kFilled, kBorderColour, 0);
+  rt_.line(0, 0, 639, 399, line::kOverwrite, kBackground, line::kFilled, kBackground, 0);
+  rt_.line(4, 4, 132, 44, line::kOverwrite, kBorderColour, line::kFilled, kBorderColour, 0);
   rt_.color(kTitleColour);
   rt_.locate(2, 0);
   rt_.print(texts().title_rule, 0);
@@ -53,7 +48,7 @@ void Lesson::show_title() {
 }
 
 void Lesson::outline(float x1, float y1, float x2, float y2, float colour) {
-  rt_.line(x1, y1, x2, y2, kOverwrite, colour_of(colour), kOutline, 0, kSolid);
+  rt_.line(x1, y1, x2, y2, line::kOverwrite, colour_of(colour), line::kOutline, 0, line::kSolid);
 }
 
 void Lesson::draw_border() {

@@ -4,6 +4,7 @@
 
 #include "arithmetic.h"
 #include "lesson.h"
+#include "line_codes.h"
 
 namespace demo {
 namespace {
@@ -14,10 +15,6 @@ constexpr float kPi = 3.14F;      // the angle conversion uses 3.14, not pi
 constexpr float kQuarterTurn = 1.57F;
 constexpr float kFirstAngle = 85;  // degrees; the upright position is never drawn
 constexpr float kAngleStep = -5;
-
-constexpr int kExclusiveOr = 4;
-constexpr int kSegment = 0;
-constexpr int kSolid = -1;
 
 }  // namespace
 
@@ -60,7 +57,7 @@ void Lesson::draw_quad() {
   const auto edge = [&](float xa, float ya, float xb, float yb) {
     const double i = wide(s_.I);
     rt_.line(single(wide(xa) + i), single(wide(ya) + i), single(wide(xb) + i), single(wide(yb) + i),
-             kExclusiveOr, colour_of(s_.C), kSegment, 0, kSolid);
+             line::kExclusiveOr, colour_of(s_.C), line::kSegment, 0, line::kSolid);
   };
   counted_loop(s_.I, -1, 1, 1, [&] {
     edge(s_.X0, s_.Y0, s_.X1, s_.Y1);
