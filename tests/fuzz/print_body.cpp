@@ -13,22 +13,13 @@
 #include "screen/cp932.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
+#include "support/no_input_frontend.h"
 
 namespace kikaku_fuzz {
 namespace {
 
 using screen::TextLayer;
 using Kind = TextLayer::CellKind;
-
-class NoInput final : public screen::Frontend {
- public:
-  void poll(screen::InputSink&) override {}
-  void wait(screen::InputSink&, const screen::ReadInfo&) override {
-    throw screen::ProgramExit{3, "no keys"};
-  }
-  bool shows_frames() const override { return false; }
-  void present(const screen::Frame&) override {}
-};
 
 // A position from one byte: small values as they are (on the layer and just off it), the
 // others spread over the whole range of int.
@@ -99,7 +90,7 @@ bool plain_ascii(std::string_view text) {
 }  // namespace
 
 void print_body(Input input) {
-  NoInput frontend;
+  kikaku_test::NoInputFrontend frontend;
   const auto runtime = std::make_unique<screen::Runtime>(frontend);
   for (std::size_t pos = 0; pos + 3 <= input.size();) {
     const int column = position(input[pos]);

@@ -17,6 +17,7 @@
 #include "screen/rasterizer.h"
 #include "screen/runtime.h"
 #include "screen/world_mapping.h"
+#include "support/no_input_frontend.h"
 
 namespace kikaku_fuzz {
 namespace {
@@ -27,16 +28,6 @@ using screen::PixelPoint;
 
 constexpr std::size_t kCommandSize = 4 * sizeof(float) + 5;
 constexpr int kMaxCommands = 8;  // enough to mix shapes; more only slows each input down
-
-class NoInput final : public screen::Frontend {
- public:
-  void poll(screen::InputSink&) override {}
-  void wait(screen::InputSink&, const screen::ReadInfo&) override {
-    throw screen::ProgramExit{3, "no keys"};
-  }
-  bool shows_frames() const override { return false; }
-  void present(const screen::Frame&) override {}
-};
 
 class Reader {
  public:
@@ -90,7 +81,7 @@ void check_figure(int shape, PixelPoint a, PixelPoint b) {
 void rasterizer_body(Input input) {
   Reader in(input);
   if (in.left() < 4 * sizeof(float)) return;
-  NoInput frontend;
+  kikaku_test::NoInputFrontend frontend;
   const auto runtime = std::make_unique<screen::Runtime>(frontend);
   screen::WorldMapping mapping;
   const float x1 = in.number(), y1 = in.number(), x2 = in.number(), y2 = in.number();
