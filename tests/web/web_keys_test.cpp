@@ -6,23 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+
+#include "support/key_description.h"
 
 namespace screen::web {
 namespace {
 
 // "key 00 48", "runtime 1", "held" or "browser": readable when a case fails.
 std::string describe(const KeyAction& action) {
-  if (const Key* key = std::get_if<Key>(&action)) {
-    std::string out = "key";
-    for (const char byte : key->text()) {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, " %02x", static_cast<unsigned char>(byte));
-      out += hex;
-    }
-    return out;
-  }
+  if (const Key* key = std::get_if<Key>(&action)) return kikaku_test::describe_key(*key);
   if (const RuntimeKey* own = std::get_if<RuntimeKey>(&action)) {
     return "runtime " + std::to_string(static_cast<int>(*own));
   }
