@@ -78,10 +78,10 @@ void Lesson::draw_right_half() {
 }
 
 void Lesson::pause() {
-  // T runs from 0 to 100000 in steps of 1, every value exact in single precision, so a
-  // whole-number counter makes the same 100001 passes and leaves T at the same 100001; it
-  // keeps the hot loop free of a chain of floating-point additions.
-  for (std::int32_t t = 0; t <= kPauseCount; ++t) rt_.check_events();
+  // T runs from 0 to 100000 in steps of 1, every value exact in single precision: the loop
+  // makes 100001 passes, each servicing events once, and leaves T at 100001. The runtime
+  // counts the passes' services a stretch at a time, with the same frame points and polls.
+  rt_.check_events(static_cast<std::uint64_t>(kPauseCount) + 1);
   s_.T = static_cast<float>(kPauseCount + 1);
 }
 

@@ -1,24 +1,32 @@
 #pragma once
-// The boundary between the runtime core and what shows it: a window, or the headless
-// recorder. The core hands a frontend finished frames and asks it for input; a frontend hands
-// input back through InputSink. Nothing on the core's side of this boundary knows SDL, files
-// or clocks.
+// The boundary between the runtime core and what shows it: a window, a web page, or the
+// headless recorder. The core hands a frontend composed frames and what goes with them, and
+// asks it for input; a frontend hands input back through InputSink. A frontend never sees the
+// core's screen: everything it shows or names comes across this boundary. Nothing on the
+// core's side of it knows SDL, files or clocks.
 //
-// Order of calls, from one thread: poll() at every frame point of virtual time (every 1/60 s,
-// or at the next event service after InputSink::service_soon()); present() at a frame point
-// where the screen changed, and before every input wait; read_started() once a read shows
-// what it asks; wait() while a read has no key; program_ended() when the program ends
-// through its own end.
+// Order of calls, from one thread:
+//   poll()          at every frame point of virtual time (every 1/60 s), or at the next event
+//                   service after InputSink::service_soon();
+//   present()       at a frame point where the screen changed, and before every read and
+//                   every input wait when it changed; the first one carries the whole frame;
+//   read_started()  once a read shows what it asks (after the present() that shows it);
+//   wait()          while a read, or the pause, has no input;
+//   program_ended() when the program ends through its own end, after a last present() of
+//                   whatever changed.
+// A frontend that throws ProgramExit from poll() or wait() gets no further calls.
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "frame.h"
+#include "geometry.h"
 #include "key.h"
 
 namespace screen {
 
-class Screen;
 class TimeSource;
 
 // Where a frontend delivers input. Implemented by the runtime.
@@ -38,12 +46,30 @@ class InputSink {
   ~InputSink() = default;
 };
 
+// One frame for a frontend to show.
+struct FrameUpdate {
+  // The whole picture as it is now. It stays valid, unchanged, until the next present() or
+  // program_ended(), so a frontend may keep a pointer to it rather than a copy.
+  const Frame& frame;
+  // The virtual time of the frame, in seconds: the pacing clock's count of event services.
+  double virtual_seconds = 0;
+  // The rectangles that changed since the last present(), covering every pixel that
+  // differs (the whole frame on the first); a frontend may show just these.
+  std::span<const Rect> changed;
+  // The text on the screen in UTF-8, its 25 rows each ended by a line feed, when it changed
+  // since the last present() (always on the first); otherwise nullptr.
+  const std::string* text = nullptr;
+};
+
 // What a read is waiting for.
 struct ReadInfo {
   enum class Kind : std::uint8_t { Keys, Line, Pause };
   Kind kind;
   int count = 0;            // keys wanted, for Kind::Keys
   std::string_view prompt;  // code page 932, for Kind::Line
+  // Where input goes: the caret of a line input, or the text cursor of a key wait (where an
+  // input method's window belongs).
+  CellPosition input_cell;
 };
 
 class Frontend {
@@ -57,13 +83,11 @@ class Frontend {
   // ProgramExit (window closed, signal, a recorder with no keys left).
   virtual void wait(InputSink& sink, const ReadInfo& read) = 0;
 
-  // Whether present() should be called at all; the recorder takes shots instead.
-  virtual bool shows_frames() const = 0;
-  virtual void present(const Frame& frame) = 0;
-
-  // Hooks for the recorder's shots; the window ignores them.
-  virtual void read_started(const ReadInfo& /*read*/, const Screen& /*screen*/) {}
-  virtual void program_ended(const Screen& /*screen*/) {}
+  virtual void present(const FrameUpdate& update) = 0;
+  // A read began; the frame last presented shows what it asks.
+  virtual void read_started(const ReadInfo& /*read*/) {}
+  // The program reached its own end; `last` is the frame last presented.
+  virtual void program_ended(const Frame& /*last*/, double /*virtual_seconds*/) {}
 
   // The real time that pacing follows, or nullptr for a frontend that never sleeps.
   virtual TimeSource* time_source() { return nullptr; }

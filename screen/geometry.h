@@ -1,5 +1,6 @@
 #pragma once
-// Fixed dimensions of the screen the lesson draws on.
+// Fixed dimensions of the screen the lesson draws on, and the small shapes that describe
+// places on it.
 
 namespace screen {
 
@@ -9,5 +10,17 @@ inline constexpr int kColumns = 80;   // text cells per row
 inline constexpr int kRows = 25;      // text rows
 inline constexpr int kCellWidth = 8;  // pixels per text cell, across
 inline constexpr int kCellHeight = 16;
+
+// A rectangle of the picture, in pixels.
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// A text cell: its column (0-79) and row (0-24).
+struct CellPosition {
+  int column = 0, row = 0;
+  bool operator==(const CellPosition&) const = default;
+};
 
 }  // namespace screen

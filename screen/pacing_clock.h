@@ -25,6 +25,16 @@ class PacingClock {
   // Counts one event service; true when the slow path is due: a frame point, or a stop asked
   // for by stop_at_next_service().
   bool count_service() { return ++services_ >= next_stop_; }
+  // Counts up to `count` services at once, stopping where the slow path is due; the number
+  // counted (at least one when `count` is not zero).
+  std::uint64_t count_services(std::uint64_t count) {
+    const std::uint64_t room = next_stop_ > services_ ? next_stop_ - services_ : 1;
+    const std::uint64_t counted = count < room ? count : room;
+    services_ += counted;
+    return counted;
+  }
+  // Whether the slow path is due after the services counted so far.
+  bool stop_due() const { return services_ >= next_stop_; }
   std::uint64_t services() const { return services_; }
 
   // Whether the services counted so far have reached the next frame point; if so, the next

@@ -38,7 +38,6 @@ void Runtime::cls() {
   trace_op("cls");
   screen_.drawing().fill(0);
   screen_.text().clear();
-  changed_ = true;
 }
 
 void Runtime::color(int foreground) {
@@ -55,7 +54,6 @@ void Runtime::print(std::string_view text, int ending) {
   trace_op("print", std::string(text), ending);
   screen_.text().write(text);
   if (ending == 2) screen_.text().new_line();
-  changed_ = true;
 }
 
 std::string Runtime::space(int count) {
@@ -82,7 +80,6 @@ void Runtime::line(float x1, float y1, float x2, float y2, int op, int colour, i
     default:
       return;
   }
-  changed_ = true;
 }
 
 // --- keyboard ------------------------------------------------------------------------------
@@ -97,7 +94,7 @@ std::string Runtime::inkey() {
 
 std::string Runtime::input(int count) {
   trace_read("input", count);
-  const ReadInfo read{ReadInfo::Kind::Keys, count, {}};
+  const ReadInfo read{ReadInfo::Kind::Keys, count, {}, input_cell()};
   begin_read(read);
   std::string result;
   for (int i = 0; i < count; ++i) result += next_key(read).text();
@@ -115,8 +112,7 @@ std::string Runtime::input_line(std::string_view prompt) {
   const int room = text.cut() ? 0 : std::max(0, kLineInputEnd - start.column);
   LineEditor editor(static_cast<std::size_t>(room));
   if (!text.cut()) text.set_caret(start);
-  changed_ = true;
-  const ReadInfo read{ReadInfo::Kind::Line, 0, prompt};
+  const ReadInfo read{ReadInfo::Kind::Line, 0, prompt, input_cell()};
   begin_read(read);
   std::size_t shown = 0;  // bytes of the echo on the screen
   while (editor.feed(next_key(read)) == LineEditor::Outcome::Editing) {
@@ -127,7 +123,6 @@ std::string Runtime::input_line(std::string_view prompt) {
   text.set_caret(std::nullopt);
   text.locate(start.column + static_cast<int>(editor.text().size()), start.row);
   text.new_line();
-  changed_ = true;
   std::string answer = editor.answer();
   trace_result(answer);
   return answer;
@@ -139,12 +134,15 @@ void Runtime::echo_line(TextLayer::Position start, std::string_view line, std::s
   text.write(line);
   if (erase > line.size()) text.write(space(static_cast<int>(erase - line.size())));
   text.set_caret(TextLayer::Position{start.column + static_cast<int>(line.size()), start.row});
-  changed_ = true;
 }
 
 void Runtime::begin_read(const ReadInfo& read) {
   present_if_changed();
-  frontend_.read_started(read, screen_);
+  frontend_.read_started(read);
+}
+
+CellPosition Runtime::input_cell() const {
+  return screen_.text().caret().value_or(screen_.text().cursor());
 }
 
 Key Runtime::next_key(const ReadInfo& read) {
@@ -161,7 +159,8 @@ Key Runtime::next_key(const ReadInfo& read) {
 
 [[noreturn]] void Runtime::end() {
   trace_op("end");
-  frontend_.program_ended(screen_);
+  present_if_changed();
+  frontend_.program_ended(*frame_, clock_.virtual_seconds());
   throw ProgramExit{0, {}};
 }
 
@@ -211,17 +210,25 @@ void Runtime::service_slow_path() {
   // the keys are drained.
   frontend_.poll(*this);
   if (frame_point && clock_.paused()) {
-    const ReadInfo pause{ReadInfo::Kind::Pause, 0, {}};
+    const ReadInfo pause{ReadInfo::Kind::Pause, 0, {}, input_cell()};
     while (clock_.paused()) frontend_.wait(*this, pause);
     clock_.restart();
   }
 }
 
 void Runtime::present_if_changed() {
-  if (!changed_ || !frontend_.shows_frames()) return;
-  screen_.compose(*frame_);
-  frontend_.present(*frame_);
-  changed_ = false;
+  if (!screen_.changed()) return;
+  const bool text_changed = screen_.text().text_changed() || !shown_text_;
+  const std::vector<Rect> changed = screen_.compose_changes(*frame_);
+  const std::string* text = nullptr;
+  if (text_changed) {
+    std::string now = screen_.text().utf8();
+    if (now != shown_text_) {
+      shown_text_ = std::move(now);
+      text = &*shown_text_;
+    }
+  }
+  frontend_.present({*frame_, clock_.virtual_seconds(), changed, text});
 }
 
 // --- tracing -------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,14 @@ class Runtime final : private InputSink {
     if (clock_.count_service()) [[unlikely]]
       service_slow_path();
   }
+  // Lets the runtime service the window `count` times in a row: the same services, frame
+  // points and polls as `count` calls of check_events(), counted a stretch at a time.
+  void check_events(std::uint64_t count) {
+    while (count > 0) {
+      count -= clock_.count_services(count);
+      if (clock_.stop_due()) service_slow_path();
+    }
+  }
 
   const Screen& screen() const { return screen_; }
   PacingClock& clock() { return clock_; }
@@ -76,6 +85,7 @@ class Runtime final : private InputSink {
   void service_slow_path();
   void present_if_changed();
   void begin_read(const ReadInfo& read);
+  CellPosition input_cell() const;
   Key next_key(const ReadInfo& read);
   void echo_line(TextLayer::Position start, std::string_view line, std::size_t erase);
   void trace_services();
@@ -91,9 +101,9 @@ class Runtime final : private InputSink {
   WorldMapping mapping_;
   KeyQueue keys_;
   PacingClock clock_;
-  std::unique_ptr<Frame> frame_;       // the last frame composed for the frontend
-  bool changed_ = true;                // the screen changed since it was last presented
-  std::uint64_t traced_services_ = 0;  // services already reported to the tracer
+  std::unique_ptr<Frame> frame_;           // the frame last presented
+  std::optional<std::string> shown_text_;  // the text of the frame last presented
+  std::uint64_t traced_services_ = 0;      // services already reported to the tracer
 };
 
 }  // namespace screen

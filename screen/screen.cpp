@@ -1,7 +1,9 @@
 #include "screen.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "font.h"
 #include "palette.h"
@@ -18,66 +20,109 @@ void put_pixel(Frame& frame, int x, int y, Rgb colour) {
   frame.rgba[at + 3] = 0xFF;
 }
 
-void draw_glyph(Frame& frame, const font::Glyph& glyph, int column, int row, Rgb colour) {
+// The part of `glyph` from pixel column `offset` that falls in cell `column`, `row`.
+void draw_glyph_part(Frame& frame, const font::Glyph& glyph, std::uint8_t colour, int column,
+                     int row, int offset) {
+  const Rgb rgb = kPalette[colour & 0x0F];
   const int left = column * kCellWidth;
   const int top = row * kCellHeight;
+  const int end = std::min(glyph.width, offset + kCellWidth);
   for (int gy = 0; gy < kCellHeight; ++gy) {
     const std::uint16_t bits = glyph.rows[gy];
-    for (int gx = 0; gx < glyph.width && left + gx < kWidth; ++gx) {
-      if (bits & (0x8000u >> gx)) put_pixel(frame, left + gx, top + gy, colour);
+    for (int gx = offset; gx < end; ++gx) {
+      if (bits & (0x8000u >> gx)) put_pixel(frame, left + gx - offset, top + gy, rgb);
     }
   }
 }
 
-std::optional<font::Glyph> glyph_at(const TextLayer& text, int column, int row) {
-  const TextLayer::Cell& cell = text.cell(column, row);
-  switch (cell.kind) {
-    case TextLayer::CellKind::Single:
-      return font::single(cell.byte);
-    case TextLayer::CellKind::Lead:
-      if (column + 1 < kColumns && text.cell(column + 1, row).kind == TextLayer::CellKind::Trail) {
-        return font::double_byte(cell.byte, text.cell(column + 1, row).byte);
-      }
-      return std::nullopt;
-    default:
-      return std::nullopt;
+// The drawing through the palette, four bytes a pixel.
+const std::array<std::array<std::uint8_t, Frame::kBytesPerPixel>, 16>& rgba_table() {
+  static const auto table = [] {
+    std::array<std::array<std::uint8_t, Frame::kBytesPerPixel>, 16> rgba{};
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+      rgba[i] = {kPalette[i].r, kPalette[i].g, kPalette[i].b, 0xFF};
+    return rgba;
+  }();
+  return table;
+}
+
+void draw_pixels(Frame& frame, const std::uint8_t* drawing, int x, int y, int width) {
+  const auto& table = rgba_table();
+  const std::size_t first = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
+  std::uint8_t* out = frame.rgba.data() + first * Frame::kBytesPerPixel;
+  for (std::size_t i = first; i < first + static_cast<std::size_t>(width);
+       ++i, out += Frame::kBytesPerPixel) {
+    std::memcpy(out, table[drawing[i] & 0x0F].data(), Frame::kBytesPerPixel);
   }
 }
 
-void draw_caret(Frame& frame, TextLayer::Position cell, Rgb colour) {
-  if (cell.column < 0 || cell.column >= kColumns || cell.row < 0 || cell.row >= kRows) return;
+// The glyph pixels that fall in text cell `column`, `row`: a single-byte glyph, or the left
+// or right half of a double-byte one.
+void draw_cell_glyph(Frame& frame, const TextLayer& text, int column, int row) {
+  const TextLayer::Cell& cell = text.cell(column, row);
+  std::optional<font::Glyph> glyph;
+  int offset = 0;  // of this cell's pixels within the glyph
+  if (cell.kind == TextLayer::CellKind::Single) {
+    glyph = font::single(cell.byte);
+  } else if (cell.kind == TextLayer::CellKind::Lead && column + 1 < kColumns &&
+             text.cell(column + 1, row).kind == TextLayer::CellKind::Trail) {
+    glyph = font::double_byte(cell.byte, text.cell(column + 1, row).byte);
+  } else if (cell.kind == TextLayer::CellKind::Trail && column > 0 &&
+             text.cell(column - 1, row).kind == TextLayer::CellKind::Lead) {
+    const TextLayer::Cell& lead = text.cell(column - 1, row);
+    glyph = font::double_byte(lead.byte, cell.byte);
+    offset = kCellWidth;
+    if (glyph) return draw_glyph_part(frame, *glyph, lead.colour, column, row, offset);
+  }
+  if (glyph) draw_glyph_part(frame, *glyph, cell.colour, column, row, offset);
+}
+
+void draw_caret(Frame& frame, TextLayer::Position cell, std::uint8_t colour) {
+  const Rgb rgb = kPalette[colour & 0x0F];
   const int top = cell.row * kCellHeight;
   for (int y = top + kCellHeight - 2; y < top + kCellHeight; ++y) {
     for (int x = cell.column * kCellWidth; x < (cell.column + 1) * kCellWidth; ++x) {
-      put_pixel(frame, x, y, colour);
+      put_pixel(frame, x, y, rgb);
     }
   }
+}
+
+// Everything that shows in one text cell: the drawing, the glyph over it, the caret.
+void compose_cell(Frame& frame, const Framebuffer& drawing, const TextLayer& text, int column,
+                  int row) {
+  const int x = column * kCellWidth;
+  for (int y = row * kCellHeight; y < (row + 1) * kCellHeight; ++y)
+    draw_pixels(frame, drawing.data(), x, y, kCellWidth);
+  draw_cell_glyph(frame, text, column, row);
+  if (text.caret() == TextLayer::Position{column, row})
+    draw_caret(frame, {column, row}, text.colour());
 }
 
 }  // namespace
 
 void Screen::compose(Frame& frame) const {
-  // The drawing through the palette, four bytes a pixel: the hot part of every
-  // frame a window presents.
-  static const auto kRgba = [] {
-    std::array<std::array<std::uint8_t, Frame::kBytesPerPixel>, 16> table{};
-    for (std::size_t i = 0; i < table.size(); ++i)
-      table[i] = {kPalette[i].r, kPalette[i].g, kPalette[i].b, 0xFF};
-    return table;
-  }();
-  const std::uint8_t* in = drawing_.data();
-  std::uint8_t* out = frame.rgba.data();
-  for (std::size_t i = 0; i < Framebuffer::kPixels; ++i, out += Frame::kBytesPerPixel) {
-    std::memcpy(out, kRgba[in[i] & 0x0F].data(), Frame::kBytesPerPixel);
+  // The whole drawing row by row, then the text cells over it: the fast path of a full frame.
+  for (int y = 0; y < kHeight; ++y) draw_pixels(frame, drawing_.data(), 0, y, kWidth);
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) draw_cell_glyph(frame, text_, column, row);
   }
+  if (const auto caret = text_.caret(); caret && caret->column >= 0 && caret->column < kColumns &&
+                                        caret->row >= 0 && caret->row < kRows) {
+    draw_caret(frame, *caret, text_.colour());
+  }
+}
+
+std::vector<Rect> Screen::compose_changes(Frame& frame) {
+  ChangeMap changes = drawing_.changes();
+  changes.add(text_.changes());
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
-      if (const auto glyph = glyph_at(text_, column, row)) {
-        draw_glyph(frame, *glyph, column, row, kPalette[text_.cell(column, row).colour & 0x0F]);
-      }
+      if (changes.marked({column, row})) compose_cell(frame, drawing_, text_, column, row);
     }
   }
-  if (const auto caret = text_.caret()) draw_caret(frame, *caret, kPalette[text_.colour() & 0x0F]);
+  drawing_.clear_changes();
+  text_.clear_changes();
+  return changes.rects();
 }
 
 }  // namespace screen

@@ -1,6 +1,8 @@
 #pragma once
 // What the user sees: the drawing and the text layer over it, composed into a Frame.
 
+#include <vector>
+
 #include "frame.h"
 #include "framebuffer.h"
 #include "text_layer.h"
@@ -17,6 +19,13 @@ class Screen {
   // The screen as shown: the palette's colour of every pixel of the drawing, with the glyphs
   // of the text layer (and the caret) over it in their cells' colours.
   void compose(Frame& frame) const;
+
+  // Whether anything changed since the changes were last taken.
+  bool changed() const { return drawing_.changes().any() || text_.changes().any(); }
+  // Composes only the cells that changed into `frame`, which holds the screen as it was
+  // when the changes were last taken (or all of it was composed), and forgets the changes.
+  // The rectangles composed, which cover every pixel that may differ.
+  std::vector<Rect> compose_changes(Frame& frame);
 
  private:
   Framebuffer drawing_;

@@ -19,6 +19,24 @@ void TextLayer::clear() {
   cursor_ = {};
   cut_ = false;
   caret_.reset();
+  changes_.mark_all();
+  text_changed_ = true;
+}
+
+void TextLayer::clear_changes() {
+  changes_.clear();
+  text_changed_ = false;
+}
+
+void TextLayer::set_caret(std::optional<Position> cell) {
+  if (cell == caret_) return;
+  for (const auto& shown : {caret_, cell}) {
+    if (shown && shown->column >= 0 && shown->column < kColumns && shown->row >= 0 &&
+        shown->row < kRows) {
+      changes_.mark_cell(*shown);
+    }
+  }
+  caret_ = cell;
 }
 
 void TextLayer::locate(int column, int row) {
@@ -26,8 +44,17 @@ void TextLayer::locate(int column, int row) {
   cut_ = false;
 }
 
+void TextLayer::store(int column, int row, Cell cell) {
+  Cell& old = cells_[index(column, row)];
+  if (old == cell) return;
+  // A blank cell shows nothing whatever its colour; a cell's look changes with its colour.
+  if (old.kind != cell.kind || old.byte != cell.byte) text_changed_ = true;
+  old = cell;
+  changes_.mark_cell({column, row});
+}
+
 void TextLayer::blank(int column, int row) {
-  cells_[index(column, row)] = Cell{};
+  store(column, row, Cell{});
 }
 
 void TextLayer::put(int column, int row, Cell cell) {
@@ -40,7 +67,7 @@ void TextLayer::put(int column, int row, Cell cell) {
              cells_[index(column - 1, row)].kind == CellKind::Lead) {
     blank(column - 1, row);
   }
-  cells_[index(column, row)] = cell;
+  store(column, row, cell);
 }
 
 void TextLayer::advance(int cells) {
@@ -89,6 +116,34 @@ std::string TextLayer::row_text(int row, int column, int count) const {
   for (int c = column; c < std::min(column + count, kColumns); ++c) {
     const Cell& cell = cells_[index(c, row)];
     out += cell.kind == CellKind::Blank ? ' ' : static_cast<char>(cell.byte);
+  }
+  return out;
+}
+
+std::string TextLayer::utf8() const {
+  std::string out;
+  for (int row = 0; row < kRows; ++row) {
+    const std::size_t start = out.size();
+    std::size_t end = start;  // after the last character that is not a blank
+    for (int column = 0; column < kColumns; ++column) {
+      const Cell& cell = cells_[index(column, row)];
+      std::optional<char32_t> code_point;
+      if (cell.kind == CellKind::Single) {
+        code_point = cp932::decode_single(cell.byte);
+      } else if (cell.kind == CellKind::Lead && column + 1 < kColumns) {
+        code_point = cp932::decode_double(cell.byte, cells_[index(column + 1, row)].byte);
+      } else if (cell.kind == CellKind::Trail) {
+        continue;
+      }
+      if (code_point && *code_point != U' ') {
+        cp932::append_utf8(out, *code_point);
+        end = out.size();
+      } else {
+        out += ' ';
+      }
+    }
+    out.resize(end);
+    out += '\n';
   }
   return out;
 }

@@ -2,13 +2,15 @@
 // The text layer over the drawing: 80 x 25 cells, each holding one byte of a code page 932
 // text and the colour it was written in. A double-byte character takes two cells (its lead
 // byte, then its trail byte); writing over either half blanks the other. A blank cell lets
-// the drawing show through.
+// the drawing show through. Every cell whose look changes (its character, its colour, the
+// caret under it) is marked as changed.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "change_map.h"
 #include "geometry.h"
 
 namespace screen {
@@ -22,10 +24,7 @@ class TextLayer {
     std::uint8_t colour = 0;
     bool operator==(const Cell&) const = default;
   };
-  struct Position {
-    int column = 0, row = 0;
-    bool operator==(const Position&) const = default;
-  };
+  using Position = CellPosition;
 
   // Blanks every cell; the cursor goes home. The colour is kept.
   void clear();
@@ -46,13 +45,22 @@ class TextLayer {
   void new_line();
 
   // The steady caret of a line input: shown under the given cell, or hidden.
-  void set_caret(std::optional<Position> cell) { caret_ = cell; }
+  void set_caret(std::optional<Position> cell);
   std::optional<Position> caret() const { return caret_; }
 
   const Cell& cell(int column, int row) const { return cells_[index(column, row)]; }
   // The bytes of row `row` from `column` for `count` cells, blanks as spaces: for tests and
   // for the recorder's checks.
   std::string row_text(int row, int column = 0, int count = kColumns) const;
+  // What the layer says, in UTF-8: its 25 rows, each without its trailing blanks and ended
+  // by a line feed. The text a screen reader or a caption takes.
+  std::string utf8() const;
+
+  // The cells whose look changed since the changes were last cleared.
+  const ChangeMap& changes() const { return changes_; }
+  void clear_changes();
+  // Whether a cell's character changed since then (the caret's moves do not count).
+  bool text_changed() const { return text_changed_; }
 
  private:
   static constexpr std::size_t index(int column, int row) {
@@ -60,6 +68,7 @@ class TextLayer {
   }
   void put(int column, int row, Cell cell);
   void blank(int column, int row);
+  void store(int column, int row, Cell cell);
   void advance(int cells);
 
   std::array<Cell, static_cast<std::size_t>(kColumns) * kRows> cells_{};
@@ -67,6 +76,8 @@ class TextLayer {
   std::uint8_t colour_ = 7;
   std::optional<Position> caret_;
   bool cut_ = false;  // the cursor has run past the last row
+  ChangeMap changes_;
+  bool text_changed_ = true;
 };
 
 }  // namespace screen

@@ -29,12 +29,17 @@ void HeadlessFrontend::wait(InputSink& sink, const ReadInfo& read) {
   if (!keys_.next_for_read(sink)) throw ProgramExit{3, "keys ran out at " + describe_(read)};
 }
 
-void HeadlessFrontend::read_started(const ReadInfo& read, const Screen& screen) {
-  if (shots_ && read.kind != ReadInfo::Kind::Pause) shots_->take(screen);
+void HeadlessFrontend::present(const FrameUpdate& update) {
+  last_frame_ = &update.frame;
 }
 
-void HeadlessFrontend::program_ended(const Screen& screen) {
-  if (shots_) shots_->take(screen);
+void HeadlessFrontend::read_started(const ReadInfo& read) {
+  if (shots_ && last_frame_ != nullptr && read.kind != ReadInfo::Kind::Pause)
+    shots_->take(*last_frame_);
+}
+
+void HeadlessFrontend::program_ended(const Frame& last, double /*virtual_seconds*/) {
+  if (shots_) shots_->take(last);
 }
 
 }  // namespace screen::headless

@@ -4,7 +4,8 @@
 // the start of every key wait and line input and when the program ends. When the script is
 // used up at a read, the run ends with status 3 and a line that names the read.
 //
-// It shows no frames and takes no events of its own: the key script is its only input.
+// It takes the frames the runtime presents, as a window does, and shoots the last one; it
+// takes no events of its own: the key script is its only input.
 
 #include <filesystem>
 #include <functional>
@@ -39,11 +40,9 @@ class HeadlessFrontend final : public Frontend {
   void poll(InputSink& sink) override { keys_.service(sink); }
   void wait(InputSink& sink, const ReadInfo& read) override;
 
-  bool shows_frames() const override { return false; }
-  void present(const Frame& /*frame*/) override {}
-
-  void read_started(const ReadInfo& read, const Screen& screen) override;
-  void program_ended(const Screen& screen) override;
+  void present(const FrameUpdate& update) override;
+  void read_started(const ReadInfo& read) override;
+  void program_ended(const Frame& last, double virtual_seconds) override;
 
   TimeSource* time_source() override { return realtime_ ? &steady_ : nullptr; }
 
@@ -53,6 +52,7 @@ class HeadlessFrontend final : public Frontend {
   std::function<std::string(const ReadInfo&)> describe_;
   bool realtime_;
   SteadyTimeSource steady_;
+  const Frame* last_frame_ = nullptr;  // the frame last presented
 };
 
 }  // namespace screen::headless

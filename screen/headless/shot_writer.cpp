@@ -20,8 +20,7 @@ std::string shot_name(unsigned number) {
 
 }  // namespace
 
-ShotWriter::ShotWriter(std::filesystem::path directory)
-    : directory_(std::move(directory)), frame_(std::make_unique<Frame>()) {
+ShotWriter::ShotWriter(std::filesystem::path directory) : directory_(std::move(directory)) {
   std::error_code error;
   std::filesystem::create_directories(directory_, error);
   if (error || !std::filesystem::is_directory(directory_)) {
@@ -30,11 +29,10 @@ ShotWriter::ShotWriter(std::filesystem::path directory)
   }
 }
 
-void ShotWriter::take(const Screen& screen) {
+void ShotWriter::take(const Frame& frame) {
   const std::filesystem::path path = directory_ / shot_name(next_);
-  screen.compose(*frame_);
   try {
-    write_png(path, *frame_);
+    write_png(path, frame);
   } catch (const PngError& error) {
     throw ProgramExit{1, "cannot write the shot " + path.string() + ": " + error.what()};
   }

@@ -3,10 +3,8 @@
 // DIR/0002.png, ... (at least four digits), one for each call of take().
 
 #include <filesystem>
-#include <memory>
 
 #include "screen/frame.h"
-#include "screen/screen.h"
 
 namespace screen::headless {
 
@@ -16,13 +14,12 @@ class ShotWriter {
   // cannot.
   explicit ShotWriter(std::filesystem::path directory);
 
-  // Writes the next shot of `screen`. Throws ProgramExit (status 1) when it cannot.
-  void take(const Screen& screen);
+  // Writes the next shot, of `frame`. Throws ProgramExit (status 1) when it cannot.
+  void take(const Frame& frame);
 
  private:
   std::filesystem::path directory_;
-  unsigned next_ = 1;             // number of the next shot
-  std::unique_ptr<Frame> frame_;  // composed anew for each shot; too big for the stack
+  unsigned next_ = 1;  // number of the next shot
 };
 
 }  // namespace screen::headless

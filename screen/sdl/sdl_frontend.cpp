@@ -8,7 +8,6 @@
 #include <variant>
 
 #include "screen/program_exit.h"
-#include "screen/screen.h"
 #include "sdl_keys.h"
 #include "signals.h"
 #include "window_layout.h"
@@ -202,15 +201,14 @@ void SdlFrontend::wait(InputSink& sink, const ReadInfo& /*read*/) {
   }
 }
 
-void SdlFrontend::present(const Frame& frame) {
-  *held_frame_ = frame;
+void SdlFrontend::present(const FrameUpdate& update) {
+  *held_frame_ = update.frame;
   frame_held_ = true;
   if (std::chrono::steady_clock::now() - last_frame_shown_ >= kMinRenderInterval) flush_frame();
 }
 
-void SdlFrontend::read_started(const ReadInfo& /*read*/, const Screen& screen) {
-  // A line input has its caret; a key wait has at least the cursor where text would go.
-  caret_ = screen.text().caret().value_or(screen.text().cursor());
+void SdlFrontend::read_started(const ReadInfo& read) {
+  caret_ = read.input_cell;
   place_text_input();
 }
 

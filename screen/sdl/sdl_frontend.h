@@ -14,7 +14,6 @@
 #include <stdexcept>
 
 #include "screen/frontend.h"
-#include "screen/text_layer.h"
 #include "screen/time_source.h"
 
 namespace screen::sdl {
@@ -34,9 +33,8 @@ class SdlFrontend final : public Frontend {
 
   void poll(InputSink& sink) override;
   void wait(InputSink& sink, const ReadInfo& read) override;
-  bool shows_frames() const override { return true; }
-  void present(const Frame& frame) override;
-  void read_started(const ReadInfo& read, const Screen& screen) override;
+  void present(const FrameUpdate& update) override;
+  void read_started(const ReadInfo& read) override;
   TimeSource* time_source() override { return &time_; }
   void show_pace(bool paused, double pace) override;
 
@@ -78,7 +76,7 @@ class SdlFrontend final : public Frontend {
   // count: they must not hold back the next frame.
   std::chrono::steady_clock::time_point last_frame_shown_{};
   // The cell the input method's window is placed at.
-  TextLayer::Position caret_{};
+  CellPosition caret_{};
 };
 
 }  // namespace screen::sdl

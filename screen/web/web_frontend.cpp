@@ -1,11 +1,10 @@
 #include "web_frontend.h"
 
 #include "page.h"
-#include "screen/screen.h"
 
 namespace screen::web {
 
-WebFrontend::WebFrontend() : frame_(std::make_unique<Frame>()) {
+WebFrontend::WebFrontend() {
   page::connect(&events_);
 }
 
@@ -28,20 +27,17 @@ void WebFrontend::wait(InputSink& sink, const ReadInfo& read) {
   events_.deliver(sink);
 }
 
-void WebFrontend::present(const Frame& frame) {
-  *frame_ = frame;
-  page::frame_ready(frame_->rgba.data());
+void WebFrontend::present(const FrameUpdate& update) {
+  // The runtime keeps the frame in place until its next present, so the page draws from it.
+  page::frame_ready(update.frame.rgba.data());
 }
 
-void WebFrontend::read_started(const ReadInfo& /*read*/, const Screen& screen) {
-  // A line input has its caret; a key wait has at least the cursor where text would go.
-  const TextLayer::Position cell = screen.text().caret().value_or(screen.text().cursor());
-  page::read_started(cell.column, cell.row);
+void WebFrontend::read_started(const ReadInfo& read) {
+  page::read_started(read.input_cell.column, read.input_cell.row);
 }
 
-void WebFrontend::program_ended(const Screen& screen) {
-  screen.compose(*frame_);
-  page::frame_ready(frame_->rgba.data());
+void WebFrontend::program_ended(const Frame& last, double /*virtual_seconds*/) {
+  page::frame_ready(last.rgba.data());
   page::draw_now();
   page::ended();
 }

@@ -9,8 +9,6 @@
 // user asks to. Full screen is the page's business; every other key and typed text goes to
 // the runtime.
 
-#include <memory>
-
 #include "browser_time_source.h"
 #include "page_events.h"
 #include "screen/frontend.h"
@@ -27,10 +25,9 @@ class WebFrontend final : public Frontend {
 
   void poll(InputSink& sink) override;
   void wait(InputSink& sink, const ReadInfo& read) override;
-  bool shows_frames() const override { return true; }
-  void present(const Frame& frame) override;
-  void read_started(const ReadInfo& read, const Screen& screen) override;
-  void program_ended(const Screen& screen) override;
+  void present(const FrameUpdate& update) override;
+  void read_started(const ReadInfo& read) override;
+  void program_ended(const Frame& last, double virtual_seconds) override;
   TimeSource* time_source() override { return &time_; }
   void show_pace(bool paused, double pace) override;
 
@@ -42,7 +39,6 @@ class WebFrontend final : public Frontend {
  private:
   PageEvents events_;
   BrowserTimeSource time_;
-  std::unique_ptr<Frame> frame_;  // the latest frame, which the page draws from
 };
 
 }  // namespace screen::web

@@ -18,8 +18,7 @@ class IdleFrontend final : public screen::Frontend {
   void wait(screen::InputSink&, const screen::ReadInfo&) override {
     throw screen::ProgramExit{3, "no keys"};
   }
-  bool shows_frames() const override { return false; }
-  void present(const screen::Frame&) override {}
+  void present(const screen::FrameUpdate&) override {}
   long polls = 0;
 };
 

@@ -58,8 +58,7 @@ class SdlPollingFrontend final : public screen::Frontend {
   void wait(screen::InputSink&, const screen::ReadInfo&) override {
     throw screen::ProgramExit{3, "no keys"};
   }
-  bool shows_frames() const override { return false; }
-  void present(const screen::Frame&) override {}
+  void present(const screen::FrameUpdate&) override {}
 
   long polls = 0;
   long events = 0;

@@ -125,7 +125,6 @@ TEST(RuntimeInput, TypedTextBecomesOneKeyPerCharacterAndUnknownCharactersAreIgno
 
 TEST(RuntimePacing, PollsAtFramePointsAndPresentsOnlyAChangedScreen) {
   ScriptedFrontend frontend({"a"});
-  frontend.shows = true;
   Runtime rt(frontend);
   for (int i = 0; i < 100001; ++i) rt.check_events();
   // The first service, then six frame points in 0.1 s of virtual time.

@@ -116,21 +116,37 @@ class WatchingFrontend final : public screen::Frontend {
   void wait(screen::InputSink& sink, const screen::ReadInfo& read) override {
     inner_.wait(sink, read);
   }
-  bool shows_frames() const override { return inner_.shows_frames(); }
-  void present(const screen::Frame& frame) override { inner_.present(frame); }
-  void read_started(const screen::ReadInfo& read, const screen::Screen& screen) override {
+  void present(const screen::FrameUpdate& update) override {
+    presented_ = &update.frame;
+    inner_.present(update);
+  }
+  void read_started(const screen::ReadInfo& read) override {
     // A read that waits takes a key from the script, or ends the run when there is none.
     if (++waiting_reads_ > keys_ + 1) throw Fault{"more key waits and line inputs than keys"};
-    check_text(screen.text(), "as a read began");
-    inner_.read_started(read, screen);
+    check_text(runtime_->screen().text(), "as a read began");
+    check_presented("as a read began");
+    inner_.read_started(read);
   }
-  void program_ended(const screen::Screen& screen) override {
-    check_text(screen.text(), "as the program ended");
-    inner_.program_ended(screen);
+  void program_ended(const screen::Frame& last, double virtual_seconds) override {
+    check_text(runtime_->screen().text(), "as the program ended");
+    check_presented("as the program ended");
+    inner_.program_ended(last, virtual_seconds);
   }
   screen::TimeSource* time_source() override { return inner_.time_source(); }
 
  private:
+  // What a frontend last got must be the screen itself: a change that was never marked
+  // would leave an old picture in the window while the recorder's shots looked right.
+  void check_presented(const char* when) {
+    if (presented_ == nullptr) throw Fault{std::string("no frame presented ") + when};
+    runtime_->screen().compose(*composed_);
+    if (composed_->rgba != presented_->rgba) {
+      throw Fault{std::string("the frame presented differs from the screen ") + when};
+    }
+  }
+
+  const screen::Frame* presented_ = nullptr;
+  std::unique_ptr<screen::Frame> composed_ = std::make_unique<screen::Frame>();
   screen::headless::HeadlessFrontend inner_;
   std::size_t keys_;
   std::size_t waiting_reads_ = 0;

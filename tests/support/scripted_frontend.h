@@ -31,11 +31,9 @@ class ScriptedFrontend : public screen::Frontend {
     sink.press(screen::Key(keys_.front()));
     keys_.pop_front();
   }
-  bool shows_frames() const override { return shows; }
-  void present(const screen::Frame&) override { ++presents; }
-  void read_started(const screen::ReadInfo&, const screen::Screen&) override { ++reads; }
+  void present(const screen::FrameUpdate&) override { ++presents; }
+  void read_started(const screen::ReadInfo&) override { ++reads; }
 
-  bool shows = false;
   int polls = 0, waits = 0, presents = 0, reads = 0;
   screen::ReadInfo::Kind last_read{};
   std::vector<std::string> busy_keys;  // pressed at the next poll
