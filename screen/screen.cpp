@@ -87,15 +87,19 @@ void draw_caret(Frame& frame, TextLayer::Position cell, std::uint8_t colour) {
   }
 }
 
-// Everything that shows in one text cell: the drawing, the glyph over it, the caret.
-void compose_cell(Frame& frame, const Framebuffer& drawing, const TextLayer& text, int column,
-                  int row) {
-  const int x = column * kCellWidth;
+// Everything that shows in the cells `first` to `last` (inclusive) of one text row: the
+// drawing, the glyphs over it, the caret.
+void compose_cells(Frame& frame, const Framebuffer& drawing, const TextLayer& text, int first,
+                   int last, int row) {
+  const int x = first * kCellWidth;
+  const int width = (last - first + 1) * kCellWidth;
   for (int y = row * kCellHeight; y < (row + 1) * kCellHeight; ++y)
-    draw_pixels(frame, drawing.data(), x, y, kCellWidth);
-  draw_cell_glyph(frame, text, column, row);
-  if (text.caret() == TextLayer::Position{column, row})
-    draw_caret(frame, {column, row}, text.colour());
+    draw_pixels(frame, drawing.data(), x, y, width);
+  for (int column = first; column <= last; ++column) {
+    draw_cell_glyph(frame, text, column, row);
+    if (text.caret() == TextLayer::Position{column, row})
+      draw_caret(frame, {column, row}, text.colour());
+  }
 }
 
 }  // namespace
@@ -117,7 +121,11 @@ std::vector<Rect> Screen::compose_changes(Frame& frame) {
   changes.add(text_.changes());
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
-      if (changes.marked({column, row})) compose_cell(frame, drawing_, text_, column, row);
+      if (!changes.marked({column, row})) continue;
+      int last = column;
+      while (last + 1 < kColumns && changes.marked({last + 1, row})) ++last;
+      compose_cells(frame, drawing_, text_, column, last, row);
+      column = last;
     }
   }
   drawing_.clear_changes();

@@ -54,6 +54,7 @@ cpu_ns() {
 framed=$(cpu_ns BM_EventServiceSdlAtFramePoints_median)
 naive=$(cpu_ns BM_EventServiceSdlEveryService_median)
 idle=$(cpu_ns BM_EventService_median)
+whole_ns=$(cpu_ns BM_WholeRun_median)
 
 echo
 echo "== whole run: $record --keys '$keys'"
@@ -81,7 +82,10 @@ figure "event service, SDL events at frame points (kikaku)" \
 figure "event service, SDL events at every service (naive)" \
   "$(awk -v t="$naive" 'BEGIN { printf "%.1f ns", t / 1000 }')"
 figure "ratio naive / kikaku" "$(awk -v a="$naive" -v b="$framed" 'BEGIN { printf "%.0f x", a / b }')"
-figure "whole run, wall time (mean of $runs)" \
+figure "whole run in the process (BM_WholeRun)" \
+  "$(awk -v t="$whole_ns" 'BEGIN { printf "%.1f ms", t / 1e6 }')" "<= 10 ms" \
+  "$(verdict "$whole_ns <= 10e6")"
+figure "whole run, wall time with start-up (mean of $runs)" \
   "$(awk -v ns="$total_ns" -v n="$runs" 'BEGIN { printf "%.1f ms", ns / n / 1e6 }')"
 figure "whole run, peak memory (max RSS)" "$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f MB", kb / 1024 }')" \
   "<= 10 MB" "$(verdict "$peak_kb <= 10240")"

@@ -4,10 +4,15 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "demo/lesson.h"
+#include "screen/headless/headless_frontend.h"
+#include "screen/headless/key_script.h"
 #include "screen/program_exit.h"
+#include "screen/rasterizer.h"
 #include "screen/runtime.h"
+#include "screen/screen.h"
 
 namespace {
 
@@ -33,7 +38,8 @@ void BM_EventService(benchmark::State& state) {
 }
 BENCHMARK(BM_EventService);
 
-// A whole pause as the lesson runs it: a single-precision counter and one service a step.
+// A whole pause as the lesson runs it: 100001 services, counted a stretch at a time up to
+// each frame point.
 void BM_Pause(benchmark::State& state) {
   IdleFrontend frontend;
   screen::Runtime runtime(frontend);
@@ -58,6 +64,45 @@ void BM_Compose(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Compose)->Unit(benchmark::kMicrosecond);
+
+// Composing what one animation step changes: a quadrilateral's four sides drawn with
+// exclusive-or, as the turning draws and erases them.
+void BM_ComposeChanges(benchmark::State& state) {
+  const auto screen = std::make_unique<screen::Screen>();
+  auto frame = std::make_unique<screen::Frame>();
+  screen->compose_changes(*frame);
+  screen::Rasterizer quad(screen->drawing(), screen::PixelOp::ExclusiveOr, 13);
+  for (auto _ : state) {
+    for (const int offset : {0, 1}) {
+      quad.segment({310 + offset, 377}, {100, 300});
+      quad.segment({100, 300}, {160, 90});
+      quad.segment({160, 90}, {370, 167});
+      quad.segment({370, 167}, {310 + offset, 377});
+    }
+    benchmark::DoNotOptimize(screen->compose_changes(*frame));
+  }
+}
+BENCHMARK(BM_ComposeChanges)->Unit(benchmark::kMicrosecond);
+
+// A whole four-sheet run as kikaku-record makes it without shots: the lesson, its frames
+// presented at every frame point where the screen changed, and the recorder's keys.
+void BM_WholeRun(benchmark::State& state) {
+  const auto keys =
+      screen::headless::parse_key_script("a b c <CR> a b c <CR> a b c <CR> a b c 2<CR>");
+  for (auto _ : state) {
+    screen::headless::HeadlessFrontend::Options options;
+    options.keys = keys;
+    screen::headless::HeadlessFrontend frontend(std::move(options));
+    const auto runtime = std::make_unique<screen::Runtime>(frontend);
+    demo::Lesson lesson(*runtime);
+    try {
+      lesson.bas_main();
+    } catch (const screen::ProgramExit& exit) {
+      if (exit.status != 0) state.SkipWithError(exit.message.c_str());
+    }
+  }
+}
+BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

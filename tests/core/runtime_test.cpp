@@ -25,18 +25,23 @@ int count_colour(const Framebuffer& fb, std::uint8_t colour) {
 }
 
 TEST(RuntimeLine, OpsAndShapes) {
+  // Drawn onto colour 3, so that overwriting (colour 5 stays 5) and exclusive-or (3 ^ 5 = 6)
+  // leave different colours.
   struct Case {
     int op, colour, shape, fill;
-    int pixels;  // of colour 5 afterwards, on a screen of colour 0 (a colour index is taken modulo
-                 // 16)
+    std::uint8_t result;  // the colour of the figure's pixels afterwards
+    int pixels;           // how many pixels have it (a colour index is taken modulo 16)
   };
-  for (const Case c :
-       {Case{0, 5, 0, 0, 11}, Case{4, 5, 0, 0, 11}, Case{0, 5, 1, 0, 40}, Case{0, 1, 2, 5, 121},
-        Case{4, 1, 2, 5, 121}, Case{1, 5, 0, 0, 0}, Case{0, 5, 3, 0, 0}, Case{0, 21, 0, 0, 11}}) {
+  for (const Case c : {Case{0, 5, 0, 0, 5, 11}, Case{4, 5, 0, 0, 6, 11}, Case{0, 5, 1, 0, 5, 40},
+                       Case{4, 5, 1, 0, 6, 40}, Case{0, 1, 2, 5, 5, 121}, Case{4, 1, 2, 5, 6, 121},
+                       Case{1, 5, 0, 0, 5, 0}, Case{0, 5, 3, 0, 5, 0}, Case{0, 21, 0, 0, 5, 11}}) {
     ScriptedFrontend frontend;
     Runtime rt(frontend);
+    rt.line(0, 0, 639, 399, 0, 3, 2, 3, 0);
     rt.line(10, 10, 20, 20, c.op, c.colour, c.shape, c.fill, -1);
-    EXPECT_EQ(count_colour(rt.screen().drawing(), 5), c.pixels)
+    EXPECT_EQ(count_colour(rt.screen().drawing(), c.result), c.pixels)
+        << "op " << c.op << " shape " << c.shape;
+    EXPECT_EQ(count_colour(rt.screen().drawing(), 3), kWidth * kHeight - c.pixels)
         << "op " << c.op << " shape " << c.shape;
   }
 }
