@@ -1,14 +1,13 @@
 // Enlarging: the half grows about the sheet's bottom-left corner until it covers the sheet.
 
 #include "arithmetic.h"
+#include "layout.h"
 #include "lesson.h"
 #include "line_codes.h"
 
 namespace demo {
 namespace {
 
-constexpr int kDiagonal = 7;
-constexpr float kOutline = 7;
 constexpr float kFirstScale = 1.014F;
 constexpr float kScaleStep = 0.05F;
 constexpr float kLastScale = 1.414F;  // about the square root of 2
@@ -19,8 +18,9 @@ void Lesson::enlarge_half() {
   // The diagonal from the bottom-left to the top-right corner, three pixels thick.
   counted_loop(s_.I, -1, 1, 1, [&] {
     const double i = wide(s_.I);
-    rt_.line(single(100 + i), single(wide(s_.YK) + wide(s_.H) + i), single(100 + wide(s_.W) + i),
-             single(wide(s_.YK) + i), line::kOverwrite, kDiagonal, line::kSegment, 0, line::kSolid);
+    rt_.line(single(layout::kSheetLeft + i), single(wide(s_.YK) + wide(s_.H) + i),
+             single(layout::kSheetLeft + wide(s_.W) + i), single(wide(s_.YK) + i), line::kOverwrite,
+             colour::kOutline, line::kSegment, 0, line::kSolid);
   });
 
   s_.XX = s_.X0;
@@ -31,7 +31,7 @@ void Lesson::enlarge_half() {
     s_.Y3 = s_.Y2;
     s_.X0 = single(wide(s_.X1) + (wide(s_.XX) - wide(s_.X1)) * wide(s_.N));
     s_.X3 = s_.X0;
-    s_.C = kOutline;
+    s_.C = colour::kOutline;
     draw_quad();
     pause();
     pause();

@@ -1,30 +1,28 @@
 // Halving: a copy of the left half slides across the sheet, then the halves blink in turn.
 
 #include "arithmetic.h"
+#include "layout.h"
 #include "lesson.h"
 
 namespace demo {
 namespace {
 
-constexpr float kAtRest = 1;  // the left half before it moves
-constexpr float kLit = 3;     // the moving copy and the blinking halves
-constexpr float kErase = 15;  // the background
 constexpr float kSlideStep = 10;
 constexpr float kBlinks = 3;
 
 }  // namespace
 
 void Lesson::halve_sheet() {
-  s_.C = kAtRest;
+  s_.C = colour::kHalfAtRest;
   s_.N = 0;
   draw_left_half();
 
   counted_loop(s_.NN, kSlideStep, single(wide(s_.W) / 2), kSlideStep, [&] {
-    s_.C = kLit;
+    s_.C = colour::kHalfLit;
     s_.N = s_.NN;
     draw_left_half();
     pause();
-    s_.C = kErase;
+    s_.C = colour::kBackground;
     s_.N = s_.NN;
     draw_left_half();
     draw_border();  // the erasing crossed it
@@ -32,22 +30,22 @@ void Lesson::halve_sheet() {
 
   counted_loop(s_.NN, 1, kBlinks, 1, [&] {
     draw_border();
-    s_.C = kLit;
+    s_.C = colour::kHalfLit;
     s_.N = 0;
     draw_left_half();
     pause();
     pause();
-    s_.C = kErase;
+    s_.C = colour::kBackground;
     s_.N = 0;
     draw_left_half();
     draw_border();
-    s_.C = kLit;
+    s_.C = colour::kHalfLit;
     draw_right_half();
     pause();
     pause();
     // The right half stays lit after the last blink, ready to be turned.
     if (s_.NN != kBlinks) {
-      s_.C = kErase;
+      s_.C = colour::kBackground;
       draw_right_half();
     }
   });

@@ -3,16 +3,12 @@
 #include <array>
 
 #include "arithmetic.h"
+#include "layout.h"
 #include "lesson.h"
 #include "texts.h"
 
 namespace demo {
 namespace {
-
-// The message line: every message and menu of the lesson is written here.
-constexpr int kMessageColumn = 30;
-constexpr int kMessageRow = 2;
-constexpr int kMessageWidth = 40;  // cells blanked by clear_message_line()
 
 struct Sheet {
   float W, H;
@@ -37,7 +33,7 @@ void Lesson::bas_main() {
       s_.H = next.H;
       clear_message_line();
       drain_keys();
-      rt_.locate(kMessageColumn, kMessageRow);
+      rt_.locate(layout::kMessageColumn, layout::kMessageRow);
       s_.A = rt_.input_line(texts().continue_prompt);
       if (menu_answer_is(texts().answer_quit)) break;
       run_lesson();
@@ -45,7 +41,7 @@ void Lesson::bas_main() {
     // The final menu asks again until it gets one of its two answers.
     do {
       clear_message_line();
-      rt_.locate(kMessageColumn, kMessageRow);
+      rt_.locate(layout::kMessageColumn, layout::kMessageRow);
       s_.A = rt_.input_line(texts().final_prompt);
     } while (!menu_answer_is(texts().answer_continue) && !menu_answer_is(texts().answer_quit));
     if (menu_answer_is(texts().answer_quit)) break;
@@ -81,8 +77,8 @@ void Lesson::run_lesson() {
 }
 
 void Lesson::clear_message_line() {
-  rt_.locate(kMessageColumn, kMessageRow);
-  rt_.print(screen::Runtime::space(kMessageWidth), 0);
+  rt_.locate(layout::kMessageColumn, layout::kMessageRow);
+  rt_.print(screen::Runtime::space(layout::kMessageWidth), 0);
 }
 
 void Lesson::drain_keys() {
@@ -93,7 +89,7 @@ void Lesson::drain_keys() {
 }
 
 void Lesson::write_message(const std::string& text) {
-  rt_.locate(kMessageColumn, kMessageRow);
+  rt_.locate(layout::kMessageColumn, layout::kMessageRow);
   rt_.print(text, 2);
 }
 

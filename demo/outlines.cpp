@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "arithmetic.h"
+#include "layout.h"
 #include "lesson.h"
 #include "line_codes.h"
 #include "texts.h"
@@ -11,14 +12,8 @@
 namespace demo {
 namespace {
 
-// Colour indices of the title screen.
-constexpr int kBackground = 15;
-constexpr int kBorderColour = 5;
-constexpr int kTitleColour = 7;
-constexpr int kTextColour = 0;
-
-// The sheet's left edge: every outline adds it to its x coordinates.
-constexpr double kLeft = 100;
+// The sheet's left edge as an operand of the outlines' double-precision arithmetic.
+constexpr double kLeft = layout::kSheetLeft;
 
 // The last value of a pause's counter: 100001 event services, with a microsecond of virtual
 // time charged for each, make 0.1 s.
@@ -28,9 +23,10 @@ constexpr std::int32_t kPauseCount = 100000;
 
 void Lesson::show_title() {
   rt_.cls();
-  rt_.line(0, 0, 639, 399, line::kOverwrite, kBackground, line::kFilled, kBackground, 0);
-  rt_.line(4, 4, 132, 44, line::kOverwrite, kBorderColour, line::kFilled, kBorderColour, 0);
-  rt_.color(kTitleColour);
+  rt_.line(0, 0, 639, 399, line::kOverwrite, colour::kBackground, line::kFilled,
+           colour::kBackground, 0);
+  rt_.line(4, 4, 132, 44, line::kOverwrite, colour::kBorder, line::kFilled, colour::kBorder, 0);
+  rt_.color(colour::kTitle);
   rt_.locate(2, 0);
   rt_.print(texts().title_rule, 0);
   rt_.locate(3, 1);
@@ -38,7 +34,7 @@ void Lesson::show_title() {
   rt_.locate(2, 2);
   rt_.print(texts().title_rule, 0);
   // Colour 0 stays the text colour for every message and menu of the run.
-  rt_.color(kTextColour);
+  rt_.color(colour::kText);
   rt_.locate(70, 0);
   rt_.print(texts().credit, 2);
   draw_border();
@@ -56,7 +52,7 @@ void Lesson::draw_border() {
   counted_loop(s_.I, -2, 2, 1, [&] {
     outline(single(kLeft + wide(s_.I)), single(wide(s_.YK) + wide(s_.I)),
             single(kLeft + wide(s_.W) - wide(s_.I)), single(wide(s_.YK) + wide(s_.H) - wide(s_.I)),
-            kBorderColour);
+            colour::kBorder);
   });
 }
 

@@ -3,15 +3,14 @@
 #include <cmath>
 
 #include "arithmetic.h"
+#include "layout.h"
 #include "lesson.h"
 #include "line_codes.h"
 
 namespace demo {
 namespace {
 
-constexpr float kMiddleLine = 7;  // the right half's outline before it turns
-constexpr float kMoving = 13;     // the quadrilateral, drawn with exclusive-or
-constexpr float kPi = 3.14F;      // the angle conversion uses 3.14, not pi
+constexpr float kPi = 3.14F;  // the angle conversion uses 3.14, not pi
 constexpr float kQuarterTurn = 1.57F;
 constexpr float kFirstAngle = 85;  // degrees; the upright position is never drawn
 constexpr float kAngleStep = -5;
@@ -19,7 +18,7 @@ constexpr float kAngleStep = -5;
 }  // namespace
 
 void Lesson::turn_half() {
-  s_.C = kMiddleLine;
+  s_.C = colour::kOutline;
   draw_right_half();
   draw_border();
 
@@ -29,7 +28,7 @@ void Lesson::turn_half() {
   s_.R1 = 0;
   s_.R2 = single(std::atan(wide(s_.L3) / wide(s_.L1)));
   s_.R3 = kQuarterTurn;
-  s_.X0 = single(wide(s_.W) / 2 + 100);
+  s_.X0 = single(wide(s_.W) / 2 + layout::kSheetLeft);
   s_.Y0 = single(wide(s_.YK) + wide(s_.H));
 
   counted_loop(s_.R, kFirstAngle, 0, kAngleStep, [&] {
@@ -40,12 +39,12 @@ void Lesson::turn_half() {
     s_.Y2 = single(wide(s_.Y0) - wide(s_.L2) * std::sin(a + wide(s_.R2)));
     s_.X3 = single(wide(s_.X0) - wide(s_.L3) * std::cos(a + wide(s_.R3)));
     s_.Y3 = single(wide(s_.Y0) - wide(s_.L3) * std::sin(a + wide(s_.R3)));
-    s_.C = kMoving;
+    s_.C = colour::kMoving;
     draw_quad();
     pause();
     // Every frame but the last is erased by drawing it again.
     if (s_.R != 0) {
-      s_.C = kMoving;
+      s_.C = colour::kMoving;
       draw_quad();
       draw_border();
     }

@@ -1,0 +1,35 @@
+#pragma once
+// Where the lesson draws and writes, and the colours it gives each thing it shows: named
+// once here, so that every routine places and colours a thing alike.
+
+namespace demo {
+
+namespace layout {
+
+// The sheet's left edge, the same for every sheet: every outline adds it to its x
+// coordinates, and the turned half slides until its left edge lies on it.
+inline constexpr int kSheetLeft = 100;
+
+// The message line: every message and menu of the lesson is written here.
+inline constexpr int kMessageColumn = 30;
+inline constexpr int kMessageRow = 2;
+inline constexpr int kMessageWidth = 40;  // cells blanked when it is cleared
+
+}  // namespace layout
+
+// Colour indices, by the role of what they draw.
+namespace colour {
+
+inline constexpr int kBackground = 15;  // the screen's background, and the eraser
+inline constexpr int kBorder = 5;       // the sheet's border and the title box
+inline constexpr int kTitle = 7;        // the title's text
+inline constexpr int kOutline = 7;      // the right half before it turns, the diagonal, the
+                                        // enlarged outlines
+inline constexpr int kHalfAtRest = 1;   // the left half before it moves
+inline constexpr int kHalfLit = 3;      // the moving copy and the blinking halves
+inline constexpr int kMoving = 13;      // the quadrilateral, drawn with exclusive-or
+inline constexpr int kText = 0;         // the credit, the messages and the menus
+
+}  // namespace colour
+
+}  // namespace demo
