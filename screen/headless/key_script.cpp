@@ -5,27 +5,42 @@
 #include <utility>
 
 #include "screen/cp932.h"
+#include "screen/key_mapping.h"
 
 namespace screen::headless {
 
 namespace {
 
-// A key name as an error message shows it: control bytes (a NUL would end the message)
-// as \xNN.
+// The longest key name an error message shows whole, in characters.
+constexpr std::size_t kShownNameLength = 24;
+
+// A key name as an error message shows it: control bytes (a NUL would end the message) and
+// bytes that are not UTF-8 as \xNN, and a long name cut short.
 std::string printable(std::string_view name) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  for (const char c : name) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) {
+  std::size_t characters = 0;
+  for (std::size_t pos = 0; pos < name.size(); ++characters) {
+    if (characters == kShownNameLength) return out + "...";
+    const auto c = cp932::next_utf8(name, pos);
+    const auto b = static_cast<unsigned char>(name[pos]);
+    if (!c || b < 0x20 || b == 0x7F) {
       out += "\\x";
       out += kHex[b >> 4];
       out += kHex[b & 0x0F];
+      ++pos;
     } else {
-      out += c;
+      out += name.substr(pos, c->length);
+      pos += c->length;
     }
   }
   return out;
+}
+
+// A runtime key as the keyboard gives it: the same combinations as in the window and on the
+// page.
+RuntimeKey runtime_combination(KeyboardKey key, Modifiers modifiers) {
+  return std::get<RuntimeKey>(key_action(key, modifiers, false));
 }
 
 struct KeyName {
@@ -61,12 +76,12 @@ const std::array<KeyName, 35>& key_names() {
       {"f9", NamedKey::F9},
       {"f10", NamedKey::F10},
       {"f12", NamedKey::F12},
-      {"f11", RuntimeKey::ToggleFullscreen},
-      {"a-cr", RuntimeKey::ToggleFullscreen},
-      {"pause", RuntimeKey::TogglePause},
-      {"c-p", RuntimeKey::TogglePause},
-      {"c-f11", RuntimeKey::Slower},
-      {"c-f12", RuntimeKey::Faster},
+      {"f11", runtime_combination(KeyboardKey::F11, {})},
+      {"a-cr", runtime_combination(KeyboardKey::Enter, {.alt = true})},
+      {"pause", runtime_combination(KeyboardKey::Pause, {})},
+      {"c-p", runtime_combination(KeyboardKey::P, {.ctrl = true})},
+      {"c-f11", runtime_combination(KeyboardKey::F11, {.ctrl = true})},
+      {"c-f12", runtime_combination(KeyboardKey::F12, {.ctrl = true})},
       {"lt", std::string("<")},
       {"lb", std::string("[")},
       {"rb", std::string("]")},

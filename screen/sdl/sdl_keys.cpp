@@ -1,125 +1,68 @@
 #include "sdl_keys.h"
 
-#include <optional>
+#include <array>
+#include <utility>
 
 namespace screen::sdl {
 namespace {
 
-bool is_enter(SDL_Keycode key) {
-  return key == SDLK_RETURN || key == SDLK_RETURN2 || key == SDLK_KP_ENTER;
-}
+constexpr std::array<std::pair<SDL_Keycode, KeyboardKey>, 30> kKeys{{
+    {SDLK_RETURN, KeyboardKey::Enter},   {SDLK_RETURN2, KeyboardKey::Enter},
+    {SDLK_KP_ENTER, KeyboardKey::Enter}, {SDLK_BACKSPACE, KeyboardKey::Backspace},
+    {SDLK_TAB, KeyboardKey::Tab},        {SDLK_ESCAPE, KeyboardKey::Esc},
+    {SDLK_LEFT, KeyboardKey::Left},      {SDLK_RIGHT, KeyboardKey::Right},
+    {SDLK_UP, KeyboardKey::Up},          {SDLK_DOWN, KeyboardKey::Down},
+    {SDLK_HOME, KeyboardKey::Home},      {SDLK_END, KeyboardKey::End},
+    {SDLK_PAGEUP, KeyboardKey::PageUp},  {SDLK_PAGEDOWN, KeyboardKey::PageDown},
+    {SDLK_INSERT, KeyboardKey::Insert},  {SDLK_DELETE, KeyboardKey::Delete},
+    {SDLK_F1, KeyboardKey::F1},          {SDLK_F2, KeyboardKey::F2},
+    {SDLK_F3, KeyboardKey::F3},          {SDLK_F4, KeyboardKey::F4},
+    {SDLK_F5, KeyboardKey::F5},          {SDLK_F6, KeyboardKey::F6},
+    {SDLK_F7, KeyboardKey::F7},          {SDLK_F8, KeyboardKey::F8},
+    {SDLK_F9, KeyboardKey::F9},          {SDLK_F10, KeyboardKey::F10},
+    {SDLK_F11, KeyboardKey::F11},        {SDLK_F12, KeyboardKey::F12},
+    {SDLK_PAUSE, KeyboardKey::Pause},    {SDLK_p, KeyboardKey::P},
+}};
 
 // With Num Lock off the keypad is a second set of cursor keys; with it on, its digits
 // arrive as text.
-std::optional<NamedKey> keypad_cursor_key(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_KP_8:
-      return NamedKey::Up;
-    case SDLK_KP_2:
-      return NamedKey::Down;
-    case SDLK_KP_4:
-      return NamedKey::Left;
-    case SDLK_KP_6:
-      return NamedKey::Right;
-    case SDLK_KP_7:
-      return NamedKey::Home;
-    case SDLK_KP_1:
-      return NamedKey::End;
-    case SDLK_KP_9:
-      return NamedKey::PageUp;
-    case SDLK_KP_3:
-      return NamedKey::PageDown;
-    case SDLK_KP_0:
-      return NamedKey::Insert;
-    case SDLK_KP_PERIOD:
-      return NamedKey::Delete;
-    default:
-      return std::nullopt;
+constexpr std::array<std::pair<SDL_Keycode, KeyboardKey>, 10> kKeypadCursorKeys{{
+    {SDLK_KP_8, KeyboardKey::Up},
+    {SDLK_KP_2, KeyboardKey::Down},
+    {SDLK_KP_4, KeyboardKey::Left},
+    {SDLK_KP_6, KeyboardKey::Right},
+    {SDLK_KP_7, KeyboardKey::Home},
+    {SDLK_KP_1, KeyboardKey::End},
+    {SDLK_KP_9, KeyboardKey::PageUp},
+    {SDLK_KP_3, KeyboardKey::PageDown},
+    {SDLK_KP_0, KeyboardKey::Insert},
+    {SDLK_KP_PERIOD, KeyboardKey::Delete},
+}};
+
+template <std::size_t N>
+std::optional<KeyboardKey> find(const std::array<std::pair<SDL_Keycode, KeyboardKey>, N>& table,
+                                SDL_Keycode key) {
+  for (const auto& [code, keyboard] : table) {
+    if (code == key) return keyboard;
   }
-}
-
-std::optional<NamedKey> named_key(SDL_Keycode key, Uint16 modifiers) {
-  if (is_enter(key)) return NamedKey::Enter;
-  switch (key) {
-    case SDLK_BACKSPACE:
-      return NamedKey::Backspace;
-    case SDLK_TAB:
-      return NamedKey::Tab;
-    case SDLK_ESCAPE:
-      return NamedKey::Esc;
-    case SDLK_LEFT:
-      return NamedKey::Left;
-    case SDLK_RIGHT:
-      return NamedKey::Right;
-    case SDLK_UP:
-      return NamedKey::Up;
-    case SDLK_DOWN:
-      return NamedKey::Down;
-    case SDLK_HOME:
-      return NamedKey::Home;
-    case SDLK_END:
-      return NamedKey::End;
-    case SDLK_PAGEUP:
-      return NamedKey::PageUp;
-    case SDLK_PAGEDOWN:
-      return NamedKey::PageDown;
-    case SDLK_INSERT:
-      return NamedKey::Insert;
-    case SDLK_DELETE:
-      return NamedKey::Delete;
-    case SDLK_F1:
-      return NamedKey::F1;
-    case SDLK_F2:
-      return NamedKey::F2;
-    case SDLK_F3:
-      return NamedKey::F3;
-    case SDLK_F4:
-      return NamedKey::F4;
-    case SDLK_F5:
-      return NamedKey::F5;
-    case SDLK_F6:
-      return NamedKey::F6;
-    case SDLK_F7:
-      return NamedKey::F7;
-    case SDLK_F8:
-      return NamedKey::F8;
-    case SDLK_F9:
-      return NamedKey::F9;
-    case SDLK_F10:
-      return NamedKey::F10;
-    case SDLK_F12:
-      return NamedKey::F12;
-    default:
-      break;
-  }
-  if ((modifiers & KMOD_NUM) == 0) return keypad_cursor_key(key);
   return std::nullopt;
-}
-
-std::optional<RuntimeKey> runtime_key(SDL_Keycode key, bool ctrl, bool alt) {
-  if (key == SDLK_F11) return ctrl ? RuntimeKey::Slower : RuntimeKey::ToggleFullscreen;
-  if (key == SDLK_F12 && ctrl) return RuntimeKey::Faster;
-  if (is_enter(key) && alt) return RuntimeKey::ToggleFullscreen;
-  if (key == SDLK_PAUSE || (key == SDLK_p && ctrl)) return RuntimeKey::TogglePause;
-  return std::nullopt;
-}
-
-bool is_toggle(RuntimeKey key) {
-  return key == RuntimeKey::ToggleFullscreen || key == RuntimeKey::TogglePause;
 }
 
 }  // namespace
 
+std::optional<KeyboardKey> keyboard_key(SDL_Keycode key, Uint16 modifiers) {
+  if (const auto found = find(kKeys, key)) return found;
+  if ((modifiers & KMOD_NUM) == 0) return find(kKeypadCursorKeys, key);
+  return std::nullopt;
+}
+
 KeyAction key_action(SDL_Keycode key, Uint16 modifiers, bool repeat) {
-  const bool ctrl = (modifiers & KMOD_CTRL) != 0;
-  const bool alt = (modifiers & KMOD_ALT) != 0;
-  if (const auto own = runtime_key(key, ctrl, alt)) {
-    // A held toggle would flicker between its two states.
-    if (repeat && is_toggle(*own)) return std::monostate{};
-    return *own;
-  }
-  if (const auto named = named_key(key, modifiers)) return key_for(*named);
-  return std::monostate{};
+  const auto keyboard = keyboard_key(key, modifiers);
+  if (!keyboard) return std::monostate{};
+  const Modifiers held{.ctrl = (modifiers & KMOD_CTRL) != 0,
+                       .alt = (modifiers & KMOD_ALT) != 0,
+                       .meta = (modifiers & KMOD_GUI) != 0};
+  return screen::key_action(*keyboard, held, repeat, Combinations::ToProgram);
 }
 
 }  // namespace screen::sdl

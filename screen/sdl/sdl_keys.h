@@ -1,24 +1,26 @@
 #pragma once
-// What a key-down event of the window means: a key for the program, a key of the runtime's
-// own, or nothing. Printable characters are not keys here: they arrive as text input, so
-// that keyboard layouts and input methods work; only the keys that give no character, or a
-// control character, are mapped from key-down events.
+// The window's keys: SDL's key-down events named as the runtime's KeyboardKeys, then mapped
+// as every frontend maps them (screen/key_mapping.h). Printable characters are not keys
+// here: they arrive as text input, so that keyboard layouts and input methods work.
 //
 // Keycodes (not scancodes) are used, so Ctrl+P is the key the layout labels P.
 
 #include <SDL.h>
 
-#include <variant>
+#include <optional>
 
-#include "screen/key.h"
+#include "screen/key_mapping.h"
 
 namespace screen::sdl {
 
-// Nothing, a key for the program's queue, or a runtime key (full screen included).
-using KeyAction = std::variant<std::monostate, Key, RuntimeKey>;
+using screen::KeyAction;
 
-// The action of one key-down event. `repeat` marks a held key's auto-repeat: it presses
-// keys again and changes the pace again, but never toggles full screen or the pause.
+// The key of an SDL keycode, or nothing for the keys that mean nothing to the runtime. With
+// Num Lock off (not in `modifiers`), the keypad is a second set of cursor keys.
+std::optional<KeyboardKey> keyboard_key(SDL_Keycode key, Uint16 modifiers);
+
+// The action of one key-down event; a held toggle does nothing in the window. A key pressed
+// with Ctrl or Alt that is none of the runtime's combinations is still the key.
 KeyAction key_action(SDL_Keycode key, Uint16 modifiers, bool repeat);
 
 }  // namespace screen::sdl

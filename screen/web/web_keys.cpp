@@ -1,78 +1,63 @@
 #include "web_keys.h"
 
 #include <array>
-#include <optional>
 #include <utility>
 
 namespace screen::web {
 namespace {
 
-// DOM key values, with the older names some browsers still send.
-constexpr std::array<std::pair<std::string_view, NamedKey>, 31> kNamedKeys{{
-    {"Enter", NamedKey::Enter},
-    {"Backspace", NamedKey::Backspace},
-    {"Tab", NamedKey::Tab},
-    {"Escape", NamedKey::Esc},
-    {"Esc", NamedKey::Esc},
-    {"ArrowLeft", NamedKey::Left},
-    {"Left", NamedKey::Left},
-    {"ArrowRight", NamedKey::Right},
-    {"Right", NamedKey::Right},
-    {"ArrowUp", NamedKey::Up},
-    {"Up", NamedKey::Up},
-    {"ArrowDown", NamedKey::Down},
-    {"Down", NamedKey::Down},
-    {"Home", NamedKey::Home},
-    {"End", NamedKey::End},
-    {"PageUp", NamedKey::PageUp},
-    {"PageDown", NamedKey::PageDown},
-    {"Insert", NamedKey::Insert},
-    {"Delete", NamedKey::Delete},
-    {"Del", NamedKey::Delete},
-    {"F1", NamedKey::F1},
-    {"F2", NamedKey::F2},
-    {"F3", NamedKey::F3},
-    {"F4", NamedKey::F4},
-    {"F5", NamedKey::F5},
-    {"F6", NamedKey::F6},
-    {"F7", NamedKey::F7},
-    {"F8", NamedKey::F8},
-    {"F9", NamedKey::F9},
-    {"F10", NamedKey::F10},
-    {"F12", NamedKey::F12},
+// DOM key values, with the older names some browsers still send. "p" and "P" (with Shift)
+// are there for Ctrl+P.
+constexpr std::array<std::pair<std::string_view, KeyboardKey>, 34> kKeys{{
+    {"Enter", KeyboardKey::Enter},
+    {"Backspace", KeyboardKey::Backspace},
+    {"Escape", KeyboardKey::Esc},
+    {"Esc", KeyboardKey::Esc},
+    {"ArrowLeft", KeyboardKey::Left},
+    {"Left", KeyboardKey::Left},
+    {"ArrowRight", KeyboardKey::Right},
+    {"Right", KeyboardKey::Right},
+    {"ArrowUp", KeyboardKey::Up},
+    {"Up", KeyboardKey::Up},
+    {"ArrowDown", KeyboardKey::Down},
+    {"Down", KeyboardKey::Down},
+    {"Home", KeyboardKey::Home},
+    {"End", KeyboardKey::End},
+    {"PageUp", KeyboardKey::PageUp},
+    {"PageDown", KeyboardKey::PageDown},
+    {"Insert", KeyboardKey::Insert},
+    {"Delete", KeyboardKey::Delete},
+    {"Del", KeyboardKey::Delete},
+    {"F1", KeyboardKey::F1},
+    {"F2", KeyboardKey::F2},
+    {"F3", KeyboardKey::F3},
+    {"F4", KeyboardKey::F4},
+    {"F5", KeyboardKey::F5},
+    {"F6", KeyboardKey::F6},
+    {"F7", KeyboardKey::F7},
+    {"F8", KeyboardKey::F8},
+    {"F9", KeyboardKey::F9},
+    {"F10", KeyboardKey::F10},
+    {"F11", KeyboardKey::F11},
+    {"F12", KeyboardKey::F12},
+    {"Pause", KeyboardKey::Pause},
+    {"p", KeyboardKey::P},
+    {"P", KeyboardKey::P},
 }};
-
-std::optional<NamedKey> named_key(std::string_view key) {
-  for (const auto& [name, named] : kNamedKeys) {
-    if (name == key) return named;
-  }
-  return std::nullopt;
-}
-
-std::optional<RuntimeKey> runtime_key(std::string_view key, Modifiers modifiers) {
-  const bool ctrl = modifiers.ctrl;
-  if (key == "F11") return ctrl ? RuntimeKey::Slower : RuntimeKey::ToggleFullscreen;
-  if (key == "F12" && ctrl) return RuntimeKey::Faster;
-  if (key == "Enter" && modifiers.alt) return RuntimeKey::ToggleFullscreen;
-  if (key == "Pause" || (ctrl && (key == "p" || key == "P"))) return RuntimeKey::TogglePause;
-  return std::nullopt;
-}
-
-bool is_toggle(RuntimeKey key) {
-  return key == RuntimeKey::ToggleFullscreen || key == RuntimeKey::TogglePause;
-}
 
 }  // namespace
 
-KeyAction key_action(std::string_view key, Modifiers modifiers, bool repeat) {
-  if (const auto own = runtime_key(key, modifiers)) {
-    // A held toggle would flicker between its two states.
-    if (repeat && is_toggle(*own)) return HeldToggle{};
-    return *own;
+std::optional<KeyboardKey> keyboard_key(std::string_view key) {
+  for (const auto& [name, keyboard] : kKeys) {
+    if (name == key) return keyboard;
   }
-  if (modifiers.ctrl || modifiers.alt || modifiers.meta) return std::monostate{};
-  if (const auto named = named_key(key)) return key_for(*named);
-  return std::monostate{};
+  return std::nullopt;
+}
+
+KeyAction key_action(std::string_view key, Modifiers modifiers, bool repeat) {
+  const auto keyboard = keyboard_key(key);
+  if (!keyboard) return std::monostate{};
+  return screen::key_action(*keyboard, modifiers, repeat, Combinations::ToHost);
 }
 
 }  // namespace screen::web

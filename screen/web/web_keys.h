@@ -1,39 +1,29 @@
 #pragma once
-// What a key-down event of the page means: a key for the program, a key of the runtime's
-// own, a held toggle to swallow, or nothing (the browser's). Printable characters are not
-// keys here: they arrive as text input, so that keyboard layouts and input methods work;
-// only the keys that give no character, or a control character, are mapped from key-down
-// events, by their DOM key value (KeyboardEvent.key), which already follows the layout and
-// Num Lock.
+// The page's keys: key-down events, by their DOM key value (KeyboardEvent.key, which already
+// follows the layout and Num Lock), named as the runtime's KeyboardKeys, then mapped as every
+// frontend maps them (screen/key_mapping.h). Printable characters are not keys here: they
+// arrive as text input, so that keyboard layouts and input methods work.
 //
-// Named keys with Ctrl, Alt or Meta held are left to the browser (Alt+Left goes back, Ctrl+Tab
-// changes tabs), except the runtime's own combinations.
+// Keys pressed with Ctrl, Alt or Meta are left to the browser (Alt+Left goes back, Ctrl+Tab
+// changes tabs), except the runtime's own combinations. Tab is the browser's too: it moves
+// the focus on, so that the page never traps the keyboard.
 
+#include <optional>
 #include <string_view>
-#include <variant>
 
-#include "screen/key.h"
+#include "screen/key_mapping.h"
 
 namespace screen::web {
 
-struct Modifiers {
-  bool ctrl = false;
-  bool alt = false;
-  bool meta = false;
-};
+using screen::HeldToggle;
+using screen::KeyAction;
+using screen::Modifiers;
 
-// The auto-repeat of a held full-screen or pause key: the page's, but it does nothing.
-struct HeldToggle {
-  bool operator==(const HeldToggle&) const = default;
-};
+// The key of a DOM key value, or nothing for the keys the page leaves to the browser.
+std::optional<KeyboardKey> keyboard_key(std::string_view key);
 
-// Nothing (the browser's default action), a key for the program's queue, a runtime key (full
-// screen included), or a held toggle.
-using KeyAction = std::variant<std::monostate, Key, RuntimeKey, HeldToggle>;
-
-// The action of one key-down event with DOM key value `key`. `repeat` marks a held key's
-// auto-repeat: it presses keys again and changes the pace again, but never toggles full
-// screen or the pause.
+// The action of one key-down event with DOM key value `key`: nothing means the browser's
+// default action.
 KeyAction key_action(std::string_view key, Modifiers modifiers, bool repeat);
 
 }  // namespace screen::web

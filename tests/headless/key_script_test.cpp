@@ -89,15 +89,23 @@ TEST_P(KeyScriptFault, NamesTheFaultAndWhereItIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, KeyScriptFault,
-    testing::Values(ErrorCase{"<Foo>", "unknown key name <Foo> at character 1 of the keys"},
-                    // Positions count characters, not bytes.
-                    ErrorCase{"漢 <F13>", "unknown key name <F13> at character 3 of the keys"},
-                    ErrorCase{"<>", "unknown key name <> at character 1 of the keys"},
-                    ErrorCase{"a<CR", "unclosed < at character 2 of the keys"},
-                    ErrorCase{"a [b", "unclosed [ at character 3 of the keys"},
-                    ErrorCase{"a]", "] without [ at character 2 of the keys"},
-                    ErrorCase{"[a[b]]", "[ inside a busy group at character 3 of the keys"},
-                    ErrorCase{"ab\xff", "not UTF-8 at character 3 of the keys"}));
+    testing::Values(
+        ErrorCase{"<Foo>", "unknown key name <Foo> at character 1 of the keys"},
+        // Positions count characters, not bytes.
+        ErrorCase{"漢 <F13>", "unknown key name <F13> at character 3 of the keys"},
+        ErrorCase{"<>", "unknown key name <> at character 1 of the keys"},
+        ErrorCase{"a<CR", "unclosed < at character 2 of the keys"},
+        ErrorCase{"a [b", "unclosed [ at character 3 of the keys"},
+        ErrorCase{"a]", "] without [ at character 2 of the keys"},
+        ErrorCase{"[a[b]]", "[ inside a busy group at character 3 of the keys"},
+        ErrorCase{"ab\xff", "not UTF-8 at character 3 of the keys"},
+        // A key name is shown as text: bytes that are not UTF-8 and control bytes
+        // escaped, a long one cut after 24 characters.
+        ErrorCase{"<F\xff\x01>", "unknown key name <F\\xFF\\x01> at character 1 of the keys"},
+        ErrorCase{"<漢字\xe6\xbc>", "unknown key name <漢字\\xE6\\xBC> at character 1 of the keys"},
+        ErrorCase{"<abcdefghijklmnopqrstuvwxyz>",
+                  "unknown key name <abcdefghijklmnopqrstuvwx...> at character 1 of "
+                  "the keys"}));
 
 }  // namespace
 }  // namespace screen::headless

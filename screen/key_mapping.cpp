@@ -1,0 +1,89 @@
+#include "key_mapping.h"
+
+#include <optional>
+
+namespace screen {
+namespace {
+
+std::optional<RuntimeKey> runtime_key(KeyboardKey key, Modifiers modifiers) {
+  switch (key) {
+    case KeyboardKey::F11:
+      return modifiers.ctrl ? RuntimeKey::Slower : RuntimeKey::ToggleFullscreen;
+    case KeyboardKey::F12:
+      if (modifiers.ctrl) return RuntimeKey::Faster;
+      return std::nullopt;
+    case KeyboardKey::Enter:
+      if (modifiers.alt) return RuntimeKey::ToggleFullscreen;
+      return std::nullopt;
+    case KeyboardKey::Pause:
+      return RuntimeKey::TogglePause;
+    case KeyboardKey::P:
+      if (modifiers.ctrl) return RuntimeKey::TogglePause;
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<NamedKey> named_key(KeyboardKey key) {
+  switch (key) {
+    case KeyboardKey::Enter:
+      return NamedKey::Enter;
+    case KeyboardKey::Backspace:
+      return NamedKey::Backspace;
+    case KeyboardKey::Tab:
+      return NamedKey::Tab;
+    case KeyboardKey::Esc:
+      return NamedKey::Esc;
+    case KeyboardKey::Left:
+      return NamedKey::Left;
+    case KeyboardKey::Right:
+      return NamedKey::Right;
+    case KeyboardKey::Up:
+      return NamedKey::Up;
+    case KeyboardKey::Down:
+      return NamedKey::Down;
+    case KeyboardKey::Home:
+      return NamedKey::Home;
+    case KeyboardKey::End:
+      return NamedKey::End;
+    case KeyboardKey::PageUp:
+      return NamedKey::PageUp;
+    case KeyboardKey::PageDown:
+      return NamedKey::PageDown;
+    case KeyboardKey::Insert:
+      return NamedKey::Insert;
+    case KeyboardKey::Delete:
+      return NamedKey::Delete;
+    case KeyboardKey::F12:
+      return NamedKey::F12;
+    case KeyboardKey::F11:
+    case KeyboardKey::Pause:
+    case KeyboardKey::P:
+      return std::nullopt;
+    default:
+      break;
+  }
+  // F1 to F10 follow one another in both lists.
+  const int function = static_cast<int>(key) - static_cast<int>(KeyboardKey::F1);
+  return static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + function);
+}
+
+bool is_toggle(RuntimeKey key) {
+  return key == RuntimeKey::ToggleFullscreen || key == RuntimeKey::TogglePause;
+}
+
+}  // namespace
+
+KeyAction key_action(KeyboardKey key, Modifiers modifiers, bool repeat, Combinations combinations) {
+  if (const auto own = runtime_key(key, modifiers)) {
+    if (repeat && is_toggle(*own)) return HeldToggle{};
+    return *own;
+  }
+  const bool combined = modifiers.ctrl || modifiers.alt || modifiers.meta;
+  if (combined && combinations == Combinations::ToHost) return std::monostate{};
+  if (const auto named = named_key(key)) return key_for(*named);
+  return std::monostate{};
+}
+
+}  // namespace screen
