@@ -36,6 +36,12 @@ dpkg-deb -x "$deb" "$tree/root"
 say "lintian"
 lintian --fail-on error,warning --display-info "$deb" 2> >(grep -v 'running with root privileges' >&2)
 
+# dpkg-shlibdeps found the libraries; without them the package would install anywhere and
+# start nowhere.
+depends=$(dpkg-deb --field "$deb" Depends)
+[[ $depends == *libsdl2-2.0-0* && $depends == *libpng16-16* && $depends == *libc6* ]] ||
+  fail "the dependencies lack the programs' libraries: $depends"
+
 # Both validators succeed with pedantic findings, infos and hints, and print them: clean is
 # their single line of success, and nothing at all.
 say "appstreamcli, desktop-file-validate"
@@ -47,8 +53,10 @@ appstream_clean() {  # appstream_clean COMMAND PATH
 }
 appstream_clean validate "$tree/root/usr/share/metainfo/io.github.kikaku.kikaku.metainfo.xml"
 appstream_clean validate-tree "$tree/root"
-findings=$(desktop-file-validate "$tree/root/usr/share/applications/kikaku.desktop" 2>&1) &&
-  [ -z "$findings" ] || fail "desktop-file-validate: $findings"
+if ! findings=$(desktop-file-validate "$tree/root/usr/share/applications/kikaku.desktop" 2>&1) ||
+  [ -n "$findings" ]; then
+  fail "desktop-file-validate: $findings"
+fi
 
 say "man --warnings"
 pages=("$tree"/root/usr/share/man/man1/kikaku-record.1.gz "$tree"/root/usr/share/man/man6/kikaku.6.gz)
