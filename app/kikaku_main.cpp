@@ -1,10 +1,13 @@
-// kikaku: the lesson in a window. It reads no command line and writes no file; the exit
-// status is the run's (0 for the program's own end or a closed window, 128 + n after
-// signal n), or 1 when the window cannot be opened or the run fails.
+// kikaku: the lesson in a window. It takes only --help and --version, read before the window
+// opens so that they work without a display; the lesson itself reads no command line, and
+// writes no file. The exit status is the run's (0 for the program's own end or a closed
+// window, 128 + n after signal n), 1 when the window cannot be opened or the run fails, and 2
+// for any other argument.
 
 #include <clocale>
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 #include "demo/lesson.h"
 #include "screen/program_exit.h"
@@ -12,6 +15,21 @@
 #include "screen/sdl/sdl_frontend.h"
 
 namespace {
+
+constexpr std::string_view kUsage = "usage: kikaku [--help | --version]\n";
+
+constexpr std::string_view kHelp =
+    "An animated lesson on the A-series paper sizes, A3 to A6, in a window.\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "keys:\n"
+    "  any key             at \"(ANY KEY)\": starts the next animation\n"
+    "  1, 2, Enter         answer a menu; Backspace and Esc edit the answer\n"
+    "  F11, Alt+Enter      full screen on and off\n"
+    "  Pause, Ctrl+P       pause and go on\n"
+    "  Ctrl+F11, Ctrl+F12  halve and double the pace, between 1/4x and 8x\n"
+    "  closing the window  ends the lesson at once\n";
 
 int run() {
   screen::sdl::SdlFrontend frontend;
@@ -27,7 +45,20 @@ int run() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      std::cout << kUsage << kHelp;
+      return 0;
+    }
+    if (arg == "--version") {
+      std::cout << "kikaku " KIKAKU_VERSION "\n";
+      return 0;
+    }
+    std::cerr << "kikaku: unknown argument " << arg << '\n' << kUsage;
+    return 2;
+  }
   // The user's character set: SDL converts the window's title through it for the window
   // system's older title property, and a title the "C" character set cannot hold is not
   // changed at all.

@@ -29,9 +29,14 @@ constexpr std::string_view kUsage =
     "                 keys; keys inside [ ] are typed while the program is busy)\n"
     "  --shots DIR    a PNG of the screen at every read and at the end: DIR/0001.png, ...\n"
     "  --trace FILE   one line for each operation of the program\n"
-    "  --realtime     keep the window's pace rather than running at full speed\n";
+    "  --realtime     keep the window's pace rather than running at full speed\n"
+    "  --help         print this help and exit\n"
+    "  --version      print the version and exit\n";
+
+constexpr std::string_view kVersion = "kikaku-record " KIKAKU_VERSION "\n";
 
 struct Arguments {
+  std::string_view print;  // for --help and --version: what to print instead of running
   std::string keys;
   std::optional<std::filesystem::path> shots;
   std::optional<std::filesystem::path> trace;
@@ -48,8 +53,7 @@ std::string value_of(int argc, char** argv, int& i) {
   return argv[++i];
 }
 
-// The arguments, or nothing for --help.
-std::optional<Arguments> parse_arguments(int argc, char** argv) {
+Arguments parse_arguments(int argc, char** argv) {
   Arguments args;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -61,8 +65,9 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
       args.trace = value_of(argc, argv, i);
     } else if (arg == "--realtime") {
       args.realtime = true;
-    } else if (arg == "--help") {
-      return std::nullopt;
+    } else if (arg == "--help" || arg == "--version") {
+      args.print = arg == "--help" ? kUsage : kVersion;
+      return args;
     } else {
       throw UsageError{"unknown argument " + std::string(arg)};
     }
@@ -122,12 +127,12 @@ screen::ProgramExit run(const Arguments& args) {
 
 int main(int argc, char** argv) {
   try {
-    const std::optional<Arguments> args = parse_arguments(argc, argv);
-    if (!args) {
-      std::cout << kUsage;
+    const Arguments args = parse_arguments(argc, argv);
+    if (!args.print.empty()) {
+      std::cout << args.print;
       return 0;
     }
-    const screen::ProgramExit ending = run(*args);
+    const screen::ProgramExit ending = run(args);
     if (!ending.message.empty()) std::cerr << ending.message << '\n';
     return ending.status;
   } catch (const UsageError& e) {

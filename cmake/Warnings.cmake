@@ -1,8 +1,9 @@
-# The warning set every target of the project is built with. Warnings are errors:
-# a warning that is worth reading is worth fixing before it lands.
+# The warning set every target of the project is built with. The presets make warnings
+# errors (CMAKE_COMPILE_WARNING_AS_ERROR): a warning that is worth reading is worth fixing
+# before it lands, yet a plain configure with a newer compiler must still build.
 add_library(kikaku_warnings INTERFACE)
 target_compile_options(kikaku_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Werror
+  -Wall -Wextra -Wpedantic
   -Wshadow -Wconversion -Wsign-conversion -Wdouble-promotion
   -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual
   -Wnull-dereference -Wimplicit-fallthrough -Wcast-qual -Wformat=2)

@@ -111,11 +111,22 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{{"--keys", "a [b"}, "unclosed [ at character 3 of the keys"},
                     BadArguments{{"--keys", "<CR"}, "unclosed < at character 1 of the keys"}));
 
-TEST_F(Recorder, HelpPrintsTheUsageAndSucceeds) {
-  const Outcome run = record({"--help"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("usage: kikaku-record ", 0), 0u) << run.out;
-  EXPECT_EQ(run.err, "");
+TEST_F(Recorder, HelpAndVersionPrintAndSucceedWithoutRunning) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    bool whole;  // whether `out` is all of standard output, or how it starts
+  };
+  const std::string version = std::string("kikaku-record ") + KIKAKU_VERSION + "\n";
+  for (const Case& c :
+       {Case{{"--help"}, "usage: kikaku-record ", false}, Case{{"--version"}, version, true},
+        // Without keys a run would end with status 3.
+        Case{{"--keys", "a", "--version"}, version, true}}) {
+    const Outcome run = record(c.args);
+    EXPECT_EQ(run.status, 0) << c.args.back();
+    EXPECT_EQ(c.whole ? run.out : run.out.substr(0, c.out.size()), c.out);
+    EXPECT_EQ(run.err, "");
+  }
 }
 
 TEST_F(Recorder, NamesTheReadWhereTheKeysRanOut) {

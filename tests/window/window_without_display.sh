@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Without a display kikaku must say so in one line and exit 1, rather than run in SDL's
 # invisible fallback and wait for keys nobody can type: with no DISPLAY at all, and with a
-# DISPLAY that names no server.
+# DISPLAY that names no server. Its arguments are read before the window opens, so --help
+# and --version work without a display, and a bad argument is refused as such.
 #
-# Usage: window_without_display.sh KIKAKU
+# Usage: window_without_display.sh KIKAKU VERSION
 set -u -o pipefail
 
 kikaku=$1
+version=$2
 # Under the address sanitizer: the system's display libraries (D-Bus, the GL driver) keep
 # memory until the process ends, which the leak checker would report as kikaku's.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
@@ -32,6 +34,37 @@ expect_refusal() {
     exit 1
   fi
 }
+
+# expect_arguments STATUS STREAM EXPECTED ARGUMENT...: without a display, kikaku with the
+# arguments ends with STATUS, STREAM (out or err) holds the lines EXPECTED, and the other
+# stream stays empty. For --help only the first lines of its text are compared.
+expect_arguments() {
+  local expected_status=$1 stream=$2 expected=$3 status=0
+  shift 3
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$runtime_dir" \
+    timeout 10 "$kikaku" "$@" >"$out" 2>"$err" || status=$?
+  local shown=$out quiet=$err lines=-0
+  [[ $stream == err ]] && shown=$err quiet=$out
+  [[ $1 == --help ]] && lines=$(wc -l <<<"$expected")
+  if [[ $status != "$expected_status" || $(head -n "$lines" "$shown") != "$expected" ||
+    -s $quiet ]]; then
+    echo "FAIL with arguments $*: exit status $status ($expected_status expected)"
+    echo "standard output:" && cat "$out"
+    echo "standard error:" && cat "$err"
+    echo "expected on standard $stream: $expected"
+    exit 1
+  fi
+}
+
+out=$PWD/window_without_display.out
+usage="usage: kikaku [--help | --version]"
+expect_arguments 0 out "$usage" --help
+expect_arguments 0 out "kikaku $version" --version
+expect_arguments 0 out "kikaku $version" --version --bogus
+expect_arguments 2 err "kikaku: unknown argument --bogus
+$usage" --bogus --help
+expect_arguments 2 err "kikaku: unknown argument -
+$usage" -
 
 expect_refusal "kikaku: cannot open a window: no display (DISPLAY is not set)"
 expect_refusal "kikaku: cannot open a window: no display (cannot connect to DISPLAY=$no_server)" \
