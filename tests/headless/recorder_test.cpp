@@ -342,8 +342,8 @@ TEST_F(Recorder, AGifThatCannotBeWrittenEndsTheRunWithStatus1AndLeavesNoFile) {
   const std::vector<Case> cases{
       {dir + "/missing/run.gif", {}, "cannot write the GIF " + dir + "/missing/run.gif: "},
       {dir + "/file/run.gif", {}, "cannot write the GIF " + dir + "/file/run.gif: "},
-      // Found at the end, when the GIF is complete.
-      {dir + "/taken.gif", {}, "cannot write the GIF " + dir + "/taken.gif: "},
+      // Found when the GIF is complete: here, where the keys run out.
+      {dir + "/taken.gif", {"--keys", ""}, "cannot write the GIF " + dir + "/taken.gif: "},
       {dir + "/run.gif", {"--shots", dir + "/shots"}, "cannot write the shot "},
   };
   for (const Case& c : cases) {
