@@ -1,10 +1,12 @@
 // kikaku-record: runs the whole program with the headless frontend, typing the keys of a
-// script, and writes PNG shots of the screen and a trace of the program's operations.
+// script, and writes PNG shots of the screen, an animated GIF of the run and a trace of the
+// program's operations.
 //
-// Exit status: 0 when the program ended through its own end; 1 when a shot or the trace
-// cannot be written; 2 for bad arguments or a bad key script; 3 when the keys ran out.
+// Exit status: 0 when the program ended through its own end; 1 when a shot, the GIF or the
+// trace cannot be written; 2 for bad arguments or a bad key script; 3 when the keys ran out.
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,10 +26,13 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: kikaku-record [--keys SCRIPT] [--shots DIR] [--trace FILE] [--realtime]\n"
+    "usage: kikaku-record [--keys SCRIPT] [--shots DIR] [--gif FILE [--hold SECONDS]]\n"
+    "                     [--trace FILE] [--realtime]\n"
     "  --keys SCRIPT  keys to type as the program reads input (UTF-8; <CR>, <Esc>, ... name\n"
     "                 keys; keys inside [ ] are typed while the program is busy)\n"
     "  --shots DIR    a PNG of the screen at every read and at the end: DIR/0001.png, ...\n"
+    "  --gif FILE     an animated GIF of the run (without --keys, of a whole lesson)\n"
+    "  --hold SECONDS how long the GIF shows every read and the end (0 to 3600; 2)\n"
     "  --trace FILE   one line for each operation of the program\n"
     "  --realtime     keep the window's pace rather than running at full speed\n"
     "  --help         print this help and exit\n"
@@ -35,10 +40,16 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kVersion = "kikaku-record " KIKAKU_VERSION "\n";
 
+// The keys of a whole lesson of four sheets, for a GIF without --keys.
+constexpr std::string_view kWholeLesson = "a b c <CR> a b c <CR> a b c <CR> a b c 2<CR>";
+constexpr double kDefaultHold = 2, kLongestHold = 3600;  // seconds
+
 struct Arguments {
   std::string_view print;  // for --help and --version: what to print instead of running
-  std::string keys;
+  std::optional<std::string> keys;
   std::optional<std::filesystem::path> shots;
+  std::optional<std::filesystem::path> gif;
+  std::optional<double> hold;
   std::optional<std::filesystem::path> trace;
   bool realtime = false;
 };
@@ -53,6 +64,15 @@ std::string value_of(int argc, char** argv, int& i) {
   return argv[++i];
 }
 
+double hold_of(const std::string& text) {
+  double seconds = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+  if (error != std::errc{} || stop != end || !(seconds >= 0 && seconds <= kLongestHold))
+    throw UsageError{"--hold needs seconds from 0 to 3600, not \"" + text + "\""};
+  return seconds;
+}
+
 Arguments parse_arguments(int argc, char** argv) {
   Arguments args;
   for (int i = 1; i < argc; ++i) {
@@ -61,6 +81,10 @@ Arguments parse_arguments(int argc, char** argv) {
       args.keys = value_of(argc, argv, i);
     } else if (arg == "--shots") {
       args.shots = value_of(argc, argv, i);
+    } else if (arg == "--gif") {
+      args.gif = value_of(argc, argv, i);
+    } else if (arg == "--hold") {
+      args.hold = hold_of(value_of(argc, argv, i));
     } else if (arg == "--trace") {
       args.trace = value_of(argc, argv, i);
     } else if (arg == "--realtime") {
@@ -72,6 +96,7 @@ Arguments parse_arguments(int argc, char** argv) {
       throw UsageError{"unknown argument " + std::string(arg)};
     }
   }
+  if (args.hold && !args.gif) throw UsageError{"--hold needs --gif"};
   return args;
 }
 
@@ -91,8 +116,11 @@ screen::ProgramExit trace_failure(const std::filesystem::path& path) {
 // Runs the program once; the way it ended.
 screen::ProgramExit run(const Arguments& args) {
   screen::headless::HeadlessFrontend frontend({
-      .keys = screen::headless::parse_key_script(args.keys),
+      .keys = screen::headless::parse_key_script(
+          args.keys.value_or(std::string(args.gif ? kWholeLesson : ""))),
       .shots = args.shots,
+      .gif = args.gif,
+      .hold = args.hold.value_or(kDefaultHold),
       .realtime = args.realtime,
       .describe = describe_read,
   });

@@ -5,6 +5,7 @@
 #     window's events at frame points) against a frontend that takes SDL's events at every
 #     service, and their ratio;
 #   - a whole four-sheet run of kikaku-record: wall time (mean of RUNS runs) and peak memory;
+#   - the same run writing its animated GIF (--gif): wall time (mean of RUNS runs) and size;
 #   - the same run with --realtime against the lesson's nominal length (its pauses' event
 #     services at a microsecond each).
 #
@@ -65,6 +66,14 @@ for ((i = 0; i < runs; i++)); do
   total_ns=$((total_ns + $(now_ns) - start))
 done
 peak_kb=$(command time -f '%M' "$record" --keys "$keys" 2>&1 >/dev/null | tail -n 1)
+echo "--gif: the same run, writing its GIF"
+gif_ns=0
+for ((i = 0; i < runs; i++)); do
+  start=$(now_ns)
+  "$record" --keys "$keys" --gif "$scratch/run.gif" || { echo "bench: kikaku-record --gif failed" >&2; exit 1; }
+  gif_ns=$((gif_ns + $(now_ns) - start))
+done
+gif_bytes=$(stat -c %s "$scratch/run.gif")
 "$record" --keys "$keys" --trace "$scratch/trace"
 services=$(awk '$1 == "check_events" { s += $2 } END { print s }' "$scratch/trace")
 nominal_s=$(awk -v s="$services" 'BEGIN { printf "%.3f", s / 1e6 }')
@@ -89,6 +98,12 @@ figure "whole run, wall time with start-up (mean of $runs)" \
   "$(awk -v ns="$total_ns" -v n="$runs" 'BEGIN { printf "%.1f ms", ns / n / 1e6 }')"
 figure "whole run, peak memory (max RSS)" "$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f MB", kb / 1024 }')" \
   "<= 10 MB" "$(verdict "$peak_kb <= 10240")"
+gif_ms=$(awk -v ns="$gif_ns" -v n="$runs" 'BEGIN { printf "%.1f", ns / n / 1e6 }')
+figure "whole run with --gif, wall time (mean of $runs)" "$gif_ms ms" "<= 1 s" \
+  "$(verdict "$gif_ms <= 1000")"
+figure "whole run with --gif, the GIF's size" \
+  "$(awk -v b="$gif_bytes" 'BEGIN { printf "%.0f KB", b / 1024 }')" "<= 1 MB" \
+  "$(verdict "$gif_bytes <= 1048576")"
 deviation=$(awk -v r="$realtime_s" -v n="$nominal_s" 'BEGIN { printf "%+.2f", (r - n) / n * 100 }')
 figure "whole run --realtime, against ${nominal_s} s nominal" "${realtime_s} s (${deviation} %)" \
   "within 3 %" "$(verdict "${deviation#+} <= 3 && ${deviation#+} >= -3")"

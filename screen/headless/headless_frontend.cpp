@@ -20,26 +20,53 @@ std::string describe_read(const ReadInfo& read) {
 
 HeadlessFrontend::HeadlessFrontend(Options options)
     : keys_(std::move(options.keys), options.realtime),
+      gif_path_(std::move(options.gif)),
+      hold_(options.hold),
       describe_(std::move(options.describe)),
       realtime_(options.realtime) {
   if (options.shots) shots_.emplace(std::move(*options.shots));
+  if (gif_path_) write_gif([this] { gif_.emplace(*gif_path_); });
+}
+
+template <class Step>
+void HeadlessFrontend::write_gif(Step step) {
+  try {
+    step();
+  } catch (const GifError& error) {
+    throw ProgramExit{1, "cannot write the GIF " + gif_path_->string() + ": " + error.what()};
+  }
+}
+
+void HeadlessFrontend::finish_gif(double virtual_seconds) {
+  write_gif([&] { gif_->finish(virtual_seconds + held_); });
+  gif_.reset();
 }
 
 void HeadlessFrontend::wait(InputSink& sink, const ReadInfo& read) {
-  if (!keys_.next_for_read(sink)) throw ProgramExit{3, "keys ran out at " + describe_(read)};
+  if (keys_.next_for_read(sink)) return;
+  // The read's own hold is already counted. The read may come later than the last present,
+  // but a frontend learns no time at a read: the GIF ends at that present's time.
+  if (gif_) finish_gif(last_seconds_);
+  throw ProgramExit{3, "keys ran out at " + describe_(read)};
 }
 
 void HeadlessFrontend::present(const FrameUpdate& update) {
   last_frame_ = &update.frame;
+  last_seconds_ = update.virtual_seconds;
+  if (gif_)
+    write_gif([&] { gif_->add(update.frame, update.changed, update.virtual_seconds + held_); });
 }
 
 void HeadlessFrontend::read_started(const ReadInfo& read) {
-  if (shots_ && last_frame_ != nullptr && read.kind != ReadInfo::Kind::Pause)
-    shots_->take(*last_frame_);
+  if (read.kind == ReadInfo::Kind::Pause) return;
+  if (shots_ && last_frame_ != nullptr) shots_->take(*last_frame_);
+  held_ += hold_;
 }
 
-void HeadlessFrontend::program_ended(const Frame& last, double /*virtual_seconds*/) {
+void HeadlessFrontend::program_ended(const Frame& last, double virtual_seconds) {
   if (shots_) shots_->take(last);
+  held_ += hold_;
+  if (gif_) finish_gif(virtual_seconds);
 }
 
 }  // namespace screen::headless

@@ -6,6 +6,12 @@
 //
 // It takes the frames the runtime presents, as a window does, and shoots the last one; it
 // takes no events of its own: the key script is its only input.
+//
+// With a GIF, every present is a picture of the animation at its virtual time. Reads take
+// no virtual time here, so the GIF holds the screen of every key wait and line input for
+// `hold` seconds, and the last screen as long: later pictures come that much later. The GIF
+// is put in place when the program ends, and also when the keys run out (it then ends with
+// the read where they did); a run that fails otherwise leaves none.
 
 #include <filesystem>
 #include <functional>
@@ -13,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "gif_writer.h"
 #include "key_player.h"
 #include "key_script.h"
 #include "screen/frontend.h"
@@ -29,12 +36,15 @@ class HeadlessFrontend final : public Frontend {
   struct Options {
     std::vector<ScriptItem> keys;
     std::optional<std::filesystem::path> shots;  // the shots directory, if shots are taken
+    std::optional<std::filesystem::path> gif;    // the animated GIF, if one is written
+    double hold = 2;                             // seconds the GIF shows each read and the end
     bool realtime = false;                       // keep the window's pace
     // Names a read in the message when the keys run out; the program can name its menus.
     std::function<std::string(const ReadInfo&)> describe = describe_read;
   };
 
-  // Creates the shots directory. Throws ProgramExit (status 1) when it cannot.
+  // Creates the shots directory and starts the GIF. Throws ProgramExit (status 1) when it
+  // cannot.
   explicit HeadlessFrontend(Options options);
 
   void poll(InputSink& sink) override { keys_.service(sink); }
@@ -47,8 +57,18 @@ class HeadlessFrontend final : public Frontend {
   TimeSource* time_source() override { return realtime_ ? &steady_ : nullptr; }
 
  private:
+  // Runs a step of the GIF; throws ProgramExit (status 1) when it fails.
+  template <class Step>
+  void write_gif(Step step);
+  void finish_gif(double virtual_seconds);
+
   KeyPlayer keys_;
   std::optional<ShotWriter> shots_;
+  std::optional<std::filesystem::path> gif_path_;
+  std::optional<GifWriter> gif_;
+  double hold_;
+  double held_ = 0;          // seconds of holds so far: how far the GIF is behind virtual time
+  double last_seconds_ = 0;  // the virtual time of the last present
   std::function<std::string(const ReadInfo&)> describe_;
   bool realtime_;
   SteadyTimeSource steady_;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +16,9 @@
 #include <vector>
 
 #include "png_reader.h"
+#include "screen/palette.h"
+#include "support/gif_animation.h"
+#include "support/png_image.h"
 
 extern char** environ;
 
@@ -40,6 +45,39 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// The shots of a run, in order.
+std::vector<kikaku_test::RgbImage> shots_in(const fs::path& dir) {
+  std::vector<kikaku_test::RgbImage> shots;
+  for (int n = 1;; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%04d.png", n);
+    auto shot = kikaku_test::read_png(dir / name);
+    if (!shot) return shots;
+    shots.push_back(std::move(*shot));
+  }
+}
+
+// The pictures of a GIF that last at least `centiseconds`, in order.
+std::vector<kikaku_test::RgbImage> held_pictures(const kikaku_test::GifAnimation& gif,
+                                                 int centiseconds) {
+  std::vector<kikaku_test::RgbImage> held;
+  gif.play([&](const kikaku_test::GifFrame& frame, const kikaku_test::RgbImage& picture) {
+    if (frame.delay >= centiseconds) held.push_back(picture);
+  });
+  return held;
+}
+
+// Files under `dir` whose names hold ".gif": GIFs and their temporaries.
+std::vector<fs::path> gifs_under(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (entry.is_regular_file() &&
+        entry.path().filename().string().find(".gif") != std::string::npos)
+      found.push_back(entry.path());
+  }
+  return found;
 }
 
 class Recorder : public testing::Test {
@@ -238,6 +276,133 @@ TEST_F(Recorder, AShotOrATraceThatCannotBeWrittenEndsTheRunWithStatus1AndOneLine
   EXPECT_TRUE(fs::exists(dir_ / "taken" / "0001.png"));
   EXPECT_FALSE(fs::exists(dir_ / "taken" / "0003.png"));
 }
+
+// A hold longer than any stretch of the lesson without a change tells the held pictures.
+constexpr int kHoldSeconds = 60;
+
+TEST_F(Recorder, AGifWithoutKeysIsAWholeLessonHoldingEveryReadAsItsShotShowsIt) {
+  const Outcome run =
+      record({"--gif", (dir_ / "run.gif").string(), "--hold", std::to_string(kHoldSeconds),
+              "--shots", (dir_ / "shots").string(), "--trace", (dir_ / "trace.txt").string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const auto gif = kikaku_test::read_gif(dir_ / "run.gif");
+  ASSERT_TRUE(gif);
+  EXPECT_EQ(gif->version, "GIF89a");
+  EXPECT_EQ(gif->width, 640);
+  EXPECT_EQ(gif->height, 400);
+  EXPECT_EQ(gif->loops, 0);
+  ASSERT_EQ(gif->colours.size(), 16u);
+  for (std::size_t i = 0; i < 16; ++i) {
+    const screen::Rgb& rgb = screen::kPalette[i];
+    EXPECT_EQ(gif->colours[i], (std::array<std::uint8_t, 3>{rgb.r, rgb.g, rgb.b})) << i;
+  }
+
+  // Every read and the end, held, as the shots show them.
+  const auto shots = shots_in(dir_ / "shots");
+  const auto held = held_pictures(*gif, kHoldSeconds * 100);
+  ASSERT_EQ(shots.size(), 17u);
+  ASSERT_EQ(held.size(), shots.size());
+  for (std::size_t i = 0; i < shots.size(); ++i)
+    EXPECT_EQ(kikaku_test::differing_pixels(held[i], shots[i]), 0) << "shot " << i + 1;
+
+  // The lesson's virtual time (a microsecond for each event service) and the holds.
+  long long services = 0;
+  for (const std::string& line : lines_of(read_file(dir_ / "trace.txt"))) {
+    if (line.rfind("check_events ", 0) == 0) services += std::stoll(line.substr(13));
+  }
+  EXPECT_EQ(gif->duration(), std::llround(static_cast<double>(services) / 1e4) +
+                                 static_cast<long>(shots.size()) * kHoldSeconds * 100);
+
+  // Animation frames carry only what changed.
+  std::size_t smaller = 0;
+  for (const kikaku_test::GifFrame& frame : gif->frames) {
+    EXPECT_TRUE(frame.left >= 0 && frame.top >= 0 && frame.width > 0 && frame.height > 0 &&
+                frame.left + frame.width <= 640 && frame.top + frame.height <= 400);
+    EXPECT_TRUE(frame.local_colours.empty());
+    smaller += frame.width * frame.height < 640 * 400;
+  }
+  EXPECT_GT(smaller, gif->frames.size() * 9 / 10);
+}
+
+TEST_F(Recorder, AGifEndsAtTheReadWhereTheKeysRanOut) {
+  const Outcome run = record({"--keys", "a b c", "--gif", (dir_ / "run.gif").string(), "--hold",
+                              std::to_string(kHoldSeconds), "--shots", (dir_ / "shots").string()});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, "keys ran out at the continue menu\n");
+  const auto gif = kikaku_test::read_gif(dir_ / "run.gif");
+  ASSERT_TRUE(gif);
+  const auto shots = shots_in(dir_ / "shots");
+  const auto held = held_pictures(*gif, kHoldSeconds * 100);
+  ASSERT_EQ(shots.size(), 4u);
+  ASSERT_EQ(held.size(), shots.size());
+  EXPECT_EQ(kikaku_test::differing_pixels(held.back(), shots.back()), 0);
+  EXPECT_EQ(gifs_under(dir_), std::vector<fs::path>{dir_ / "run.gif"});
+}
+
+TEST_F(Recorder, AGifThatCannotBeWrittenEndsTheRunWithStatus1AndLeavesNoFile) {
+  std::ofstream(dir_ / "file") << "x";
+  fs::create_directories(dir_ / "taken.gif");
+  fs::create_directories(dir_ / "shots" / "0002.png");  // the second shot cannot be a file
+  struct Case {
+    std::string gif;
+    std::vector<std::string> more;
+    std::string message;  // how standard error starts
+  };
+  const std::string dir = dir_.string();
+  const std::vector<Case> cases{
+      {dir + "/missing/run.gif", {}, "cannot write the GIF " + dir + "/missing/run.gif: "},
+      {dir + "/file/run.gif", {}, "cannot write the GIF " + dir + "/file/run.gif: "},
+      // Found when the GIF is complete: here, where the keys run out.
+      {dir + "/taken.gif", {"--keys", ""}, "cannot write the GIF " + dir + "/taken.gif: "},
+      {dir + "/run.gif", {"--shots", dir + "/shots"}, "cannot write the shot "},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--gif", c.gif};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const Outcome run = record(args);
+    EXPECT_EQ(run.status, 1) << c.gif;
+    EXPECT_EQ(lines_of(run.err).size(), 1u) << run.err;
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+    EXPECT_EQ(gifs_under(dir_), std::vector<fs::path>{}) << c.gif;
+  }
+}
+
+struct BadHold {
+  std::vector<std::string> args;  // after --gif FILE
+  const char* message;
+  bool gif = true;
+};
+void PrintTo(const BadHold& c, std::ostream* os) {
+  for (const std::string& arg : c.args) *os << "[" << arg << "]";
+}
+
+class RecorderHold : public Recorder, public testing::WithParamInterface<BadHold> {};
+
+TEST_P(RecorderHold, IsRefusedWithTheUsageAndStatus2AndNothingWritten) {
+  std::vector<std::string> args;
+  if (GetParam().gif) args = {"--gif", (dir_ / "run.gif").string()};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  const Outcome run = record(args);
+  EXPECT_EQ(run.status, 2);
+  const auto lines = lines_of(run.err);
+  ASSERT_GE(lines.size(), 2u) << run.err;
+  EXPECT_EQ(lines[0], GetParam().message);
+  EXPECT_EQ(lines[1].rfind("usage: kikaku-record ", 0), 0u) << run.err;
+  EXPECT_EQ(gifs_under(dir_), std::vector<fs::path>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecorderHold,
+    testing::Values(
+        BadHold{{"--hold", "-1"}, "--hold needs seconds from 0 to 3600, not \"-1\""},
+        BadHold{{"--hold", "3600.5"}, "--hold needs seconds from 0 to 3600, not \"3600.5\""},
+        BadHold{{"--hold", "soon"}, "--hold needs seconds from 0 to 3600, not \"soon\""},
+        BadHold{{"--hold", "2s"}, "--hold needs seconds from 0 to 3600, not \"2s\""},
+        BadHold{{"--hold", "nan"}, "--hold needs seconds from 0 to 3600, not \"nan\""},
+        BadHold{{"--hold", ""}, "--hold needs seconds from 0 to 3600, not \"\""},
+        BadHold{{"--hold"}, "--hold needs a value"},
+        BadHold{{"--hold", "1"}, "--hold needs --gif", false}));
 
 TEST_F(Recorder, KeysLeftWhenTheProgramEndsAreIgnored) {
   const Outcome run = record({"--keys", std::string(kFullRun) + " x [y] <CR>"});

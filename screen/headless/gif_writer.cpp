@@ -1,0 +1,217 @@
+#include "gif_writer.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#include "screen/palette.h"
+
+namespace screen::headless {
+
+namespace {
+
+constexpr long long kLongestDelay = 0xFFFF;  // centiseconds: a frame's delay has 16 bits
+constexpr int kBitsPerPrimary = 8;
+constexpr Rect kWhole{0, 0, kWidth, kHeight};
+
+// The palette index of each colour by the top two bits of its components: each of the
+// palette's levels (00, 55, AA, FF) has its own, and a colour outside the palette goes to
+// the nearest palette colour.
+constexpr std::array<std::uint8_t, 64> make_index_table() {
+  std::array<std::uint8_t, 64> table{};
+  for (int code = 0; code < 64; ++code) {
+    const int r = (code >> 4) * 0x55, g = (code >> 2 & 3) * 0x55, b = (code & 3) * 0x55;
+    int best_distance = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < kPalette.size(); ++i) {
+      const int dr = kPalette[i].r - r, dg = kPalette[i].g - g, db = kPalette[i].b - b;
+      const int distance = dr * dr + dg * dg + db * db;
+      if (distance < best_distance) {
+        best_distance = distance;
+        table[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(i);
+      }
+    }
+  }
+  return table;
+}
+constexpr std::array<std::uint8_t, 64> kIndexOf = make_index_table();
+
+std::uint8_t index_of(const std::uint8_t* rgba) {
+  return kIndexOf[static_cast<std::size_t>((rgba[0] >> 6) << 4 | (rgba[1] >> 6) << 2 |
+                                           rgba[2] >> 6)];
+}
+
+std::size_t offset(int x, int y) {
+  return static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
+}
+
+long long centiseconds(double seconds) {
+  return std::llround(seconds * 100);
+}
+
+// `rect` cut to the picture.
+Rect clamped(const Rect& rect) {
+  const int left = std::max(rect.x, 0), top = std::max(rect.y, 0);
+  const int right = std::min(rect.x + rect.width, kWidth);
+  const int bottom = std::min(rect.y + rect.height, kHeight);
+  if (right <= left || bottom <= top) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+// The smallest rectangle around the points added to it.
+struct Bounds {
+  int left = kWidth, top = kHeight, right = 0, bottom = 0;  // right and bottom exclusive
+  void add(int x, int y) {
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x + 1);
+    bottom = std::max(bottom, y + 1);
+  }
+  Rect rect() const { return right > left ? Rect{left, top, right - left, bottom - top} : Rect{}; }
+};
+
+int write_bytes(GifFileType* gif, const GifByteType* bytes, int length) {
+  return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(length),
+                                      static_cast<std::FILE*>(gif->UserData)));
+}
+
+// giflib's reason, or the system's for a failed write.
+GifError error_of(int code) {
+  if (code == E_GIF_ERR_WRITE_FAILED && errno != 0) return GifError(std::strerror(errno));
+  return GifError(GifErrorString(code));
+}
+
+}  // namespace
+
+void GifWriter::GifCloser::operator()(GifFileType* gif) const {
+  EGifCloseFile(gif, nullptr);
+}
+
+GifWriter::GifWriter(const std::filesystem::path& path) try
+    : file_(path), latest_(std::make_unique<Canvas>()), shown_(std::make_unique<Canvas>()) {
+  int error = 0;
+  gif_.reset(EGifOpen(file_.stream(), write_bytes, &error));
+  if (!gif_) throw error_of(error);
+  EGifSetGifVersion(gif_.get(), true);
+  put_screen();
+  put_looping();
+} catch (const std::system_error& e) {
+  throw GifError(e.code().message());
+}
+
+GifWriter::~GifWriter() = default;
+
+void GifWriter::add(const Frame& frame, std::span<const Rect> changed, double seconds) {
+  const long long start = centiseconds(seconds);
+  const bool first = !latest_start_;
+  if (!first && start > *latest_start_) settle();
+  // The GIF starts at time 0, with the first picture.
+  if (first || start > *latest_start_) latest_start_ = first ? 0 : start;
+  for (const Rect& change : first ? std::span<const Rect>(&kWhole, 1) : changed) {
+    const Rect rect = clamped(change);
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+      for (int x = rect.x; x < rect.x + rect.width; ++x)
+        (*latest_)[offset(x, y)] = index_of(&frame.rgba[offset(x, y) * Frame::kBytesPerPixel]);
+    }
+    for (int row = rect.y / kCellHeight; row * kCellHeight < rect.y + rect.height; ++row) {
+      for (int column = rect.x / kCellWidth; column * kCellWidth < rect.x + rect.width; ++column)
+        dirty_.set(static_cast<std::size_t>(row * kColumns + column));
+    }
+  }
+}
+
+void GifWriter::finish(double seconds) {
+  if (!latest_start_) latest_start_ = 0;  // nothing added: the blank screen
+  settle();
+  write(*pending_, std::max(centiseconds(seconds) - pending_->start, 0LL));
+  int error = 0;
+  if (EGifCloseFile(gif_.release(), &error) == GIF_ERROR) throw error_of(error);
+  try {
+    file_.commit();
+  } catch (const std::system_error& e) {
+    throw GifError(e.code().message());
+  }
+}
+
+// The picture last added, as it stood at its time, becomes the pending frame; the frame
+// pending until then is written, now that its end is known. A picture that differs nowhere
+// leaves the pending frame to go on.
+void GifWriter::settle() {
+  const Rect rect = pending_ ? difference() : kWhole;
+  dirty_.reset();
+  if (rect.width == 0) return;
+  if (pending_) write(*pending_, *latest_start_ - pending_->start);
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    std::memcpy(&(*shown_)[offset(rect.x, y)], &(*latest_)[offset(rect.x, y)],
+                static_cast<std::size_t>(rect.width));
+  }
+  pending_ = Pending{rect, *latest_start_};
+}
+
+// The bounding box of the pixels where latest_ differs from shown_: they can only differ in
+// the cells marked dirty.
+Rect GifWriter::difference() const {
+  Bounds bounds;
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      if (!dirty_.test(static_cast<std::size_t>(row * kColumns + column))) continue;
+      for (int y = row * kCellHeight; y < (row + 1) * kCellHeight; ++y) {
+        const std::size_t at = offset(column * kCellWidth, y);
+        if (std::memcmp(&(*latest_)[at], &(*shown_)[at], kCellWidth) == 0) continue;
+        for (int x = 0; x < kCellWidth; ++x) {
+          const std::size_t i = at + static_cast<std::size_t>(x);
+          if ((*latest_)[i] != (*shown_)[i]) bounds.add(column * kCellWidth + x, y);
+        }
+      }
+    }
+  }
+  return bounds.rect();
+}
+
+void GifWriter::write(const Pending& frame, long long delay) {
+  put_image(frame.rect, std::min(delay, kLongestDelay));
+  // A longer delay goes on in frames of one unchanged pixel.
+  for (delay -= kLongestDelay; delay > 0; delay -= kLongestDelay)
+    put_image({frame.rect.x, frame.rect.y, 1, 1}, std::min(delay, kLongestDelay));
+}
+
+void GifWriter::put_image(const Rect& rect, long long delay) {
+  const GraphicsControlBlock control{DISPOSE_DO_NOT, false, static_cast<int>(delay),
+                                     NO_TRANSPARENT_COLOR};
+  GifByteType extension[4];
+  const std::size_t length = EGifGCBToExtension(&control, extension);
+  check(EGifPutExtension(gif_.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
+  check(EGifPutImageDesc(gif_.get(), rect.x, rect.y, rect.width, rect.height, false, nullptr));
+  for (int y = rect.y; y < rect.y + rect.height; ++y)
+    check(EGifPutLine(gif_.get(), &(*shown_)[offset(rect.x, y)], rect.width));
+}
+
+void GifWriter::put_screen() {
+  std::array<GifColorType, kPalette.size()> colours{};
+  for (std::size_t i = 0; i < kPalette.size(); ++i)
+    colours[i] = {kPalette[i].r, kPalette[i].g, kPalette[i].b};
+  std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(
+      GifMakeMapObject(static_cast<int>(colours.size()), colours.data()), GifFreeMapObject);
+  if (!map) throw GifError(GifErrorString(E_GIF_ERR_NOT_ENOUGH_MEM));
+  check(EGifPutScreenDesc(gif_.get(), kWidth, kHeight, kBitsPerPrimary, 0, map.get()));
+}
+
+// The NETSCAPE2.0 application extension: play the frames over and over.
+void GifWriter::put_looping() {
+  static constexpr char kApplication[] = "NETSCAPE2.0";
+  static constexpr GifByteType kForever[] = {1, 0, 0};  // sub-block 1: a loop count of 0
+  check(EGifPutExtensionLeader(gif_.get(), APPLICATION_EXT_FUNC_CODE));
+  check(EGifPutExtensionBlock(gif_.get(), sizeof kApplication - 1, kApplication));
+  check(EGifPutExtensionBlock(gif_.get(), sizeof kForever, kForever));
+  check(EGifPutExtensionTrailer(gif_.get()));
+}
+
+void GifWriter::check(int result) const {
+  if (result == GIF_ERROR) throw error_of(gif_->Error);
+}
+
+}  // namespace screen::headless

@@ -1,0 +1,81 @@
+#pragma once
+// The recorder's --gif: an animated GIF (GIF89a, 640 x 400, looping) of the frames it is
+// given, encoded with giflib. The global colour table is the sixteen colours of the palette.
+//
+// The first picture shows from time 0; each picture lasts until the next one's time, in
+// whole centiseconds rounded from the times themselves, so that rounding never adds up: the
+// GIF lasts exactly as long as the times say. Pictures within one centisecond come out as the last
+// of them; a picture that differs nowhere from the one before adds only its time to it; a GIF frame
+// holds just the bounding box of the pixels that differ from the one before.
+//
+// The file is written under a temporary name beside its destination and put in place by
+// finish(); a writer destroyed before that leaves no file.
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+
+#include "replacing_file.h"
+#include "screen/frame.h"
+#include "screen/geometry.h"
+
+struct GifFileType;
+
+namespace screen::headless {
+
+// A GIF that could not be written; the message says why, without the file's name.
+class GifError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class GifWriter {
+ public:
+  // Starts the GIF that finish() puts at `path`. Throws GifError.
+  explicit GifWriter(const std::filesystem::path& path);
+  ~GifWriter();
+  GifWriter(const GifWriter&) = delete;
+  GifWriter& operator=(const GifWriter&) = delete;
+
+  // The picture from `seconds` on: `frame`, which differs from the picture before only
+  // within `changed` (the first one is taken whole). Times never go back. Throws GifError.
+  void add(const Frame& frame, std::span<const Rect> changed, double seconds);
+  // Ends the last picture at `seconds` and puts the GIF in its place. Throws GifError.
+  void finish(double seconds);
+
+ private:
+  // A picture as palette indices, one byte a pixel, rows top first.
+  using Canvas = std::array<std::uint8_t, static_cast<std::size_t>(kWidth) * kHeight>;
+  // The GIF frame whose end is not known yet: its rectangle of shown_, from `start`.
+  struct Pending {
+    Rect rect;
+    long long start;  // centiseconds
+  };
+
+  void settle();
+  Rect difference() const;
+  void write(const Pending& frame, long long delay);
+  void put_image(const Rect& rect, long long delay);
+  void put_screen();
+  void put_looping();
+  void check(int result) const;
+
+  struct GifCloser {
+    void operator()(GifFileType* gif) const;
+  };
+
+  ReplacingFile file_;
+  std::unique_ptr<GifFileType, GifCloser> gif_;  // closed before file_, which it writes to
+  std::unique_ptr<Canvas> latest_;               // the picture last added
+  std::unique_ptr<Canvas> shown_;  // what a decoder shows once the pending frame is drawn
+  std::bitset<static_cast<std::size_t>(kColumns) * kRows> dirty_;  // cells where they may differ
+  std::optional<long long> latest_start_;                          // centiseconds
+  std::optional<Pending> pending_;
+};
+
+}  // namespace screen::headless

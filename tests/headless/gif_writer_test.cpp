@@ -1,0 +1,171 @@
+// The GIF writer's timing, merging and rectangles, read back with giflib.
+
+#include "screen/headless/gif_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "screen/palette.h"
+#include "support/gif_animation.h"
+
+namespace screen::headless {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Rect kWhole{0, 0, kWidth, kHeight};
+
+void fill(Frame& frame, const Rect& rect, int colour) {
+  const Rgb rgb = kPalette[static_cast<std::size_t>(colour)];
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    for (int x = rect.x; x < rect.x + rect.width; ++x) {
+      std::uint8_t* pixel = &frame.rgba[static_cast<std::size_t>(y * Frame::kPitch + x * 4)];
+      pixel[0] = rgb.r;
+      pixel[1] = rgb.g;
+      pixel[2] = rgb.b;
+      pixel[3] = 0xFF;
+    }
+  }
+}
+
+kikaku_test::RgbImage rgb_of(const Frame& frame) {
+  kikaku_test::RgbImage image{kWidth, kHeight, {}};
+  for (std::size_t i = 0; i < frame.rgba.size(); i += 4)
+    image.rgb.insert(image.rgb.end(), &frame.rgba[i], &frame.rgba[i + 3]);
+  return image;
+}
+
+class GifWriterTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) /
+           (std::string("gif-writer-") +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::vector<fs::path> files() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) found.push_back(entry.path());
+    return found;
+  }
+
+  fs::path dir_;
+};
+
+// A frame added at `seconds` once `paint` is filled with palette colour `colour`; it says
+// `changed` changed (the painted rectangle when empty).
+struct Step {
+  double seconds;
+  Rect paint;
+  int colour;
+  Rect changed{};
+};
+struct Written {
+  Rect rect;
+  int delay;  // centiseconds
+  bool operator==(const Written&) const = default;
+};
+void PrintTo(const Written& w, std::ostream* os) {
+  *os << w.rect.width << "x" << w.rect.height << "+" << w.rect.x << "+" << w.rect.y << " for "
+      << w.delay;
+}
+struct Case {
+  const char* name;
+  std::vector<Step> steps;
+  double end;
+  std::vector<Written> frames;
+};
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GifWriterCases : public GifWriterTest, public testing::WithParamInterface<Case> {};
+
+TEST_P(GifWriterCases, WritesTheFramesTheirTimesAsk) {
+  const Case& c = GetParam();
+  auto frame = std::make_unique<Frame>();
+  GifWriter writer(dir_ / "case.gif");
+  for (const Step& step : c.steps) {
+    fill(*frame, step.paint, step.colour);
+    const Rect changed = step.changed.width > 0 ? step.changed : step.paint;
+    writer.add(*frame, std::span(&changed, 1), step.seconds);
+  }
+  writer.finish(c.end);
+
+  const auto gif = kikaku_test::read_gif(dir_ / "case.gif");
+  ASSERT_TRUE(gif);
+  std::vector<Written> frames;
+  kikaku_test::RgbImage last;
+  gif->play([&](const kikaku_test::GifFrame& f, const kikaku_test::RgbImage& picture) {
+    frames.push_back({{f.left, f.top, f.width, f.height}, f.delay});
+    EXPECT_EQ(f.disposal, 1);  // left in place
+    EXPECT_TRUE(f.local_colours.empty());
+    last = picture;
+  });
+  EXPECT_EQ(frames, c.frames);
+  EXPECT_TRUE(last == rgb_of(*frame)) << "the GIF ends on another picture";
+}
+
+constexpr Rect kA{8, 16, 8, 16}, kB{100, 100, 4, 4}, kC{126, 110, 4, 4};  // kC spans 4 cells
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GifWriterCases,
+    testing::Values(
+        Case{"the first picture, whole, from time 0", {{0.5, kA, 4}}, 1.0, {{kWhole, 100}}},
+        Case{"delays from rounded cumulative times",
+             {{0, {0, 0, 1, 1}, 15},
+              {1 / 60., {1, 0, 1, 1}, 15},
+              {2 / 60., {2, 0, 1, 1}, 15},
+              {3 / 60., {3, 0, 1, 1}, 15}},
+             4 / 60.,
+             {{kWhole, 2}, {{1, 0, 1, 1}, 1}, {{2, 0, 1, 1}, 2}, {{3, 0, 1, 1}, 2}}},
+        Case{"a picture that differs nowhere adds its time to the one before",
+             {{0, kA, 4}, {0.1, kA, 4}, {0.25, kB, 2}},
+             0.3,
+             {{kWhole, 25}, {kB, 5}}},
+        Case{"pictures within one centisecond come out as the last",
+             {{0, kA, 4}, {0.1, kB, 2}, {0.104, kC, 1}},
+             0.2,
+             {{kWhole, 10}, {{100, 100, 30, 14}, 10}}},
+        Case{"a picture undone within one centisecond leaves only its time",
+             {{0, kA, 4}, {0.1, kB, 2}, {0.1, kB, 0}},
+             0.2,
+             {{kWhole, 20}}},
+        Case{"the rectangle is what really differs within a wider change",
+             {{0, {100, 100, 50, 50}, 3}, {0.1, {100, 100, 50, 51}, 3, kWhole}},
+             0.2,
+             {{kWhole, 10}, {{100, 150, 50, 1}, 10}}},
+        Case{"a delay over 655.35 s goes on in a frame of one pixel",
+             {{0, kA, 4}, {1000, kB, 2}},
+             1000.5,
+             {{kWhole, 65535}, {{0, 0, 1, 1}, 34465}, {kB, 50}}}));
+
+TEST_F(GifWriterTest, AFileThatCannotBeMadeIsAnError) {
+  EXPECT_THROW(GifWriter(dir_ / "missing" / "x.gif"), GifError);
+}
+
+TEST_F(GifWriterTest, LeavesNothingWhenItFailsOrIsNotFinished) {
+  auto frame = std::make_unique<Frame>();
+  {
+    GifWriter unfinished(dir_ / "x.gif");
+    unfinished.add(*frame, std::span(&kWhole, 1), 0);
+    EXPECT_EQ(files().size(), 1u);  // the temporary
+  }
+  EXPECT_TRUE(files().empty());
+
+  fs::create_directory(dir_ / "taken.gif");
+  GifWriter writer(dir_ / "taken.gif");
+  writer.add(*frame, std::span(&kWhole, 1), 0);
+  EXPECT_THROW(writer.finish(1), GifError);
+  EXPECT_EQ(files(), std::vector<fs::path>{dir_ / "taken.gif"});
+}
+
+}  // namespace
+}  // namespace screen::headless

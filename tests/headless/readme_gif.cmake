@@ -1,0 +1,23 @@
+# The README's animation, made again with the command the README shows and compared byte for
+# byte with the committed one, so that it never shows an older lesson. After a deliberate
+# change of the picture, look at the new GIF and copy it over docs/lesson.gif.
+#
+# cmake -DRECORD=kikaku-record -DSOURCE=source-dir -DOUTPUT=new.gif -P readme_gif.cmake
+file(READ ${SOURCE}/README.md readme)
+string(REGEX MATCH "record --keys '([^']*)' --gif docs/lesson.gif --hold ([0-9.]+)" command
+       "${readme}")
+if(NOT command)
+  message(FATAL_ERROR "README.md no longer shows the command that makes docs/lesson.gif")
+endif()
+execute_process(
+  COMMAND ${RECORD} --keys ${CMAKE_MATCH_1} --gif ${OUTPUT} --hold ${CMAKE_MATCH_2}
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "kikaku-record ${command} ended with status ${status}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT} ${SOURCE}/docs/lesson.gif
+                RESULT_VARIABLE differs)
+if(differs)
+  message(FATAL_ERROR "${OUTPUT} differs from docs/lesson.gif: look at it, and if the change "
+                      "is meant, copy it there")
+endif()
