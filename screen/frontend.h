@@ -70,6 +70,8 @@ struct ReadInfo {
   // Where input goes: the caret of a line input, or the text cursor of a key wait (where an
   // input method's window belongs).
   CellPosition input_cell;
+  // The virtual time at which the read began, in seconds.
+  double virtual_seconds = 0;
 };
 
 class Frontend {

@@ -94,7 +94,7 @@ std::string Runtime::inkey() {
 
 std::string Runtime::input(int count) {
   trace_read("input", count);
-  const ReadInfo read{ReadInfo::Kind::Keys, count, {}, input_cell()};
+  const ReadInfo read{ReadInfo::Kind::Keys, count, {}, input_cell(), clock_.virtual_seconds()};
   begin_read(read);
   std::string result;
   for (int i = 0; i < count; ++i) result += next_key(read).text();
@@ -112,7 +112,7 @@ std::string Runtime::input_line(std::string_view prompt) {
   const int room = text.cut() ? 0 : std::max(0, kLineInputEnd - start.column);
   LineEditor editor(static_cast<std::size_t>(room));
   if (!text.cut()) text.set_caret(start);
-  const ReadInfo read{ReadInfo::Kind::Line, 0, prompt, input_cell()};
+  const ReadInfo read{ReadInfo::Kind::Line, 0, prompt, input_cell(), clock_.virtual_seconds()};
   begin_read(read);
   std::size_t shown = 0;  // bytes of the echo on the screen
   while (editor.feed(next_key(read)) == LineEditor::Outcome::Editing) {
@@ -210,7 +210,7 @@ void Runtime::service_slow_path() {
   // the keys are drained.
   frontend_.poll(*this);
   if (frame_point && clock_.paused()) {
-    const ReadInfo pause{ReadInfo::Kind::Pause, 0, {}, input_cell()};
+    const ReadInfo pause{ReadInfo::Kind::Pause, 0, {}, input_cell(), clock_.virtual_seconds()};
     while (clock_.paused()) frontend_.wait(*this, pause);
     clock_.restart();
   }

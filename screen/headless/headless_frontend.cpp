@@ -44,15 +44,13 @@ void HeadlessFrontend::finish_gif(double virtual_seconds) {
 
 void HeadlessFrontend::wait(InputSink& sink, const ReadInfo& read) {
   if (keys_.next_for_read(sink)) return;
-  // The read's own hold is already counted. The read may come later than the last present,
-  // but a frontend learns no time at a read: the GIF ends at that present's time.
-  if (gif_) finish_gif(last_seconds_);
+  // The read's own hold is already counted; the GIF ends at the read's time.
+  if (gif_) finish_gif(read.virtual_seconds);
   throw ProgramExit{3, "keys ran out at " + describe_(read)};
 }
 
 void HeadlessFrontend::present(const FrameUpdate& update) {
   last_frame_ = &update.frame;
-  last_seconds_ = update.virtual_seconds;
   if (gif_)
     write_gif([&] { gif_->add(update.frame, update.changed, update.virtual_seconds + held_); });
 }

@@ -68,7 +68,6 @@ class HeadlessFrontend final : public Frontend {
   std::optional<GifWriter> gif_;
   double hold_;
   double held_ = 0;          // seconds of holds so far: how far the GIF is behind virtual time
-  double last_seconds_ = 0;  // the virtual time of the last present
   std::function<std::string(const ReadInfo&)> describe_;
   bool realtime_;
   SteadyTimeSource steady_;
