@@ -67,7 +67,7 @@ class HeadlessFrontend final : public Frontend {
   std::optional<std::filesystem::path> gif_path_;
   std::optional<GifWriter> gif_;
   double hold_;
-  double held_ = 0;          // seconds of holds so far: how far the GIF is behind virtual time
+  double held_ = 0;  // seconds of holds so far: how far the GIF is behind virtual time
   std::function<std::string(const ReadInfo&)> describe_;
   bool realtime_;
   SteadyTimeSource steady_;
