@@ -7,11 +7,11 @@
 namespace screen::web {
 namespace {
 
-// DOM key values, with the older names some browsers still send.
-constexpr std::array<std::pair<std::string_view, NamedKey>, 31> kNamedKeys{{
+// DOM key values, with the older names some browsers still send. Tab is not among them: in a
+// page it moves the focus on, and taking it would trap the keyboard.
+constexpr std::array<std::pair<std::string_view, NamedKey>, 30> kNamedKeys{{
     {"Enter", NamedKey::Enter},
     {"Backspace", NamedKey::Backspace},
-    {"Tab", NamedKey::Tab},
     {"Escape", NamedKey::Esc},
     {"Esc", NamedKey::Esc},
     {"ArrowLeft", NamedKey::Left},

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Control keys and keys without a character.
         Case{"Enter", "Enter", kNone, false, "key 0d"},
         Case{"Backspace", "Backspace", kNone, false, "key 08"},
-        Case{"Tab", "Tab", kNone, false, "key 09"}, Case{"Esc", "Escape", kNone, false, "key 1b"},
+        Case{"Esc", "Escape", kNone, false, "key 1b"},
         Case{"Esc, the older name", "Esc", kNone, false, "key 1b"},
         Case{"Up", "ArrowUp", kNone, false, "key 00 48"},
         Case{"Left", "ArrowLeft", kNone, false, "key 00 4b"},
@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Shift", "Shift", kNone, false, kBrowser},
         Case{"Control", "Control", kCtrl, false, kBrowser},
         Case{"F13", "F13", kNone, false, kBrowser}, Case{"F", "F", kNone, false, kBrowser},
+        // Tab moves the focus on, as everywhere in a page.
+        Case{"Tab", "Tab", kNone, false, kBrowser},
         // The browser keeps its combinations.
         Case{"Ctrl+A", "a", kCtrl, false, kBrowser},
         Case{"Alt+Left goes back", "ArrowLeft", kAlt, false, kBrowser},

@@ -87,10 +87,11 @@ export async function openPage({
   return { page, context, origin, foreign, errors, close };
 }
 
-// The canvas's pixels, RGBA, read back exactly.
+// The picture's pixels, RGBA, read back exactly: the 640 x 400 canvas that holds the
+// program's frames, which the visible canvas shows scaled.
 export async function canvasPixels(page) {
   const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
+    const canvas = window.kikaku.picture;
     const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
     let text = '';
     for (let at = 0; at < data.length; at += 0x8000) {
