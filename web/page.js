@@ -113,7 +113,6 @@ function draw() {
 // --- layout: the picture fills the space the page has ------------------------------------
 
 let caret = { column: 0, row: 0 };
-let deviceBoxes = false; // the canvas's size in device pixels comes from a ResizeObserver
 
 function layout() {
   lesson.classList.remove('beside');
@@ -128,23 +127,10 @@ function layout() {
   }
   canvas.style.width = `${size.width / ratio}px`;
   canvas.style.height = `${size.height / ratio}px`;
-  if (!deviceBoxes) picture.resize(size.width, size.height);
+  // The canvas has a pixel for each device pixel its box covers. (The device pixels that a
+  // ResizeObserver reports are CSS pixels under a browser's device emulation.)
+  picture.resize(size.width, size.height);
   placeKeyboard();
-}
-
-// The canvas gets as many pixels as the device pixels its box covers, once laid out.
-function observeDevicePixels() {
-  const observer = new ResizeObserver(([entry]) => {
-    const [box] = entry.devicePixelContentBoxSize;
-    picture.resize(box.inlineSize, box.blockSize);
-    placeKeyboard();
-  });
-  try {
-    observer.observe(canvas, { box: 'device-pixel-content-box' });
-    deviceBoxes = true;
-  } catch {
-    deviceBoxes = false;
-  }
 }
 
 let layoutRequested = false;
@@ -179,7 +165,8 @@ let inputBuffer = 0; // where the program takes a key's name or text from; 0: no
 let inputBufferSize = 0;
 let inputWaiter = null;
 let composing = false;
-let pointerType = ''; // of the last pointer pressed: mouse, touch or pen
+// The last pointer pressed: mouse, touch or pen; at first, what the device mostly has.
+let pointerType = matchMedia('(hover: none) and (pointer: coarse)').matches ? 'touch' : '';
 
 function writeInput(text) {
   const bytes = Module.HEAPU8.subarray(inputBuffer, inputBuffer + inputBufferSize - 1);
@@ -438,7 +425,6 @@ window.Module = {
 };
 
 setState('loading');
-observeDevicePixels();
 layout();
 const program = document.createElement('script');
 program.src = 'kikaku.js';
