@@ -68,6 +68,7 @@ const watch = {
   waitingAt: null, // when it last began to wait
   busyMs: 0, // how long the program has kept the browser's thread, in all
   longestBusyMs: 0, // and at the longest, between two yields
+  drawMs: 0, // how long the page has spent drawing frames, in all
 };
 window.kikaku = watch;
 
@@ -105,9 +106,12 @@ let drawRequested = false;
 function draw() {
   drawRequested = false;
   if (!picture.dirty || frameAddress === 0) return;
+  const start = performance.now();
   const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, frameAddress, WIDTH * HEIGHT * 4);
   picture.put(new ImageData(pixels, WIDTH, HEIGHT));
-  if (watch.firstFrameAt === null) watch.firstFrameAt = performance.now();
+  const end = performance.now();
+  watch.drawMs += end - start;
+  if (watch.firstFrameAt === null) watch.firstFrameAt = end;
 }
 
 // --- layout: the picture fills the space the page has ------------------------------------
