@@ -77,8 +77,10 @@ window.kikaku = watch;
 let activated = !embedded; // in a frame: clicked, tapped or tabbed into
 
 function showStatus() {
-  const idle = !activated && ['running', 'waiting'].includes(watch.state);
-  const message = MESSAGES[idle ? 'idle' : watch.state];
+  const live = ['running', 'waiting', 'paused'].includes(watch.state);
+  // A pause at a read keeps the read waiting: the pause, not the state, says it is paused.
+  const shown = !activated && live ? 'idle' : watch.paused && live ? 'paused' : watch.state;
+  const message = MESSAGES[shown];
   if (!message) {
     status.replaceChildren();
     return;
@@ -399,6 +401,7 @@ const page = {
     if (paused) document.body.dataset.paused = '';
     else delete document.body.dataset.paused;
     document.title = TITLE + (paused ? ' — 一時停止' : '') + (pace !== 1 ? ` — ${pace}×` : '');
+    showStatus();
   },
   failed(message) {
     inputBuffer = 0;

@@ -37,12 +37,13 @@ function answered(page, read) {
 
 // Each read of the touch run: `tap` the picture, or press the answer button `button`
 // (after `tapFirst`, a tap that types a Space into the line); `busy` taps during the
-// animation that follows.
+// animation that follows, the turning (the longest, so that the taps land before its end
+// even on a slow machine).
 const TOUCH_RUN = [
   ...[1, 2, 3].flatMap((sheet) => [
-    { tap: true, busy: sheet === 1 ? 2 : 0 },
+    { tap: true, busy: sheet === 1 ? 2 : 1 },
     { tap: true },
-    { tap: true, busy: 1 },
+    { tap: true },
     { button: '1 続行する', tapFirst: sheet === 2 },
   ]),
   { tap: true },
@@ -66,6 +67,8 @@ test('a whole run by touch alone on a phone shows the recorder’s pixels and ca
   try {
     await page.waitForFunction(() => window.kikaku.state !== 'loading');
     for (let i = 0; i < 3; i += 1) await page.tap('#faster');
+    const box = await page.locator('#screen').boundingBox();
+    const centre = [box.x + box.width / 2, box.y + box.height / 2];
     for (const [index, read] of TOUCH_RUN.entries()) {
       await waitFor(page, 'waiting', { reads: index + 1 });
       await expectShot(page, shots, index);
@@ -80,7 +83,7 @@ test('a whole run by touch alone on a phone shows the recorder’s pixels and ca
         await page.tap('#screen');
       }
       await answered(page, index + 1);
-      for (let i = 0; i < (read.busy ?? 0); i += 1) await page.tap('#screen');
+      for (let i = 0; i < (read.busy ?? 0); i += 1) await page.touchscreen.tap(...centre);
     }
     await waitFor(page, 'ended');
     await expectShot(page, shots, TOUCH_RUN.length);
@@ -168,15 +171,14 @@ test('taps, clicks, keys and buttons in any number at any moment leave the lesso
     // Whatever the state, keys lead on: go on if paused, then the end and a new run.
     const state = () => page.evaluate(() => window.kikaku);
     if ((await state()).paused) await page.tap('#pause');
-    for (let i = 0; i < 200 && (await state()).runs === 1; i += 1) {
-      const { state: now } = await state();
+    for (let i = 0; i < 200; i += 1) {
+      const { state: now, runs } = await state();
+      if (runs > 1) break;
       if (now === 'ended') await page.keyboard.press('Enter');
       else if (now === 'waiting') await page.keyboard.press(next() < 0.5 ? '2' : 'Enter');
       else await page.waitForTimeout(20);
     }
-    await waitFor(page, 'waiting', { reads: 1 });
-    const { runs } = await state();
-    assert.ok(runs >= 2, 'the lesson ended and started again');
+    await page.waitForFunction(() => window.kikaku.runs > 1 && window.kikaku.state === 'waiting');
     expectNoErrors(errors);
   } finally {
     await close();
