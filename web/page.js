@@ -1,296 +1,440 @@
-// The page's side of the lesson. It lends the program (kikaku.js and kikaku.wasm, loaded
-// after this script) a canvas and the keyboard:
-//   - frames: the program hands over the address of its latest 640 x 400 RGBA frame, which
-//     is drawn at the next animation frame, or at once before a wait;
+// The page's side of the lesson. It lends the program (kikaku.js and kikaku.wasm, loaded by
+// this script) a canvas, the keyboard, and buttons and taps for those without one:
+//   - frames: the program hands over the address of its latest 640 x 400 RGBA frame and the
+//     rectangles that changed in it, which are drawn at the next animation frame, or at once
+//     before a wait (picture.js); the picture fills the space the page has (layout.js);
 //   - keys: key-down events go to the program's key mapping, which says whether the page
-//     takes them; text comes from a hidden text input that keeps the focus, so that
-//     keyboard layouts and input methods work;
+//     takes them; text comes from a hidden text input that has the focus while the picture
+//     has the keyboard, so that keyboard layouts and input methods work. A tap or a click on
+//     the picture is a Space; the buttons (controls.js) give the keys they stand for;
 //   - yields: the program's pauses and waits unwind it (Asyncify) and return to the browser
 //     through sleep() and nextInput(), which settle when it is time to go on.
-// window.kikaku tells how far the program is (for tests, and for the curious).
-'use strict';
+// In a frame of another page it takes the keyboard only when clicked or tapped. A hidden
+// page pauses the lesson. window.kikaku tells how far the program is (for tests, and for
+// the curious).
+import { Controls } from './controls.js';
+import { HEIGHT, WIDTH, arrange } from './layout.js';
+import { Picture } from './picture.js';
 
-(() => {
-  const WIDTH = 640;
-  const HEIGHT = 400;
-  const CELL_WIDTH = 8;
-  const CELL_HEIGHT = 16;
-  // Timers of nested callbacks are clamped to at least this; shorter yields use a message.
-  const TIMER_FLOOR_MS = 4;
-  // Modifier bits of the program's kikaku_key_down().
-  const CTRL = 1;
-  const ALT = 2;
-  const META = 4;
-  const REPEAT = 8;
+const CELL_WIDTH = 8;
+const CELL_HEIGHT = 16;
+// Timers of nested callbacks are clamped to at least this; shorter yields use a message.
+const TIMER_FLOOR_MS = 4;
+// Modifier bits of the program's kikaku_key_down().
+const CTRL = 1;
+const ALT = 2;
+const META = 4;
+const REPEAT = 8;
 
-  const TITLE = '規格の紙';
-  const MESSAGES = {
-    loading: '読み込み中… Loading…',
-    running: '',
-    waiting: '',
-    paused: '一時停止 — Paused: Pause or Ctrl+P goes on.',
-    ended:
-      'レッスンは終わりました。Enter キーでもう一度始まります。' +
-      ' — The lesson has ended. Press Enter to start it again.',
-  };
+const TITLE = '規格の紙';
+// What the status over the picture says, in Japanese and English.
+const MESSAGES = {
+  loading: ['読み込み中…', 'Loading…'],
+  paused: ['一時停止中。Pause か Ctrl+P、「続ける」で続きます。', 'Paused: Pause, Ctrl+P or “Go on” goes on.'],
+  ended: [
+    'レッスンは終わりました。Enter キーか「もう一度」でもう一度始まります。',
+    'The lesson has ended. Press Enter or “Start again” to start it again.',
+  ],
+  idle: ['クリックかタップで始まります。', 'Click or tap to start.'],
+};
 
-  const stage = document.getElementById('stage');
-  const canvas = document.getElementById('screen');
-  const keyboard = document.getElementById('keyboard');
-  const status = document.getElementById('status');
-  const context = canvas.getContext('2d', { alpha: false });
-  const encoder = new TextEncoder();
-
-  const watch = {
-    state: 'loading', // running, waiting, paused, ended, failed
-    runs: 0, // runs of the program started since the page loaded
-    reads: 0, // reads of this run (key waits and line inputs)
-    waits: 0, // waits for input of this run
-    firstFrameAt: null, // performance.now() of the first frame drawn
-    runningAt: null, // when the program last went on after a wait
-    waitingAt: null, // when it last began to wait
-    busyMs: 0, // how long the program has kept the browser's thread, in all
-    longestBusyMs: 0, // and at the longest, between two yields
-  };
-  window.kikaku = watch;
-
-  function setState(state, message = MESSAGES[state]) {
-    watch.state = state;
-    document.body.dataset.state = state;
-    status.textContent = message;
+const embedded = (() => {
+  try {
+    return window.self !== window.top;
+  } catch {
+    return true;
   }
-
-  // --- frames ----------------------------------------------------------------------------
-
-  let frameAddress = 0;
-  let frameDrawn = true;
-  let drawRequested = false;
-
-  function draw() {
-    drawRequested = false;
-    if (frameDrawn) return;
-    const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, frameAddress, WIDTH * HEIGHT * 4);
-    context.putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0);
-    frameDrawn = true;
-    if (watch.firstFrameAt === null) watch.firstFrameAt = performance.now();
-  }
-
-  // --- layout: whole factors of device pixels, the window's width on small screens --------
-
-  let caret = { column: 0, row: 0 };
-
-  function availableSize() {
-    if (document.fullscreenElement === stage) {
-      return { width: stage.clientWidth, height: stage.clientHeight };
-    }
-    const others = document.body.getBoundingClientRect().height - stage.offsetHeight;
-    return {
-      width: document.documentElement.clientWidth,
-      height: window.innerHeight - others,
-    };
-  }
-
-  function layout() {
-    const { width, height } = availableSize();
-    const ratio = window.devicePixelRatio || 1;
-    let cssWidth = width;
-    if (width >= WIDTH) {
-      const factor = Math.floor(Math.min((width * ratio) / WIDTH, (height * ratio) / HEIGHT));
-      cssWidth = (WIDTH * Math.max(1, factor)) / ratio;
-    }
-    canvas.style.width = `${cssWidth}px`;
-    canvas.style.height = `${(cssWidth * HEIGHT) / WIDTH}px`;
-    placeKeyboard();
-  }
-
-  // The text input sits on the caret's cell, in the cells' size.
-  function placeKeyboard() {
-    const scale = canvas.getBoundingClientRect().width / WIDTH;
-    keyboard.style.left = `${canvas.offsetLeft + caret.column * CELL_WIDTH * scale}px`;
-    keyboard.style.top = `${canvas.offsetTop + caret.row * CELL_HEIGHT * scale}px`;
-    keyboard.style.fontSize = `${CELL_HEIGHT * scale * 0.9}px`;
-  }
-
-  function toggleFullscreen() {
-    if (document.fullscreenElement) {
-      document.exitFullscreen().catch(() => {});
-    } else if (stage.requestFullscreen) {
-      stage.requestFullscreen().catch(() => {});
-    }
-  }
-
-  // --- input -----------------------------------------------------------------------------
-
-  let inputBuffer = 0; // where the program takes a key's name or text from; 0: no program
-  let inputBufferSize = 0;
-  let inputWaiter = null;
-  let composing = false;
-
-  function writeInput(text) {
-    const bytes = Module.HEAPU8.subarray(inputBuffer, inputBuffer + inputBufferSize - 1);
-    const { written } = encoder.encodeInto(text, bytes);
-    Module.HEAPU8[inputBuffer + written] = 0;
-  }
-
-  function inputArrived() {
-    const waiter = inputWaiter;
-    inputWaiter = null;
-    if (waiter) waiter();
-  }
-
-  function onKeyDown(event) {
-    if (document.activeElement !== keyboard) keyboard.focus({ preventScroll: true });
-    // Keys that an input method takes while it composes are its own.
-    if (event.isComposing || event.keyCode === 229 || inputBuffer === 0) return;
-    const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
-    // After the end only a fresh Enter means something: it starts again. (A held one is still
-    // the Enter that answered the last menu.)
-    if (watch.state === 'ended' && !(event.key === 'Enter' && plain && !event.repeat)) return;
-    writeInput(event.key);
-    const flags =
-      (event.ctrlKey ? CTRL : 0) |
-      (event.altKey ? ALT : 0) |
-      (event.metaKey ? META : 0) |
-      (event.repeat ? REPEAT : 0);
-    const taken = Module._kikaku_key_down(flags);
-    if (taken === 0) return;
-    event.preventDefault();
-    if (taken === 2) {
-      toggleFullscreen();
-    } else {
-      inputArrived();
-    }
-  }
-
-  // Committed text: typed characters, pasted text, and what an input method commits.
-  function commitText() {
-    const text = keyboard.value.replace(/[\u0000-\u001f\u007f]/g, '');
-    keyboard.value = '';
-    if (text === '' || inputBuffer === 0 || watch.state === 'ended') return;
-    writeInput(text);
-    Module._kikaku_text();
-    inputArrived();
-  }
-
-  document.addEventListener('keydown', onKeyDown, true);
-  keyboard.addEventListener('input', (event) => {
-    if (!composing && !event.isComposing) commitText();
-  });
-  keyboard.addEventListener('compositionstart', () => {
-    composing = true;
-    keyboard.classList.add('composing');
-  });
-  keyboard.addEventListener('compositionend', () => {
-    composing = false;
-    keyboard.classList.remove('composing');
-    commitText();
-  });
-  // The text input keeps the focus: after a click anywhere, and when the window comes back.
-  document.addEventListener('click', () => keyboard.focus({ preventScroll: true }));
-  window.addEventListener('focus', () => keyboard.focus({ preventScroll: true }));
-  window.addEventListener('resize', layout);
-  document.addEventListener('fullscreenchange', layout);
-
-  // --- yields ----------------------------------------------------------------------------
-
-  let resumedAt = null;
-
-  function yielding() {
-    if (resumedAt === null) return;
-    const busy = performance.now() - resumedAt;
-    watch.busyMs += busy;
-    watch.longestBusyMs = Math.max(watch.longestBusyMs, busy);
-    resumedAt = null;
-  }
-
-  function resumed() {
-    resumedAt = performance.now();
-  }
-
-  const channel = new MessageChannel();
-  const turns = [];
-  channel.port1.onmessage = () => turns.shift()();
-
-  function nextTurn() {
-    return new Promise((resolve) => {
-      turns.push(resolve);
-      channel.port2.postMessage(null);
-    });
-  }
-
-  // --- what the program calls (screen/web/page.cpp) --------------------------------------
-
-  const page = {
-    started(buffer, size) {
-      inputBuffer = buffer;
-      inputBufferSize = size;
-      watch.runs += 1;
-      watch.reads = 0;
-      watch.waits = 0;
-      document.title = TITLE;
-      resumed();
-      setState('running');
-      keyboard.focus({ preventScroll: true });
-    },
-    frameReady(address) {
-      frameAddress = address;
-      frameDrawn = false;
-      if (!drawRequested) {
-        drawRequested = true;
-        requestAnimationFrame(draw);
-      }
-    },
-    drawNow() {
-      draw();
-    },
-    readStarted(column, row) {
-      watch.reads += 1;
-      caret = { column, row };
-      placeKeyboard();
-    },
-    waiting(paused) {
-      watch.waits += 1;
-      watch.waitingAt = performance.now();
-      setState(paused ? 'paused' : 'waiting');
-    },
-    running() {
-      watch.runningAt = performance.now();
-      setState('running');
-    },
-    ended() {
-      yielding();
-      setState('ended');
-    },
-    showPace(paused, pace) {
-      document.title = TITLE + (paused ? ' — 一時停止' : '') + (pace !== 1 ? ` — ${pace}×` : '');
-    },
-    failed(message) {
-      inputBuffer = 0;
-      setState('failed', `エラー — The lesson stopped: ${message}`);
-    },
-    sleep(milliseconds) {
-      yielding();
-      const slept =
-        milliseconds >= TIMER_FLOOR_MS
-          ? new Promise((resolve) => setTimeout(resolve, milliseconds))
-          : nextTurn();
-      return slept.then(resumed);
-    },
-    nextInput() {
-      yielding();
-      return new Promise((resolve) => {
-        inputWaiter = resolve;
-      }).then(resumed);
-    },
-  };
-
-  window.Module = {
-    kikakuPage: page,
-    print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
-    onAbort: (what) => page.failed(String(what)),
-  };
-
-  setState('loading');
-  layout();
 })();
+
+const lesson = document.getElementById('lesson');
+const stage = document.getElementById('stage');
+const panel = document.getElementById('panel');
+const canvas = document.getElementById('screen');
+const keyboard = document.getElementById('keyboard');
+const status = document.getElementById('status');
+const picture = new Picture(canvas);
+const encoder = new TextEncoder();
+
+const watch = {
+  state: 'loading', // running, waiting, paused, ended, failed
+  runs: 0, // runs of the program started since the page loaded
+  reads: 0, // reads of this run (key waits and line inputs)
+  waits: 0, // waits for input of this run
+  paused: false, // the runtime's pause
+  embedded,
+  picture: picture.backing, // the program's last frame drawn, 640 x 400
+  firstFrameAt: null, // performance.now() of the first frame drawn
+  runningAt: null, // when the program last went on after a wait
+  waitingAt: null, // when it last began to wait
+  busyMs: 0, // how long the program has kept the browser's thread, in all
+  longestBusyMs: 0, // and at the longest, between two yields
+  drawMs: 0, // how long the page has spent drawing frames, in all
+};
+window.kikaku = watch;
+
+// --- state and status ------------------------------------------------------------------
+
+let activated = !embedded; // in a frame: clicked, tapped or tabbed into
+
+function showStatus() {
+  const live = ['running', 'waiting', 'paused'].includes(watch.state);
+  // A pause at a read keeps the read waiting: the pause, not the state, says it is paused.
+  const shown = !activated && live ? 'idle' : watch.paused && live ? 'paused' : watch.state;
+  const message = MESSAGES[shown];
+  if (!message) {
+    status.replaceChildren();
+    return;
+  }
+  const [japanese, english] = message.map((text, i) => {
+    const span = document.createElement('span');
+    span.lang = i === 0 ? 'ja' : 'en';
+    span.textContent = text;
+    return span;
+  });
+  status.replaceChildren(japanese, ' ', english);
+}
+
+function setState(state) {
+  watch.state = state;
+  document.body.dataset.state = state;
+  showStatus();
+}
+
+// --- frames ----------------------------------------------------------------------------
+
+let frameAddress = 0;
+let drawRequested = false;
+
+function draw() {
+  drawRequested = false;
+  if (!picture.dirty || frameAddress === 0) return;
+  const start = performance.now();
+  const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, frameAddress, WIDTH * HEIGHT * 4);
+  picture.put(new ImageData(pixels, WIDTH, HEIGHT));
+  const end = performance.now();
+  watch.drawMs += end - start;
+  if (watch.firstFrameAt === null) watch.firstFrameAt = end;
+}
+
+// --- layout: the picture fills the space the page has ------------------------------------
+
+let caret = { column: 0, row: 0 };
+
+function layout() {
+  lesson.classList.remove('beside');
+  panel.style.width = '';
+  const below = panel.offsetHeight;
+  const { width, height } = lesson.getBoundingClientRect();
+  const ratio = window.devicePixelRatio || 1;
+  const { beside, side, picture: size } = arrange(width, height, ratio, below);
+  if (beside) {
+    lesson.classList.add('beside');
+    panel.style.width = `${side}px`;
+  }
+  canvas.style.width = `${size.width / ratio}px`;
+  canvas.style.height = `${size.height / ratio}px`;
+  // The canvas has a pixel for each device pixel its box covers. (The device pixels that a
+  // ResizeObserver reports are CSS pixels under a browser's device emulation.)
+  picture.resize(size.width, size.height);
+  placeKeyboard();
+}
+
+let layoutRequested = false;
+function requestLayout() {
+  if (layoutRequested) return;
+  layoutRequested = true;
+  requestAnimationFrame(() => {
+    layoutRequested = false;
+    layout();
+  });
+}
+
+// The text input sits on the caret's cell, in the cells' size.
+function placeKeyboard() {
+  const scale = canvas.getBoundingClientRect().width / WIDTH;
+  keyboard.style.left = `${canvas.offsetLeft + caret.column * CELL_WIDTH * scale}px`;
+  keyboard.style.top = `${canvas.offsetTop + caret.row * CELL_HEIGHT * scale}px`;
+  keyboard.style.fontSize = `${CELL_HEIGHT * scale * 0.9}px`;
+}
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen().catch(() => {});
+  } else if (document.fullscreenEnabled && lesson.requestFullscreen) {
+    lesson.requestFullscreen().catch(() => {});
+  }
+}
+
+// --- input -----------------------------------------------------------------------------
+
+let inputBuffer = 0; // where the program takes a key's name or text from; 0: no program
+let inputBufferSize = 0;
+let inputWaiter = null;
+let composing = false;
+// The last pointer pressed: mouse, touch or pen; at first, what the device mostly has.
+let pointerType = matchMedia('(hover: none) and (pointer: coarse)').matches ? 'touch' : '';
+
+function writeInput(text) {
+  const bytes = Module.HEAPU8.subarray(inputBuffer, inputBuffer + inputBufferSize - 1);
+  const { written } = encoder.encodeInto(text, bytes);
+  Module.HEAPU8[inputBuffer + written] = 0;
+}
+
+function inputArrived() {
+  const waiter = inputWaiter;
+  inputWaiter = null;
+  if (waiter) waiter();
+}
+
+// A key-down event with DOM key value `name` for the program: 0 when it is the browser's,
+// 1 when the page took it, 2 when it toggles full screen.
+function key(name, flags) {
+  if (inputBuffer === 0) return 0;
+  writeInput(name);
+  const taken = Module._kikaku_key_down(flags);
+  if (taken === 2) toggleFullscreen();
+  else if (taken === 1) inputArrived();
+  return taken;
+}
+
+function text(typed) {
+  if (typed === '' || inputBuffer === 0) return;
+  writeInput(typed);
+  Module._kikaku_text();
+  inputArrived();
+}
+
+const controls = new Controls({ key, text }, toggleFullscreen);
+
+// The keyboard reaches the program while the picture has it, or nothing on the page does.
+function ownsKeys() {
+  const active = document.activeElement;
+  return active === keyboard || active === null || active === document.body;
+}
+
+// Focus on the text input raises a phone's on-screen keyboard: not after a touch.
+function takeKeyboard() {
+  if (activated && pointerType !== 'touch' && pointerType !== 'pen') {
+    keyboard.focus({ preventScroll: true });
+  }
+}
+
+function activate() {
+  if (activated) return;
+  activated = true;
+  showStatus();
+}
+
+function onKeyDown(event) {
+  // A button's keys, Tab among them, are the button's.
+  if (!ownsKeys()) return;
+  activate();
+  if (document.activeElement !== keyboard) keyboard.focus({ preventScroll: true });
+  // Keys that an input method takes while it composes are its own.
+  if (event.isComposing || event.keyCode === 229 || inputBuffer === 0) return;
+  const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+  // After the end only a fresh Enter means something: it starts again. (A held one is still
+  // the Enter that answered the last menu.)
+  if (watch.state === 'ended' && !(event.key === 'Enter' && plain && !event.repeat)) return;
+  const flags =
+    (event.ctrlKey ? CTRL : 0) |
+    (event.altKey ? ALT : 0) |
+    (event.metaKey ? META : 0) |
+    (event.repeat ? REPEAT : 0);
+  if (key(event.key, flags) === 0) return;
+  event.preventDefault();
+  // Enter ends a line read: its answers are taken.
+  if (event.key === 'Enter' && plain) controls.withdrawAnswers();
+}
+
+// Committed text: typed characters, pasted text, and what an input method commits.
+function commitText() {
+  const typed = keyboard.value.replace(/[\u0000-\u001f\u007f]/g, '');
+  keyboard.value = '';
+  if (watch.state !== 'ended') text(typed);
+}
+
+// A tap or a click on the picture is a Space, at any moment, as a typed one is; in a frame
+// the first one only takes the keyboard.
+let tapTakesFocus = false;
+function onPointerDown(event) {
+  pointerType = event.pointerType;
+  tapTakesFocus = !activated;
+  activate();
+}
+function onTap(event) {
+  if (tapTakesFocus || !event.isPrimary || event.button !== 0) return;
+  if (composing || !['running', 'waiting', 'paused'].includes(watch.state)) return;
+  text(' ');
+}
+
+// After a click the picture keeps the keyboard (a button pressed by a key keeps it, unless
+// the button went away); never after a touch.
+function onClick(event) {
+  if (event.detail === 0 && !ownsKeys()) return;
+  if (event.detail === 0) pointerType = '';
+  takeKeyboard();
+}
+
+// A hidden page pauses the lesson, as the Pause key does; shown again, it goes on, unless
+// it was paused before.
+let pausedForHiding = false;
+function onVisibilityChange() {
+  if (document.hidden) {
+    if (!watch.paused && ['running', 'waiting'].includes(watch.state)) {
+      pausedForHiding = key('Pause', 0) === 1;
+    }
+  } else if (pausedForHiding) {
+    pausedForHiding = false;
+    key('Pause', 0);
+  }
+}
+
+document.addEventListener('keydown', onKeyDown, true);
+document.addEventListener('pointerdown', onPointerDown, true);
+document.addEventListener('click', onClick);
+document.addEventListener('visibilitychange', onVisibilityChange);
+stage.addEventListener('pointerdown', onTap);
+// A click on the picture leaves the focus where it is (on the text input).
+stage.addEventListener('mousedown', (event) => event.preventDefault());
+keyboard.addEventListener('focus', activate);
+keyboard.addEventListener('input', (event) => {
+  if (!composing && !event.isComposing) commitText();
+});
+keyboard.addEventListener('compositionstart', () => {
+  composing = true;
+  keyboard.classList.add('composing');
+});
+keyboard.addEventListener('compositionend', () => {
+  composing = false;
+  keyboard.classList.remove('composing');
+  commitText();
+});
+window.addEventListener('focus', () => {
+  if (ownsKeys()) takeKeyboard();
+});
+window.addEventListener('resize', requestLayout);
+document.addEventListener('fullscreenchange', requestLayout);
+new ResizeObserver(requestLayout).observe(panel);
+
+// --- yields ----------------------------------------------------------------------------
+
+let resumedAt = null;
+
+function yielding() {
+  if (resumedAt === null) return;
+  const busy = performance.now() - resumedAt;
+  watch.busyMs += busy;
+  watch.longestBusyMs = Math.max(watch.longestBusyMs, busy);
+  resumedAt = null;
+}
+
+function resumed() {
+  resumedAt = performance.now();
+}
+
+const channel = new MessageChannel();
+const turns = [];
+channel.port1.onmessage = () => turns.shift()();
+
+function nextTurn() {
+  return new Promise((resolve) => {
+    turns.push(resolve);
+    channel.port2.postMessage(null);
+  });
+}
+
+// --- what the program calls (screen/web/page.cpp) --------------------------------------
+
+const page = {
+  started(buffer, size) {
+    inputBuffer = buffer;
+    inputBufferSize = size;
+    watch.runs += 1;
+    watch.reads = 0;
+    watch.waits = 0;
+    pausedForHiding = false;
+    document.title = TITLE;
+    controls.withdrawAnswers();
+    resumed();
+    setState('running');
+    takeKeyboard();
+  },
+  frameReady(address, rects) {
+    frameAddress = address;
+    picture.changed(rects);
+    if (!drawRequested) {
+      drawRequested = true;
+      requestAnimationFrame(draw);
+    }
+  },
+  drawNow() {
+    draw();
+  },
+  message(japanese, english) {
+    controls.caption(japanese, english);
+  },
+  readStarted(column, row) {
+    watch.reads += 1;
+    caret = { column, row };
+    placeKeyboard();
+  },
+  answers(list) {
+    controls.offerAnswers(list);
+  },
+  waiting(paused) {
+    watch.waits += 1;
+    watch.waitingAt = performance.now();
+    setState(paused ? 'paused' : 'waiting');
+  },
+  running() {
+    watch.runningAt = performance.now();
+    setState('running');
+  },
+  ended() {
+    yielding();
+    setState('ended');
+    controls.offerAgain();
+  },
+  showPace(paused, pace) {
+    watch.paused = paused;
+    if (paused) document.body.dataset.paused = '';
+    else delete document.body.dataset.paused;
+    document.title = TITLE + (paused ? ' — 一時停止' : '') + (pace !== 1 ? ` — ${pace}×` : '');
+    showStatus();
+  },
+  failed(message) {
+    inputBuffer = 0;
+    setState('failed');
+    status.textContent = `エラー — The lesson stopped: ${message}`;
+  },
+  sleep(milliseconds) {
+    yielding();
+    const slept =
+      milliseconds >= TIMER_FLOOR_MS
+        ? new Promise((resolve) => setTimeout(resolve, milliseconds))
+        : nextTurn();
+    return slept.then(resumed);
+  },
+  nextInput() {
+    yielding();
+    return new Promise((resolve) => {
+      inputWaiter = resolve;
+    }).then(resumed);
+  },
+};
+
+window.Module = {
+  kikakuPage: page,
+  print: (line) => console.log(line),
+  printErr: (line) => console.error(line),
+  onAbort: (what) => page.failed(String(what)),
+};
+
+setState('loading');
+layout();
+const program = document.createElement('script');
+program.src = 'kikaku.js';
+document.body.append(program);
+// The page's files are kept for a reload without the network (sw.js).
+if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});

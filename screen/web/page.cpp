@@ -15,12 +15,21 @@
 EM_JS(void, kikaku_page_started, (char* buffer, int size), {
   Module.kikakuPage.started(buffer, size);
 })
-EM_JS(void, kikaku_page_frame_ready, (const unsigned char* rgba), {
-  Module.kikakuPage.frameReady(rgba);
+EM_JS(void, kikaku_page_frame_ready, (const unsigned char* rgba, const int* rects, int count), {
+  // Each rectangle is x, y, width, height.
+  Module.kikakuPage.frameReady(rgba, HEAP32.slice(rects >> 2, (rects >> 2) + 4 * count));
 })
 EM_JS(void, kikaku_page_draw_now, (), { Module.kikakuPage.drawNow(); })
 EM_JS(void, kikaku_page_read_started, (int column, int row), {
   Module.kikakuPage.readStarted(column, row);
+})
+EM_JS(void, kikaku_page_message, (const char* japanese, int japanese_size, const char* english,
+                                  int english_size), {
+  Module.kikakuPage.message(UTF8ToString(japanese, japanese_size),
+                            UTF8ToString(english, english_size));
+})
+EM_JS(void, kikaku_page_answers, (const char* list, int size), {
+  Module.kikakuPage.answers(UTF8ToString(list, size));
 })
 EM_JS(void, kikaku_page_waiting, (int paused), { Module.kikakuPage.waiting(paused !== 0); })
 EM_JS(void, kikaku_page_running, (), { Module.kikakuPage.running(); })
@@ -62,14 +71,23 @@ void connect(PageEvents* events) {
   if (events != nullptr)
     kikaku_page_started(input_buffer.data(), static_cast<int>(input_buffer.size()));
 }
-void frame_ready(const std::uint8_t* rgba) {
-  kikaku_page_frame_ready(rgba);
+void frame_ready(const std::uint8_t* rgba, std::span<const Rect> changed) {
+  static_assert(sizeof(Rect) == 4 * sizeof(int), "a rectangle reaches the page as four ints");
+  kikaku_page_frame_ready(rgba, reinterpret_cast<const int*>(changed.data()),
+                          static_cast<int>(changed.size()));
 }
 void draw_now() {
   kikaku_page_draw_now();
 }
 void read_started(int column, int row) {
   kikaku_page_read_started(column, row);
+}
+void message(std::string_view japanese, std::string_view english) {
+  kikaku_page_message(japanese.data(), static_cast<int>(japanese.size()), english.data(),
+                      static_cast<int>(english.size()));
+}
+void answers(std::string_view list) {
+  kikaku_page_answers(list.data(), static_cast<int>(list.size()));
 }
 void waiting(bool paused) {
   kikaku_page_waiting(paused ? 1 : 0);

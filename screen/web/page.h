@@ -10,6 +10,10 @@
 // yielded; they only add to PageEvents.
 
 #include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "screen/geometry.h"
 
 namespace screen::web {
 
@@ -21,15 +25,22 @@ namespace page {
 // the program began.
 void connect(PageEvents* events);
 
-// The frame at `rgba` (640 x 400, RGBA) is the latest; the page draws it at its next
-// animation frame. The bytes must stay put until the next call.
-void frame_ready(const std::uint8_t* rgba);
+// The frame at `rgba` (640 x 400, RGBA) is the latest, and differs from the one before only
+// in `changed`; the page draws those rectangles at its next animation frame. The bytes must
+// stay put until the next call.
+void frame_ready(const std::uint8_t* rgba, std::span<const Rect> changed);
 // Draws the latest frame now, if it is not drawn yet.
 void draw_now();
 
 // A read began, with its caret (or cursor) at text cell `column`, `row`: the page puts its
 // text input there, so that an input method's window opens at the caret.
 void read_started(int column, int row);
+// The message line changed: its text, and its English ("" when there is none), both UTF-8.
+void message(std::string_view japanese, std::string_view english);
+// The answers the read that began takes, for the page's buttons: for each, its text, its
+// Japanese label and its English one, separated by tabs, each answer ended by a line feed;
+// empty when the read takes no particular answers.
+void answers(std::string_view list);
 // The program waits for input: a read (or, with `paused`, the pause).
 void waiting(bool paused);
 // The program runs again after a wait.

@@ -1,10 +1,13 @@
 #include "web_frontend.h"
 
+#include <utility>
+
+#include "message_line.h"
 #include "page.h"
 
 namespace screen::web {
 
-WebFrontend::WebFrontend() {
+WebFrontend::WebFrontend(PageGuide guide) : guide_(std::move(guide)) {
   page::connect(&events_);
 }
 
@@ -29,15 +32,30 @@ void WebFrontend::wait(InputSink& sink, const ReadInfo& read) {
 
 void WebFrontend::present(const FrameUpdate& update) {
   // The runtime keeps the frame in place until its next present, so the page draws from it.
-  page::frame_ready(update.frame.rgba.data());
+  page::frame_ready(update.frame.rgba.data(), update.changed);
+  if (update.text != nullptr) caption(*update.text);
+}
+
+void WebFrontend::caption(const std::string& screen_text) {
+  std::string message = text_from_cell(screen_text, guide_.message_start);
+  if (message == message_) return;
+  message_ = std::move(message);
+  page::message(message_, guide_.english ? guide_.english(message_) : std::string());
 }
 
 void WebFrontend::read_started(const ReadInfo& read) {
   page::read_started(read.input_cell.column, read.input_cell.row);
+  std::string list;
+  if (read.kind == ReadInfo::Kind::Line && guide_.answers) {
+    for (const Answer& answer : guide_.answers(read.prompt)) {
+      list += answer.text + '\t' + answer.japanese + '\t' + answer.english + '\n';
+    }
+  }
+  page::answers(list);
 }
 
-void WebFrontend::program_ended(const Frame& last, double /*virtual_seconds*/) {
-  page::frame_ready(last.rgba.data());
+void WebFrontend::program_ended(const Frame& /*last*/, double /*virtual_seconds*/) {
+  // The last present() handed the page this frame and what changed in it.
   page::draw_now();
   page::ended();
 }

@@ -7,10 +7,14 @@
 // the browser (page.h), so the page stays responsive. At the program's end the canvas keeps
 // its last screen and the page says how to start again; wait_for_restart() returns when the
 // user asks to. Full screen is the page's business; every other key and typed text goes to
-// the runtime.
+// the runtime. The page also captions the message line and offers a line read's answers as
+// buttons, as the PageGuide of the program says.
+
+#include <string>
 
 #include "browser_time_source.h"
 #include "page_events.h"
+#include "page_guide.h"
 #include "screen/frontend.h"
 
 namespace screen::web {
@@ -18,7 +22,7 @@ namespace screen::web {
 class WebFrontend final : public Frontend {
  public:
   // Connects the page's listeners to this run.
-  WebFrontend();
+  explicit WebFrontend(PageGuide guide);
   ~WebFrontend() override;
   WebFrontend(const WebFrontend&) = delete;
   WebFrontend& operator=(const WebFrontend&) = delete;
@@ -37,8 +41,13 @@ class WebFrontend final : public Frontend {
   void fail(const char* message);
 
  private:
+  // Tells the page the message line's text when it changed.
+  void caption(const std::string& screen_text);
+
+  PageGuide guide_;
   PageEvents events_;
   BrowserTimeSource time_;
+  std::string message_;  // the message line as the page has it
 };
 
 }  // namespace screen::web

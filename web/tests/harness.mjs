@@ -15,6 +15,7 @@ import {
   rmSync,
   writeFileSync,
 } from 'node:fs';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -48,28 +49,54 @@ function chromiumOnPath() {
   }
 }
 
-// Serves the page and opens it in a fresh browser profile. Resolves to { page, context,
-// origin, foreign, errors, close }: `foreign` lists every request that left the page's
-// origin (each refused), `errors` every uncaught error and console error of the page.
+// A course page on another origin that shows the lesson in a frame, between two controls of
+// its own.
+function coursePage(url) {
+  return `<!DOCTYPE html><html lang="en"><head><title>A course</title></head><body>
+<main><h1>A course</h1><button id="before">Before</button>
+<iframe id="lesson" src="${url}" title="規格の紙" width="800" height="620"></iframe>
+<a id="after" href="#after">After</a></main></body></html>`;
+}
+
+async function serveCourse(lessonUrl) {
+  const server = createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(coursePage(lessonUrl));
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return { server, url: `http://127.0.0.1:${server.address().port}/course.html` };
+}
+
+// Serves the page and opens it in a fresh browser profile: `device` is Playwright's
+// description of a device (devices['Pixel 7']), `embedded` shows the page in a frame of a
+// course page on another origin (its `frame` is then the lesson's). Resolves to { page,
+// frame, context, url, origin, foreign, errors, close }: `foreign` lists every request that
+// left the page's origin (each refused), `errors` every uncaught error and console error of
+// the page.
 export async function openPage({
   viewport = { width: 1400, height: 1000 },
   deviceScaleFactor = 1,
+  device = null,
+  embedded = false,
 } = {}) {
   const { server, url } = await serve(SITE_DIR, 0);
   const origin = new URL(url).origin;
+  // The course is served for real, on another port: another origin in the same (loopback)
+  // address space, which Chromium lets frame the page.
+  const courseServer = embedded ? await serveCourse(url) : null;
+  const course = courseServer?.url;
   const profile = mkdtempSync(join(tmpdir(), 'kikaku-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumOnPath(),
     headless: true,
     args: CHROMIUM_ARGS,
-    viewport,
-    deviceScaleFactor,
+    ...(device ?? { viewport, deviceScaleFactor }),
   });
   const foreign = [];
   const errors = [];
   await context.route('**/*', (route) => {
     const requested = route.request().url();
-    if (new URL(requested).origin === origin) return route.continue();
+    if (new URL(requested).origin === origin || requested === course) return route.continue();
     foreign.push(requested);
     return route.abort();
   });
@@ -78,19 +105,22 @@ export async function openPage({
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
   });
-  await page.goto(url);
+  await page.goto(embedded ? course : url);
+  const frame = embedded ? page.frames().find((f) => f.url() === url) : page.mainFrame();
   const close = async () => {
     await context.close();
     server.close();
+    courseServer?.server.close();
     rmSync(profile, { recursive: true, force: true });
   };
-  return { page, context, origin, foreign, errors, close };
+  return { page, frame, context, url, origin, foreign, errors, close };
 }
 
-// The canvas's pixels, RGBA, read back exactly.
+// The picture's pixels, RGBA, read back exactly: the 640 x 400 canvas that holds the
+// program's frames, which the visible canvas shows scaled.
 export async function canvasPixels(page) {
   const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
+    const canvas = window.kikaku.picture;
     const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
     let text = '';
     for (let at = 0; at < data.length; at += 0x8000) {
@@ -169,4 +199,34 @@ export async function waitFor(page, state, { reads = null, after = null } = {}) 
       cause: error,
     });
   }
+}
+
+// What the caption under the picture and its live region say: [Japanese, English].
+export async function caption(frame) {
+  return frame.evaluate(() => {
+    const live = document.querySelector('[aria-live="polite"]');
+    const part = (lang) => live.querySelector(`[lang="${lang}"]`).textContent;
+    return [part('ja'), part('en')];
+  });
+}
+
+// The captions of the lesson's reads, [Japanese, English].
+export const CAPTIONS = {
+  turning: ['回転します。(ANY KEY)', 'Turning — press any key.'],
+  sliding: ['移動します。(ANY KEY)', 'Sliding — press any key.'],
+  enlarging: ['拡大します。(ANY KEY)', 'Enlarging — press any key.'],
+  continue: ['メニュー　１：続行する　２：終了', 'Menu — 1: go on, 2: stop'],
+  final: ['メニュー　１：最初から　２：終了', 'Menu — 1: start again, 2: stop'],
+};
+const SHEET = [CAPTIONS.turning, CAPTIONS.sliding, CAPTIONS.enlarging];
+// The captions at each read of a run through all four sheets.
+export const RUN_CAPTIONS = [
+  ...[1, 2, 3].flatMap(() => [...SHEET, CAPTIONS.continue]),
+  ...SHEET,
+  CAPTIONS.final,
+];
+
+// Fails with what the page reported when it logged an error or threw.
+export function expectNoErrors(errors) {
+  if (errors.length > 0) throw new Error(`errors on the page: ${errors.join('; ')}`);
 }

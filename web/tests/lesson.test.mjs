@@ -1,9 +1,19 @@
 // The lesson in headless Chromium: a whole run typed key by key shows, at every read and at
-// the end, exactly the pixels that kikaku-record's shots of the same keys show.
+// the end, exactly the pixels that kikaku-record's shots of the same keys show, and the
+// caption of every read in both languages.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { canvasPixels, openPage, pixelDifference, recorderShots, waitFor } from './harness.mjs';
+import {
+  CAPTIONS,
+  RUN_CAPTIONS,
+  canvasPixels,
+  caption,
+  openPage,
+  pixelDifference,
+  recorderShots,
+  waitFor,
+} from './harness.mjs';
 
 // Each read of the run: the keys typed at it (Playwright's key names; a character types
 // itself), and `busy`, a key typed once the program has taken them, while the animation that
@@ -17,7 +27,7 @@ const RUN = [
   { keys: ['c'], busy: 'z' },
   { keys: ['2', 'Backspace', 'Enter'] },
   // The second: its turning pauses; at the menu Esc clears the line.
-  { keys: ['Tab'], pause: true },
+  { keys: ['ArrowUp'], pause: true },
   { keys: ['Escape'] },
   { keys: ['e'], busy: '　' },
   { keys: ['2', 'Escape', 'Enter'] },
@@ -62,6 +72,26 @@ function recorderScript(run) {
 async function type(page, key) {
   if ([...key].length === 1) await page.keyboard.type(key);
   else await page.keyboard.press(key);
+}
+
+// The visible canvas's pixels that differ from the picture's, at a whole factor.
+function visibleDifference(page) {
+  return page.evaluate(() => {
+    const visible = document.getElementById('screen');
+    const k = visible.width / 640;
+    const shown = visible.getContext('2d').getImageData(0, 0, visible.width, visible.height).data;
+    const { picture } = window.kikaku;
+    const held = picture.getContext('2d').getImageData(0, 0, 640, 400).data;
+    let differ = 0;
+    for (let y = 0; y < visible.height; y += 1) {
+      for (let x = 0; x < visible.width; x += 1) {
+        const at = (y * visible.width + x) * 4;
+        const from = (Math.floor(y / k) * 640 + Math.floor(x / k)) * 4;
+        if ([0, 1, 2].some((c) => shown[at + c] !== held[from + c])) differ += 1;
+      }
+    }
+    return differ;
+  });
 }
 
 const watched = (page) => page.evaluate(() => ({ ...window.kikaku, title: document.title }));
@@ -139,16 +169,23 @@ test('a whole run shows the recorder’s pixels at every read and at the end, of
     // 8× pace, during the title's animation; the runtime keeps these keys for itself.
     for (let i = 0; i < 3; i += 1) await page.keyboard.press('Control+F12');
 
+    // The final menu asks twice.
+    const captions = [...RUN_CAPTIONS, CAPTIONS.final];
     for (const [index, read] of RUN.entries()) {
       await waitFor(page, 'waiting', { reads: index + 1 });
       await expectShot(page, expected, index);
+      assert.deepEqual(await caption(page), captions[index], `the caption at read ${index + 1}`);
       await answer(page, context, read, index + 1);
     }
     await waitFor(page, 'ended');
     await expectShot(page, expected, RUN.length);
+    assert.deepEqual(await caption(page), ['', ''], 'the last screen is blank');
+    // At 2× the visible canvas shows each pixel as a block of 2 × 2, however the frames
+    // came: it holds what the picture holds.
+    assert.equal(await visibleDifference(page), 0, 'visible pixels that are not the picture’s');
     const ended = await watched(page);
     assert.equal(ended.runs, 1, 'F5 and the other keys never reloaded the page');
-    assert.match(await page.textContent('#status'), /Press Enter to start it again/);
+    assert.match(await page.textContent('#status'), /The lesson has ended/);
 
     // Enter starts the lesson again at its first read; the held Enter that ended it, and
     // other keys, do nothing now.

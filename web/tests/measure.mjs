@@ -1,13 +1,14 @@
 // Measures the built page (a benchmark, not a test): its size, the time from navigation
-// start to the first frame on the canvas, and the pace of the lesson's pauses in the
-// browser, from the page's own timestamps.
+// start to the first frame on the canvas on a first load and on a repeated one (from the
+// service worker's cache), the pace of the lesson's pauses in the browser, and the share of
+// the browser's thread the program holds, from the page's own timestamps.
 //
 //   node web/tests/measure.mjs [LOADS]     (after building the web and default presets)
 //
 // A pause is 100001 event services, 0.1 s at 1×. The number of pauses between two reads
 // comes from kikaku-record's trace of the same keys.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -19,12 +20,18 @@ const SERVICES_PER_PAUSE = 100001;
 const KEYS = ['a', 'b', 'c']; // the first sheet's turning, sliding and enlarging
 
 function sizes() {
-  for (const file of ['kikaku.wasm', 'kikaku.js', 'page.js', 'index.html', 'page.css']) {
+  let total = 0;
+  let totalGzipped = 0;
+  for (const file of readdirSync(SITE_DIR).sort()) {
     const bytes = readFileSync(join(SITE_DIR, file));
+    const gzipped = gzipSync(bytes, { level: 9 }).length;
+    total += bytes.length;
+    totalGzipped += gzipped;
     console.log(
-      `${file.padEnd(12)} ${String(statSync(join(SITE_DIR, file)).size).padStart(7)} bytes, ${String(gzipSync(bytes, { level: 9 }).length).padStart(7)} gzipped`,
+      `${file.padEnd(22)} ${String(bytes.length).padStart(7)} bytes, ${String(gzipped).padStart(7)} gzipped`,
     );
   }
+  console.log(`${'the whole page'.padEnd(22)} ${String(total).padStart(7)} bytes, ${String(totalGzipped).padStart(7)} gzipped`);
 }
 
 // The event services the lesson counts after each read of `keys`, from the recorder's trace.
@@ -54,17 +61,31 @@ function servicesAfterReads(keys) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+const firstFrameAt = async (page) => {
+  await page.waitForFunction(() => window.kikaku.firstFrameAt !== null);
+  return page.evaluate(() => window.kikaku.firstFrameAt);
+};
+
+// A fresh profile's first load, then a reload once the service worker controls the page.
 async function firstFrames() {
-  const times = [];
+  const fresh = [];
+  const cached = [];
   for (let i = 0; i < LOADS; i += 1) {
     const { page, close } = await openPage();
-    await page.waitForFunction(() => window.kikaku.firstFrameAt !== null);
-    times.push(await page.evaluate(() => window.kikaku.firstFrameAt));
+    fresh.push(await firstFrameAt(page));
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await page.reload();
+    cached.push(await firstFrameAt(page));
     await close();
   }
-  console.log(
-    `first frame: ${median(times).toFixed(0)} ms after navigation start (median of ${LOADS} fresh loads; ${times.map((t) => t.toFixed(0)).join(', ')})`,
-  );
+  for (const [what, times] of [
+    ['a first load', fresh],
+    ['a repeated load (cached)', cached],
+  ]) {
+    console.log(
+      `first frame, ${what}: ${median(times).toFixed(0)} ms after navigation start (median of ${LOADS}; ${times.map((t) => t.toFixed(0)).join(', ')})`,
+    );
+  }
 }
 
 async function pace(faster) {
@@ -85,9 +106,9 @@ async function pace(faster) {
         `pace at ${factor}×: ${pauses} pauses in ${(waitingAt - runningAt).toFixed(0)} ms, ${each.toFixed(2)} ms a pause (${(100 / factor).toFixed(2)} ms wanted)`,
       );
     }
-    const { busyMs, longestBusyMs, waitingAt } = await page.evaluate(() => window.kikaku);
+    const { busyMs, longestBusyMs, drawMs, waitingAt } = await page.evaluate(() => window.kikaku);
     console.log(
-      `busy at ${factor}×: the program kept the browser's thread ${((100 * busyMs) / waitingAt).toFixed(1)} % of the time since navigation start, ${longestBusyMs.toFixed(1)} ms at the longest`,
+      `busy at ${factor}×: the program kept the browser's thread ${((100 * busyMs) / waitingAt).toFixed(1)} % of the time since navigation start, ${longestBusyMs.toFixed(1)} ms at the longest; drawing its frames took the page ${((100 * drawMs) / waitingAt).toFixed(1)} %`,
     );
   } finally {
     await close();

@@ -1,66 +1,194 @@
-// The page around the lesson: its title and line on the keys, the canvas scaled by whole
-// factors of device pixels (the window's width on small screens), and full screen.
+// The page around the lesson: the picture fills the space the page has (a whole factor of
+// device pixels where it fills it well, sharp fractional scaling otherwise), on a phone in
+// landscape too, and in full screen; a hidden page pauses; no accessibility violations.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { test } from 'node:test';
 
-import { openPage, waitFor } from './harness.mjs';
+import { devices } from 'playwright-core';
 
-// The canvas's CSS size for each window: 2×; 3 device pixels a pixel at a ratio of 2; 1× in
-// a window too low for 2×; the window's width on a small screen.
+import { caption, expectNoErrors, openPage, waitFor } from './harness.mjs';
+
+// The canvas's CSS size and its pixels for each window: 2×; 3 device pixels a pixel at a
+// ratio of 2; the whole space, fractionally, where 1× would leave too much of it; less than
+// one device pixel a pixel on a small screen.
 const LAYOUTS = [
-  { viewport: { width: 1400, height: 1000 }, ratio: 1, canvas: [1280, 800] },
-  { viewport: { width: 1000, height: 900 }, ratio: 2, canvas: [960, 600] },
-  { viewport: { width: 1400, height: 700 }, ratio: 1, canvas: [640, 400] },
-  { viewport: { width: 480, height: 800 }, ratio: 1, canvas: [480, 300] },
+  { viewport: { width: 1400, height: 1000 }, ratio: 1, css: [1280, 800], pixels: [1280, 800] },
+  { viewport: { width: 1000, height: 900 }, ratio: 2, css: [960, 600], pixels: [1920, 1200] },
+  { viewport: { width: 900, height: 700 }, ratio: 1, fractional: true },
+  { viewport: { width: 480, height: 800 }, ratio: 1, css: [480, 300], pixels: [480, 300] },
 ];
 
-const canvasBox = (page) =>
-  page.evaluate(() => {
-    const { width, height } = document.getElementById('screen').getBoundingClientRect();
-    return [width, height];
+const canvasBox = (frame) =>
+  frame.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const { width, height } = canvas.getBoundingClientRect();
+    return {
+      css: [width, height],
+      pixels: [canvas.width, canvas.height],
+      viewport: [innerWidth, innerHeight],
+    };
   });
 
-for (const { viewport, ratio, canvas } of LAYOUTS) {
-  test(`a ${viewport.width} × ${viewport.height} window at a pixel ratio of ${ratio} shows the canvas at ${canvas.join(' × ')}`, async () => {
+// The visible canvas as the picture's changed rectangles drew it, against one drawing of
+// the whole picture at the same size: the count of pixels that differ.
+const redrawDifference = (page) =>
+  page.evaluate(async () => {
+    const { Picture } = await import('./picture.js');
+    const visible = document.getElementById('screen');
+    const fresh = new Picture(document.createElement('canvas'));
+    fresh.backingContext.drawImage(window.kikaku.picture, 0, 0);
+    fresh.resize(visible.width, visible.height);
+    const size = [0, 0, visible.width, visible.height];
+    const a = visible.getContext('2d').getImageData(...size).data;
+    const b = fresh.context.getImageData(...size).data;
+    let differ = 0;
+    for (let at = 0; at < a.length; at += 4) if (a[at] !== b[at] || a[at + 1] !== b[at + 1]) differ += 1;
+    return differ;
+  });
+
+for (const { viewport, ratio, css, pixels, fractional } of LAYOUTS) {
+  const what = fractional ? 'fills it at a fractional scale' : `shows the canvas at ${css.join(' × ')}`;
+  test(`a ${viewport.width} × ${viewport.height} window at a pixel ratio of ${ratio} ${what}`, async () => {
     const { page, foreign, errors, close } = await openPage({ viewport, deviceScaleFactor: ratio });
     try {
       await page.waitForFunction(() => window.kikaku.state !== 'loading');
-      assert.deepEqual(await canvasBox(page), canvas);
-      assert.equal(
-        await page.$eval('#screen', (c) => getComputedStyle(c).imageRendering),
-        'pixelated',
-      );
+      const box = await canvasBox(page);
+      if (fractional) {
+        assert.ok(box.css[0] > 640 && !Number.isInteger(box.pixels[0] / 640), `${box.css}`);
+        const room = await page.$eval('#stage', (s) => [s.clientWidth, s.clientHeight]);
+        assert.ok(box.css[0] >= room[0] - 1 || box.css[1] >= room[1] - 1, 'it fills a side');
+      } else {
+        assert.deepEqual([box.css, box.pixels], [css, pixels]);
+      }
       assert.deepEqual(foreign, []);
-      assert.deepEqual(errors, []);
+      expectNoErrors(errors);
     } finally {
       await close();
     }
   });
 }
 
-test('the page shows the title and one line on the keys; F11 toggles full screen without a key', async () => {
-  const { page, close } = await openPage();
+test('on a phone the picture is drawn sharply, rectangle by rectangle, as one drawing of it would be', async () => {
+  const { page, errors, close } = await openPage({ device: devices['Pixel 7'] });
   try {
-    assert.equal(await page.title(), '規格の紙');
-    assert.equal(await page.textContent('h1'), '規格の紙');
-    const lines = await page.$eval(
-      '#keys',
-      (p) => p.getBoundingClientRect().height / parseFloat(getComputedStyle(p).lineHeight),
-    );
-    assert.ok(lines < 1.5, `the keys take ${lines} lines`);
+    await waitFor(page, 'waiting', { reads: 1 });
+    // The turning animation, drawn a changed rectangle at a time.
+    await page.tap('#screen');
+    await waitFor(page, 'waiting', { reads: 2 });
+    const box = await canvasBox(page);
+    assert.deepEqual(box.pixels, [1081, 675], 'a canvas pixel for each device pixel');
+    assert.equal(await redrawDifference(page), 0);
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
 
+test('a phone in landscape gives the picture at least 75 % of the height; the title and the help give way', async () => {
+  const { page, errors, close } = await openPage({ device: devices['Pixel 7 landscape'] });
+  try {
+    await page.waitForFunction(() => window.kikaku.state !== 'loading');
+    const { css, viewport } = await canvasBox(page);
+    assert.ok(css[1] >= 0.75 * viewport[1], `the canvas is ${css[1]} of ${viewport[1]} px high`);
+    const inView = await page.$eval('#bar', (bar) => bar.getBoundingClientRect().bottom <= innerHeight);
+    assert.ok(inView, 'the buttons are on the screen');
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
+
+test('full screen on a 1366 × 768 screen fills its height, by F11 and by the button; F11 is no key for the lesson', async () => {
+  const { page, errors, close } = await openPage({ viewport: { width: 1366, height: 768 } });
+  try {
     await waitFor(page, 'waiting', { reads: 1 });
     const { waits } = await page.evaluate(() => window.kikaku);
     await page.keyboard.press('F11');
-    await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'lesson');
+    await page.waitForFunction(() => document.getElementById('screen').height === 768);
+    assert.deepEqual((await canvasBox(page)).css[1], 768);
     await page.keyboard.press('Alt+Enter');
     await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.getElementById('screen').height === 768);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === null);
     const after = await page.evaluate(() => window.kikaku);
-    assert.deepEqual(
-      [after.state, after.waits],
-      ['waiting', waits],
-      'full screen is no key for the lesson',
-    );
+    assert.deepEqual([after.state, after.waits], ['waiting', waits], 'full screen is no key');
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
+
+// Makes the page hidden or shown, as switching tabs does.
+const setHidden = (page, hidden) =>
+  page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', {
+      configurable: true,
+      get: () => (h ? 'hidden' : 'visible'),
+    });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+
+test('a hidden page pauses the lesson and a shown one goes on, unless it was paused before', async () => {
+  const { page, errors, close } = await openPage();
+  try {
+    // The halving animation runs, captioned as it goes.
+    await page.waitForFunction(() => document.getElementById('caption-ja').textContent !== '');
+    assert.deepEqual(await caption(page), ['用紙の半分です。', 'Half of the sheet.']);
+    await setHidden(page, true);
+    await waitFor(page, 'paused');
+    assert.equal(await page.title(), '規格の紙 — 一時停止');
+    await setHidden(page, false);
+    await page.waitForFunction(() => !window.kikaku.paused);
+    await waitFor(page, 'waiting', { reads: 1 });
+
+    // Paused by the user at a read: hidden and shown, it stays paused.
+    await page.keyboard.press('Control+P');
+    await page.waitForFunction(() => window.kikaku.paused);
+    await setHidden(page, true);
+    await setHidden(page, false);
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 100)));
+    assert.equal((await page.evaluate(() => window.kikaku)).paused, true, 'still paused');
+    await page.keyboard.press('Control+P');
+    await page.waitForFunction(() => !window.kikaku.paused);
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+async function axeViolations(frame) {
+  await frame.evaluate(axeSource);
+  return frame.evaluate(async () => {
+    const { violations } = await window.axe.run(document);
+    return violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target).join(', ')}`);
+  });
+}
+
+test('axe-core finds no accessibility violations at a menu, on a phone and at the end', async () => {
+  const { page, errors, close } = await openPage({ device: devices['Pixel 7'] });
+  try {
+    await page.waitForFunction(() => window.kikaku.state !== 'loading');
+    for (let i = 0; i < 3; i += 1) await page.tap('#faster');
+    for (let read = 1; read <= 3; read += 1) {
+      await waitFor(page, 'waiting', { reads: read });
+      await page.tap('#screen');
+    }
+    await waitFor(page, 'waiting', { reads: 4 });
+    assert.deepEqual(await axeViolations(page), [], 'at the continue menu');
+    await page.getByRole('button', { name: /^2 終了/ }).tap();
+    await waitFor(page, 'waiting', { reads: 5 });
+    await page.getByRole('button', { name: /^2 終了/ }).tap();
+    await waitFor(page, 'ended');
+    assert.deepEqual(await axeViolations(page), [], 'at the end');
+    expectNoErrors(errors);
   } finally {
     await close();
   }

@@ -1,0 +1,55 @@
+#include "message_line.h"
+
+#include <cstddef>
+
+#include "screen/cp932.h"
+
+namespace screen::web {
+namespace {
+
+// Row `row` of the screen's text, without its line feed; empty past the last row.
+std::string_view row_of(std::string_view text, int row) {
+  for (int skipped = 0; skipped < row; ++skipped) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) return {};
+    text.remove_prefix(end + 1);
+  }
+  return text.substr(0, text.find('\n'));
+}
+
+// The cells a character takes: its code page 932 bytes (the screen shows a character it
+// cannot show as one blank cell).
+int cells_of(char32_t code_point) {
+  const auto encoded = cp932::encode(code_point);
+  return encoded ? static_cast<int>(encoded->size()) : 1;
+}
+
+bool is_blank(char32_t code_point) {
+  return code_point == U' ' || code_point == U'\u3000';
+}
+
+}  // namespace
+
+std::string text_from_cell(std::string_view screen_text, CellPosition start) {
+  const std::string_view row = row_of(screen_text, start.row);
+  std::string out;
+  std::size_t kept = 0;  // the length of `out` up to its last character that is not a blank
+  int column = 0;
+  for (std::size_t pos = 0; pos < row.size();) {
+    const auto utf8 = cp932::next_utf8(row, pos);
+    if (!utf8) {
+      ++pos;
+      continue;
+    }
+    if (column >= start.column) {
+      out.append(row.substr(pos, utf8->length));
+      if (!is_blank(utf8->code_point)) kept = out.size();
+    }
+    column += cells_of(utf8->code_point);
+    pos += utf8->length;
+  }
+  out.resize(kept);
+  return out;
+}
+
+}  // namespace screen::web

@@ -1,0 +1,32 @@
+#pragma once
+// What only the program knows about its screens, for the page to say: the line it writes its
+// messages on, what a message means in English, and the answers a line read takes (shown
+// as buttons, for those without a keyboard). The frontend stays generic; the entry point
+// fills this in.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/geometry.h"
+
+namespace screen::web {
+
+// One answer of a line read: the text that answers it, and its button's names.
+struct Answer {
+  std::string text;      // typed as the answer, e.g. "1"
+  std::string japanese;  // the button's label (UTF-8), the answer first, e.g. "1 続行する"
+  std::string english;   // e.g. "go on"
+};
+
+struct PageGuide {
+  // Where the message line starts: the page captions that row from that cell on.
+  CellPosition message_start{0, 0};
+  // The English of a message (UTF-8), or "" when there is none.
+  std::function<std::string(std::string_view message)> english;
+  // The answers of the line read with `prompt` (code page 932); none for a free line.
+  std::function<std::vector<Answer>(std::string_view prompt)> answers;
+};
+
+}  // namespace screen::web

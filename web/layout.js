@@ -1,0 +1,41 @@
+// The picture's size and place for the space the page has. Pure functions of sizes, so that
+// they are tested without a browser (web/tests/layout.test.mjs).
+//
+// A picture pixel becomes a whole number of device pixels when that fills the space well;
+// otherwise the picture takes all the space, at a fractional scale (web/picture.js keeps it
+// sharp). The panel of captions and buttons goes below the picture, or beside it when the
+// space is wide enough for the picture to be larger that way (a phone in landscape, most
+// screens in full screen).
+
+export const WIDTH = 640;
+export const HEIGHT = 400;
+// A whole factor is taken when it fills at least this share of the limiting side.
+export const WHOLE_SHARE = 0.9;
+// The panel beside the picture: at least this wide, in CSS pixels, and at most that.
+export const SIDE_MIN = 120;
+export const SIDE_MAX = 320;
+
+// The picture's size in device pixels in an area of `width` × `height` device pixels, and
+// whether it is a whole factor.
+export function pictureSize(width, height) {
+  const fit = Math.min(width / WIDTH, height / HEIGHT);
+  const whole = Math.floor(fit);
+  if (whole >= 1 && whole >= WHOLE_SHARE * fit) {
+    return { width: WIDTH * whole, height: HEIGHT * whole, whole: true };
+  }
+  // (Rounding error must not lose the last pixel of the limiting side.)
+  const pixels = (size) => Math.max(1, Math.floor(size * fit + 1e-6));
+  return { width: pixels(WIDTH), height: pixels(HEIGHT), whole: false };
+}
+
+// Where the panel goes in an area of `width` × `height` CSS pixels at `ratio` device pixels
+// a CSS pixel, given the panel's height below the picture: { beside, side (the panel's
+// width beside it, CSS pixels), picture (pictureSize()) }. Beside must win by a little,
+// so that a screen of about the picture's shape keeps the calmer layout.
+export function arrange(width, height, ratio, panelBelow) {
+  const below = pictureSize(width * ratio, Math.max(0, height - panelBelow) * ratio);
+  const side = Math.min(SIDE_MAX, Math.max(SIDE_MIN, width - (height * WIDTH) / HEIGHT));
+  const beside = pictureSize(Math.max(0, width - side) * ratio, height * ratio);
+  if (beside.width > below.width * 1.02) return { beside: true, side, picture: beside };
+  return { beside: false, side: 0, picture: below };
+}
