@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "demo/layout.h"
 #include "demo/lesson.h"
 #include "demo/texts.h"
 #include "screen/cp932.h"
@@ -19,8 +20,9 @@
 
 namespace {
 
-// The lesson writes every message and menu at row 2 from column 30 (demo/main_sequence.cpp).
-constexpr screen::CellPosition kMessageStart{30, 2};
+// Where the lesson writes every message and menu.
+constexpr screen::CellPosition kMessageStart{demo::layout::kMessageColumn,
+                                             demo::layout::kMessageRow};
 
 // A menu's prompt as the message line shows it: without its closing full-width blank, and
 // followed by what has been typed.
