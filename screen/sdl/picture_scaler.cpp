@@ -31,7 +31,11 @@ PictureScaler::PictureScaler(int source_width, int source_height, int output_wid
       first_column_reaching_(first_reaching(columns_, source_width)),
       first_column_starting_(first_starting(columns_, source_width)),
       first_row_reaching_(first_reaching(rows_, source_height)),
-      first_row_starting_(first_starting(rows_, source_height)) {}
+      first_row_starting_(first_starting(rows_, source_height)),
+      factor_(output_width % source_width == 0 &&
+                      output_width / source_width * source_height == output_height
+                  ? output_width / source_width
+                  : 0) {}
 
 std::vector<PictureScaler::Tap> PictureScaler::taps(int source_size, int output_size) {
   if (source_size < 1 || output_size < source_size) {
@@ -100,6 +104,19 @@ Rect PictureScaler::output_rect(const Rect& changed) const {
 
 void PictureScaler::scale_row(const std::uint32_t* source_row, int begin, int end,
                               std::uint32_t* row) const {
+  if (factor_ == 1) {
+    std::memcpy(row, source_row + begin, static_cast<std::size_t>(end - begin) * sizeof(*row));
+    return;
+  }
+  if (factor_ > 1) {  // blocks of one colour, without a look at the table for each pixel
+    for (int x = begin; x < end;) {
+      const int s = x / factor_;
+      const int block_end = std::min(end, (s + 1) * factor_);
+      std::fill(row + (x - begin), row + (block_end - begin), source_row[s]);
+      x = block_end;
+    }
+    return;
+  }
   for (int x = begin; x < end; ++x) {
     const Tap& tap = columns_[static_cast<std::size_t>(x)];
     const std::uint32_t* pixel = source_row + tap.first;
@@ -111,6 +128,20 @@ void PictureScaler::scale(const std::uint32_t* source, int source_pitch, const R
                           std::uint32_t* output, int output_pitch) const {
   if (out.width <= 0 || out.height <= 0) return;
   const auto width = static_cast<std::size_t>(out.width);
+  if (factor_ > 0) {  // each source row scaled across once, into its block's first row
+    const std::uint32_t* first = nullptr;
+    for (int y = out.y; y < out.y + out.height; ++y) {
+      std::uint32_t* target = output + static_cast<std::ptrdiff_t>(y) * output_pitch + out.x;
+      if (first != nullptr && y % factor_ != 0) {
+        std::memcpy(target, first, width * sizeof(std::uint32_t));
+        continue;
+      }
+      scale_row(source + static_cast<std::ptrdiff_t>(y / factor_) * source_pitch, out.x,
+                out.x + out.width, target);
+      first = target;
+    }
+    return;
+  }
   upper_.resize(width);
   lower_.resize(width);
   // The source rows scaled across, kept while consecutive output rows use them.

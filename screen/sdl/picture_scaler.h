@@ -57,6 +57,7 @@ class PictureScaler {
   std::vector<Tap> columns_, rows_;
   std::vector<int> first_column_reaching_, first_column_starting_;
   std::vector<int> first_row_reaching_, first_row_starting_;
+  int factor_;                                        // the whole factor on both axes, or 0
   mutable std::vector<std::uint32_t> upper_, lower_;  // rows being blended
 };
 

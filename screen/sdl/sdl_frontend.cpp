@@ -165,6 +165,7 @@ void SdlFrontend::poll(InputSink& sink) {
   check_signals();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, sink);
+  if (repaint_due_) repaint();
   if (frame_held_ && Clock::now() - last_frame_shown_ >= kMinRenderInterval) flush_frame();
   check_drawing();
 }
@@ -184,6 +185,7 @@ void SdlFrontend::wait(InputSink& sink, const ReadInfo& read) {
     }
     delivered = handle(event, sink);
     while (SDL_PollEvent(&event) != 0) delivered = handle(event, sink) || delivered;
+    if (repaint_due_) repaint();
   }
   waiting_for_keys_ = false;
 }
@@ -267,10 +269,11 @@ void SdlFrontend::handle_window_event(const SDL_WindowEvent& event) {
       throw ProgramExit{0, ""};
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       place_text_input();
-      repaint();
+      repaint_due_ = true;
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      repaint();
+      // A new size comes with an expose: one repaint, once the events at hand are taken.
+      repaint_due_ = true;
       break;
     default:
       break;
@@ -328,6 +331,7 @@ void SdlFrontend::flush_frame() {
 }
 
 void SdlFrontend::repaint() {
+  repaint_due_ = false;
   if (frame_ == nullptr) return;  // before the first frame there is nothing to show
   painter_->invalidate();
   changed_.add_all();

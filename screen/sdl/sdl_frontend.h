@@ -62,7 +62,7 @@ class SdlFrontend final : public Frontend {
   void place_text_input();
   // Shows what changed since the last frame shown, held back or not.
   void flush_frame();
-  // Shows the whole window again (an expose, a new size).
+  // Shows the whole window again (an expose, a new size); clears repaint_due_.
   void repaint();
 
   std::unique_ptr<SdlVideo> video_;
@@ -76,6 +76,7 @@ class SdlFrontend final : public Frontend {
   const Frame* frame_ = nullptr;
   ChangedArea changed_;
   bool frame_held_ = false;
+  bool repaint_due_ = false;  // the window was exposed or resized
   // When a frame was last shown. Repaints that only redraw the window (an expose) do not
   // count: they must not hold back the next frame.
   Clock::time_point last_frame_shown_{};

@@ -1,6 +1,8 @@
 #include "window_painter.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace screen::sdl {
 namespace {
@@ -10,6 +12,12 @@ bool plain_32_bit(Uint32 format) {
   return SDL_ISPIXELFORMAT_PACKED(format) && SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 &&
          SDL_BYTESPERPIXEL(format) == 4;
 }
+
+// Where R, G and B lie in a frame's pixel read as one 32-bit number.
+constexpr bool kLittle = std::endian::native == std::endian::little;
+constexpr int kRed = kLittle ? 0 : 24;
+constexpr int kGreen = kLittle ? 8 : 16;
+constexpr int kBlue = kLittle ? 16 : 8;
 
 SDL_Rect to_sdl(const Rect& rect) {
   return {rect.x, rect.y, rect.width, rect.height};
@@ -47,13 +55,16 @@ bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
       scaler_.emplace(kWidth, kHeight, picture_.width, picture_.height);
     }
     const Rect all{0, 0, kWidth, kHeight};
-    convert(frame, all);
+    convert_rows(frame, all);
     draw_borders(target);
     draw(target, all);
     drawn_.assign(1, SDL_Rect{0, 0, target->w, target->h});
   } else {
+    // The runtime reports changes by text cells; what really differs inside them, often a
+    // line or two, is all that needs scaling and sending.
+    differing_.clear();
     for (const Rect& rect : changed) convert(frame, rect);
-    for (const Rect& rect : changed) draw(target, rect);
+    for (const Rect& rect : differing_) draw(target, rect);
   }
   if (target != window_surface) {
     for (SDL_Rect rect : drawn_) {
@@ -100,16 +111,46 @@ SDL_Surface* WindowPainter::canvas(SDL_Surface* window_surface) {
 }
 
 void WindowPainter::convert(const Frame& frame, const Rect& rect) {
-  const Channels& c = channels_;
   const Rect area = clipped(rect, kWidth, kHeight);
+  // Band by band of text rows: a line across a tall rectangle then costs a strip around it
+  // in each band rather than the whole rectangle.
+  for (int band = area.y; band < area.y + area.height;
+       band = (band / kCellHeight + 1) * kCellHeight) {
+    const int end = std::min(area.y + area.height, (band / kCellHeight + 1) * kCellHeight);
+    const Rect differing = convert_rows(frame, {area.x, band, area.width, end - band});
+    if (differing.width > 0) differing_.push_back(differing);
+  }
+}
+
+Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area) {
+  const Channels& c = channels_;
+  const auto width = static_cast<std::size_t>(area.width);
+  row_.resize(width);
+  int left = kWidth, top = kHeight, right = -1, bottom = -1;  // what differs
   for (int y = area.y; y < area.y + area.height; ++y) {
     const std::uint8_t* in = frame.rgba.data() + y * Frame::kPitch + area.x * Frame::kBytesPerPixel;
-    std::uint32_t* out = source_.data() + y * kWidth + area.x;
-    for (int x = 0; x < area.width; ++x, in += Frame::kBytesPerPixel) {
-      *out++ = static_cast<Uint32>(in[0]) << c.red | static_cast<Uint32>(in[1]) << c.green |
-               static_cast<Uint32>(in[2]) << c.blue | c.opaque;
+    // The row in the canvas's format first, without a branch and with the same shifts for
+    // every pixel (which the compiler turns into vector code), then what differs in it.
+    std::memcpy(row_.data(), in, width * sizeof(std::uint32_t));
+    for (std::uint32_t& pixel : row_) {
+      const std::uint32_t v = pixel;
+      pixel = (v >> kRed & 0xFF) << c.red | (v >> kGreen & 0xFF) << c.green |
+              (v >> kBlue & 0xFF) << c.blue | c.opaque;
     }
+    std::uint32_t* out = source_.data() + y * kWidth + area.x;
+    std::size_t first = 0;
+    while (first < width && out[first] == row_[first]) ++first;
+    if (first == width) continue;
+    std::size_t last = width - 1;
+    while (out[last] == row_[last]) --last;
+    std::memcpy(out + first, row_.data() + first, (last - first + 1) * sizeof(std::uint32_t));
+    left = std::min(left, area.x + static_cast<int>(first));
+    right = std::max(right, area.x + static_cast<int>(last));
+    top = std::min(top, y);
+    bottom = y;
   }
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
 }
 
 void WindowPainter::draw_borders(SDL_Surface* target) {

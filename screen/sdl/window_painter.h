@@ -44,7 +44,11 @@ class WindowPainter {
   // The surface drawn into: the window's when its pixels are 32-bit 8888, else a copy in
   // such a format that is blitted across.
   SDL_Surface* canvas(SDL_Surface* window_surface);
+  // Brings the part `rect` of source_ up to date with `frame`, and adds what differed to
+  // differing_, tightly.
   void convert(const Frame& frame, const Rect& rect);
+  // The same for `area`; returns the smallest rectangle around the pixels that differed.
+  Rect convert_rows(const Frame& frame, const Rect& area);
   void draw_borders(SDL_Surface* target);
   // Scales picture rectangle `changed` into `target`, and notes what it covered.
   void draw(SDL_Surface* target, const Rect& changed);
@@ -65,7 +69,9 @@ class WindowPainter {
     Uint32 opaque = 0;                 // the alpha mask, all set
   } channels_;
   std::unique_ptr<SDL_Surface, SurfaceDeleter> copy_;
-  std::vector<SDL_Rect> drawn_;  // this paint's rectangles, in window pixels
+  std::vector<std::uint32_t> row_;  // a row being converted
+  std::vector<Rect> differing_;     // this paint's changes, pixel-tight
+  std::vector<SDL_Rect> drawn_;     // this paint's rectangles, in window pixels
   std::string error_;
 };
 
