@@ -6,9 +6,11 @@
 #   - the first lesson at 1x, a key pressed as soon as each key wait shows: the length of a
 #     pause, from the turning, the sliding and the enlarging (45 pauses); the CPU the window
 #     used over the lesson, as a share of one core; its peak memory at the continue menu;
+#     with the window at a scale of 2 (a 1600 x 1200 screen), at 1 (1024 x 768), and in
+#     full screen on 3840 x 2160 (a factor of 5);
 #   - the peak memory of a whole run of kikaku-record.
 # The window is read back by kikaku_window_probe (tests/bench), built with KIKAKU_BENCH on.
-# SDL's own variables (SDL_RENDER_DRIVER, ...) reach kikaku, to compare its renderers.
+# SDL's own variables (SDL_FRAMEBUFFER_ACCELERATION, ...) reach kikaku, to compare them.
 #
 # Usage: tools/measure_window.sh [BUILD_DIR [RUNS]]   (default build/release, 10)
 # Exit 77 when the X tools are missing, 1 when a measurement fails. Figures off their
@@ -44,33 +46,55 @@ verdict() {
   if awk "BEGIN { exit !($1) }"; then echo met; else echo MISSED; fi
 }
 
-# field NAME N: the Nth value on the probe's line NAME.
+# field NAME N [FILE]: the Nth value on the probe's line NAME.
 field() {
-  awk -v name="$1" -v n="$2" '$1 == name { print $(n + 1) }' "$work/probe.out"
+  awk -v name="$1" -v n="$2" '$1 == name { print $(n + 1) }' "${3:-$work/probe.out}"
 }
 
-start_x
+# lesson SCREEN OUT [fullscreen]: the first lesson on a screen of SCREEN, its figures in OUT.
+lesson() {
+  start_x "$1"
+  "$probe" lesson "$kikaku" "$work/expected" ${3:+"$3"} >"$2" 2>"$work/probe.err" ||
+    fail "kikaku_window_probe on $1: $(cat "$work/probe.err")"
+  stop_x
+}
+
+# cpu_figures NAME OUT: the CPU over the lesson whose figures are in OUT, and its memory.
+cpu_figures() {
+  local cpu_first wall_first cpu_end wall_end share after peak
+  read -r cpu_first wall_first < <(awk '$1 == "cpu_at_first_wait" { print $2, $3 }' "$2")
+  read -r cpu_end wall_end < <(awk '$1 == "cpu_at_continue_menu" { print $2, $3 }' "$2")
+  share=$(awk -v c="$cpu_end" -v w="$wall_end" 'BEGIN { printf "%.2f", c / w * 100 }')
+  after=$(awk -v c1="$cpu_first" -v c2="$cpu_end" -v w1="$wall_first" -v w2="$wall_end" \
+    'BEGIN { printf "%.2f", (c2 - c1) / (w2 - w1) * 100 }')
+  peak=$(field peak_kb 1 "$2")
+  figure "CPU over the first lesson, $1" \
+    "$(printf '%s %% (%.3f s in %.1f s)' "$share" "$cpu_end" "$wall_end")" "<= 1 %" \
+    "$(verdict "$share <= 1")"
+  figure "  from the first key wait to the menu" "$after %"
+  figure "  peak memory (VmHWM at the menu)" "$(awk -v kb="$peak" 'BEGIN { printf "%.1f MB", kb / 1024 }')" \
+    "<= 40 MB" "$(verdict "$peak <= 40960")"
+}
+
+start_x 1600x1200x24
 record_shots 'a b c' 0004  # the keys run out at the continue menu
-echo "measuring $runs starts and one lesson at 1x, please wait" >&2
-"$probe" start "$kikaku" "$runs" >"$work/probe.out" 2>"$work/probe.err" &&
-  "$probe" lesson "$kikaku" "$work/expected" >>"$work/probe.out" 2>>"$work/probe.err" ||
+echo "measuring $runs starts and one lesson at 1x on each of three screens, please wait" >&2
+"$probe" start "$kikaku" "$runs" >"$work/probe.out" 2>"$work/probe.err" ||
   fail "kikaku_window_probe: $(cat "$work/probe.err")"
+stop_x
+lesson 1600x1200x24 "$work/scale2.out"
+lesson 1024x768x24 "$work/scale1.out"
+lesson 3840x2160x24 "$work/full.out" fullscreen
 record_kb=$(command time -f '%M' "$record" --keys "$keys" 2>&1 >/dev/null | tail -n 1)
 
 mapped=$(field mapped_ms 1)
 first=$(field first_frame_ms 1)
-pause=$(field pause_ms 1)
-read -r cpu_first wall_first < <(awk '$1 == "cpu_at_first_wait" { print $2, $3 }' "$work/probe.out")
-read -r cpu_end wall_end < <(awk '$1 == "cpu_at_continue_menu" { print $2, $3 }' "$work/probe.out")
-cpu_share=$(awk -v c="$cpu_end" -v w="$wall_end" 'BEGIN { printf "%.2f", c / w * 100 }')
-cpu_after_start=$(awk -v c1="$cpu_first" -v c2="$cpu_end" -v w1="$wall_first" \
-  -v w2="$wall_end" 'BEGIN { printf "%.2f", (c2 - c1) / (w2 - w1) * 100 }')
-peak_kb=$(field peak_kb 1)
+pause=$(field pause_ms 1 "$work/scale2.out")
 
 echo
-echo "kikaku: $kikaku (SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-unset})"
+echo "kikaku: $kikaku"
 figure "figure" "value" "target"
-figure "start to window mapped (mean of $runs)" \
+figure "start to window mapped (mean of $runs, scale 2)" \
   "$(printf '%.0f ms (%.0f-%.0f)' "$mapped" "$(field mapped_ms 2)" "$(field mapped_ms 3)")"
 figure "start to title picture shown (mean of $runs)" \
   "$(printf '%.0f ms (%.0f-%.0f)' "$first" "$(field first_frame_ms 2)" "$(field first_frame_ms 3)")" \
@@ -79,12 +103,9 @@ figure "pause (45 of them, from a key to the next wait)" "$(printf '%.2f ms' "$p
   "100 ms +-3 %" "$(verdict "$pause >= 97 && $pause <= 103")"
 while read -r _ name pauses ms; do
   figure "  $name ($pauses pauses$([[ $name == halving ]] && echo ', from the start'))" "$(printf '%.0f ms' "$ms")"
-done < <(grep '^segment' "$work/probe.out")
-figure "CPU over the first lesson, start to menu" \
-  "$(printf '%s %% (%.2f s in %.1f s)' "$cpu_share" "$cpu_end" "$wall_end")" "<= 2 %" \
-  "$(verdict "$cpu_share <= 2")"
-figure "  from the first key wait to the menu" "$cpu_after_start %"
-figure "window peak memory (VmHWM at the menu)" "$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f MB", kb / 1024 }')" \
-  "<= 40 MB" "$(verdict "$peak_kb <= 40960")"
+done < <(grep '^segment' "$work/scale2.out")
+cpu_figures "scale 1 (640 x 400)" "$work/scale1.out"
+cpu_figures "scale 2 (1280 x 800)" "$work/scale2.out"
+cpu_figures "full screen 3840 x 2160 (5x)" "$work/full.out"
 figure "kikaku-record peak memory (whole run)" "$(awk -v kb="$record_kb" 'BEGIN { printf "%.1f MB", kb / 1024 }')" \
   "<= 10 MB" "$(verdict "$record_kb <= 10240")"

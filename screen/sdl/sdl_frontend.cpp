@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "line_caret.h"
 #include "screen/program_exit.h"
 #include "sdl_keys.h"
 #include "signals.h"
@@ -77,41 +79,36 @@ void refuse_invisible_driver() {
   }
 }
 
-// The frame's bytes: R, G, B, A.
-constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_RGBA32;
-
-// The window's pixel format when it is a plain 32-bit one that a texture can take, or the
-// frame's.
-Uint32 texture_format(SDL_Window* window) {
-  const Uint32 format = SDL_GetWindowPixelFormat(window);
-  const bool plain = format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4 &&
-                     !SDL_ISPIXELFORMAT_INDEXED(format) && !SDL_ISPIXELFORMAT_FOURCC(format);
-  return plain ? format : kFrameFormat;
-}
-
-// SDL's OpenGL renderer, when the user asks for it (SDL_RENDER_DRIVER), needs a window made
-// for OpenGL: given another window, SDL_CreateRenderer destroys it and makes a new one, so
-// that the window would appear twice.
-bool opengl_window_first() {
-  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  return driver != nullptr && lower(driver) == "opengl";
+// Wayland's client library, which SDL tries before falling back, prints a line of its own
+// when it cannot find the session directory that holds the compositor's socket; without that
+// directory (and without a socket path) it cannot connect anyway. Unless the user chose the
+// drivers, SDL is then asked for all of its others, in its own order.
+void skip_unreachable_wayland() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
+  const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+  const char* socket = std::getenv("WAYLAND_DISPLAY");
+  if ((runtime_dir != nullptr && *runtime_dir != '\0') || (socket != nullptr && *socket == '/')) {
+    return;
+  }
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "wayland") continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
 SDL_Window* create_window(int width, int height) {
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  const std::string title = window_title(false, 1.0);
-  if (opengl_window_first()) {
-    // Without a usable OpenGL library this fails, and SDL picks another renderer for a
-    // plain window.
-    if (SDL_Window* window =
-            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, flags | SDL_WINDOW_OPENGL)) {
-      return window;
-    }
-  }
-  return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                          height, flags);
+  return SDL_CreateWindow(window_title(false, 1.0).c_str(), SDL_WINDOWPOS_CENTERED,
+                          SDL_WINDOWPOS_CENTERED, width, height,
+                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 }
+
+// How long the window may stay undrawable before the run ends: a surface that SDL cannot
+// make for seconds will not come back.
+constexpr auto kDrawingGiveUp = std::chrono::seconds(3);
 
 }  // namespace
 
@@ -122,13 +119,12 @@ struct SdlFrontend::SdlVideo {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The lesson mostly waits for keys: let the screen saver come.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // A 640 x 400 picture scaled by a whole factor needs no graphics driver: SDL's software
-    // renderer, drawing straight into the window system's own image of the window, opens
-    // without loading OpenGL, which takes a hundred milliseconds and tens of megabytes (more
-    // under a software OpenGL, which also spends more CPU a frame). These are defaults:
-    // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still win.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The window draws into the window system's own image of the window (shared memory on
+    // X11), which needs no graphics driver: it opens without loading OpenGL, which takes a
+    // hundred milliseconds and tens of megabytes. A default: SDL_FRAMEBUFFER_ACCELERATION in
+    // the environment still wins.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    skip_unreachable_wayland();
     tolerate_undeliverable_messages();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowError(init_failure());
     try {
@@ -143,7 +139,7 @@ struct SdlFrontend::SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
 };
 
-SdlFrontend::SdlFrontend() : held_frame_(std::make_unique<Frame>()) {
+SdlFrontend::SdlFrontend() {
   install_stop_signals();
   video_ = std::make_unique<SdlVideo>();
   open_window();
@@ -158,56 +154,59 @@ void SdlFrontend::open_window() {
   window_.reset(create_window(kWidth * scale, kHeight * scale));
   if (!window_) throw WindowError(cannot_open(SDL_GetError()));
   SDL_SetWindowMinimumSize(window_.get(), kWidth, kHeight);
-
-  // Nearest-neighbour pixels, scaled by a whole factor, centred on black.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-  if (!renderer_) throw WindowError(cannot_open(SDL_GetError()));
-  SDL_RenderSetLogicalSize(renderer_.get(), kWidth, kHeight);
-  SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
-  // The texture takes the window's own pixel format, so that scaling it into the window
-  // is a plain copy; the frame's bytes are converted once, at 640 x 400, as they come.
-  texture_format_ = texture_format(window_.get());
-  texture_.reset(SDL_CreateTexture(renderer_.get(), texture_format_, SDL_TEXTUREACCESS_STREAMING,
-                                   kWidth, kHeight));
-  if (!texture_) throw WindowError(cannot_open(SDL_GetError()));
-  SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
-
+  painter_.emplace(window_.get());
   SDL_StartTextInput();
   place_text_input();
-  // Nothing is rendered before the first frame, which comes within milliseconds: a render
-  // of black before it would only delay it.
+  // Nothing is drawn before the first frame, which comes within milliseconds: black before
+  // it would only delay it.
 }
 
 void SdlFrontend::poll(InputSink& sink) {
   check_signals();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, sink);
-  if (frame_held_ && std::chrono::steady_clock::now() - last_frame_shown_ >= kMinRenderInterval) {
-    flush_frame();
-  }
+  if (repaint_due_) repaint();
+  if (frame_held_ && Clock::now() - last_frame_shown_ >= kMinRenderInterval) flush_frame();
+  check_drawing();
 }
 
-void SdlFrontend::wait(InputSink& sink, const ReadInfo& /*read*/) {
+void SdlFrontend::wait(InputSink& sink, const ReadInfo& read) {
   // What the read asks is on the screen before it waits.
   flush_frame();
+  waiting_for_keys_ = read.kind == ReadInfo::Kind::Keys;
   bool delivered = false;
   while (!delivered) {
     check_signals();
+    check_drawing();
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, kWaitSliceMs) == 0) continue;
+    if (SDL_WaitEventTimeout(&event, kWaitSliceMs) == 0) {
+      flush_frame();  // a frame that could not be drawn is tried again
+      continue;
+    }
     delivered = handle(event, sink);
     while (SDL_PollEvent(&event) != 0) delivered = handle(event, sink) || delivered;
+    if (repaint_due_) repaint();
   }
+  waiting_for_keys_ = false;
 }
 
 void SdlFrontend::present(const FrameUpdate& update) {
-  *held_frame_ = update.frame;
+  frame_ = &update.frame;
+  changed_.add(update.changed);
   frame_held_ = true;
-  if (std::chrono::steady_clock::now() - last_frame_shown_ >= kMinRenderInterval) flush_frame();
+  if (update.text != nullptr && read_kind_ == ReadInfo::Kind::Line) {
+    const CellPosition caret = line_caret(read_start_, *update.text);
+    if (caret != caret_) {
+      caret_ = caret;
+      place_text_input();
+    }
+  }
+  if (Clock::now() - last_frame_shown_ >= kMinRenderInterval) flush_frame();
 }
 
 void SdlFrontend::read_started(const ReadInfo& read) {
+  read_kind_ = read.kind;
+  read_start_ = read.input_cell;
   caret_ = read.input_cell;
   place_text_input();
 }
@@ -226,6 +225,8 @@ bool SdlFrontend::handle(const SDL_Event& event, InputSink& sink) {
       if (event.text.text[0] == '\0') return false;
       sink.type_text(event.text.text);
       return true;
+    case SDL_MOUSEBUTTONDOWN:
+      return handle_click(event.button, sink);
     case SDL_WINDOWEVENT:
       handle_window_event(event.window);
       return false;
@@ -251,19 +252,28 @@ bool SdlFrontend::handle_key(const SDL_KeyboardEvent& key, InputSink& sink) {
   return false;
 }
 
+// A click or a tap on the picture answers a key wait, as a tap does on the web page; a click
+// anywhere else (the borders, or while the lesson is busy) does nothing.
+bool SdlFrontend::handle_click(const SDL_MouseButtonEvent& button, InputSink& sink) {
+  if (!waiting_for_keys_) return false;
+  const OutputGeometry output = geometry();
+  const PictureRect picture = picture_rect(output.drawable_width, output.drawable_height);
+  if (!on_picture(picture, output, button.x, button.y)) return false;
+  sink.press(key_for(NamedKey::Space));
+  return true;
+}
+
 void SdlFrontend::handle_window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
       throw ProgramExit{0, ""};
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       place_text_input();
-      [[fallthrough]];
+      repaint_due_ = true;
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
-      if (frame_held_) {
-        flush_frame();
-      } else if (frame_shown_) {
-        render();  // before the first frame there is nothing to show again
-      }
+      // A new size comes with an expose: one repaint, once the events at hand are taken.
+      repaint_due_ = true;
       break;
     default:
       break;
@@ -274,49 +284,63 @@ void SdlFrontend::check_signals() const {
   if (const int number = received_stop_signal(); number != 0) throw ProgramExit{128 + number, ""};
 }
 
+void SdlFrontend::check_drawing() const {
+  if (failing_since_ && Clock::now() - *failing_since_ >= kDrawingGiveUp) {
+    throw ProgramExit{1, "cannot draw the window: " + painter_->error()};
+  }
+}
+
 void SdlFrontend::toggle_fullscreen() {
   const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_.get(),
-                          full ? 0U : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+  if (SDL_SetWindowFullscreen(
+          window_.get(), full ? 0U : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0) {
+    std::cerr << "kikaku: cannot " << (full ? "leave" : "enter")
+              << " full screen: " << SDL_GetError() << '\n';
+    return;
+  }
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
 }
 
+OutputGeometry SdlFrontend::geometry() const {
+  OutputGeometry out;
+  SDL_GetWindowSizeInPixels(window_.get(), &out.drawable_width, &out.drawable_height);
+  SDL_GetWindowSize(window_.get(), &out.window_width, &out.window_height);
+  return out;
+}
+
+// The input method's window belongs under the caret: SDL takes its place in window
+// coordinates, which on a high-density display are fewer than the drawable's pixels.
 void SdlFrontend::place_text_input() {
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(window_.get(), &width, &height);
-  const PictureRect cell = cell_rect(picture_rect(width, height), caret_.column, caret_.row);
+  const OutputGeometry output = geometry();
+  const PictureRect picture = picture_rect(output.drawable_width, output.drawable_height);
+  const PictureRect cell = to_window(cell_rect(picture, caret_), output);
   SDL_Rect rect{cell.x, cell.y, cell.width, cell.height};
   SDL_SetTextInputRect(&rect);
 }
 
-void SdlFrontend::render() {
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer_.get());
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-  SDL_RenderPresent(renderer_.get());
-}
-
 void SdlFrontend::flush_frame() {
-  if (!frame_held_) return;
-  upload(*held_frame_);
-  frame_held_ = false;
-  render();
-  frame_shown_ = true;
-  last_frame_shown_ = std::chrono::steady_clock::now();
-}
-
-void SdlFrontend::upload(const Frame& frame) {
-  if (texture_format_ == kFrameFormat) {
-    SDL_UpdateTexture(texture_.get(), nullptr, frame.rgba.data(), Frame::kPitch);
+  if (!frame_held_ || frame_ == nullptr) return;
+  if (!painter_->paint(*frame_, changed_.take())) {
+    // The painter draws everything at its next paint; keep trying until it can.
+    if (!failing_since_) failing_since_ = Clock::now();
     return;
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return;
-  SDL_ConvertPixels(kWidth, kHeight, kFrameFormat, frame.rgba.data(), Frame::kPitch,
-                    texture_format_, pixels, pitch);
-  SDL_UnlockTexture(texture_.get());
+  failing_since_.reset();
+  frame_held_ = false;
+  last_frame_shown_ = Clock::now();
+}
+
+void SdlFrontend::repaint() {
+  repaint_due_ = false;
+  if (frame_ == nullptr) return;  // before the first frame there is nothing to show
+  painter_->invalidate();
+  changed_.add_all();
+  const bool held = frame_held_;
+  const auto shown = last_frame_shown_;
+  frame_held_ = true;
+  flush_frame();
+  // A repaint shows a held frame as well, but does not count as showing one.
+  if (!held && !frame_held_) last_frame_shown_ = shown;
 }
 
 }  // namespace screen::sdl

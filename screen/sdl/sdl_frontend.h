@@ -2,19 +2,23 @@
 // The window: a real SDL2 window that shows the runtime's frames and takes its keys.
 //
 // Constructing it opens the window (or throws WindowError with a one-line reason: no
-// display, no renderer); destroying it closes the window. poll() and wait() throw
-// ProgramExit{0} when the window is closed and ProgramExit{128 + n} after signal n
-// (SIGINT or SIGTERM), whatever the program is doing. F11 and Alt+Enter toggle full screen
-// here; every other key and typed text goes to the runtime.
+// display); destroying it closes the window. poll() and wait() throw ProgramExit{0} when the
+// window is closed and ProgramExit{128 + n} after signal n (SIGINT or SIGTERM), whatever the
+// program is doing, and ProgramExit{1} when the window has stayed undrawable for seconds.
+// F11 and Alt+Enter toggle full screen here; every other key and typed text goes to the
+// runtime, and at a key wait a click on the picture is a Space.
 
 #include <SDL.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
+#include "changed_area.h"
 #include "screen/frontend.h"
 #include "screen/time_source.h"
+#include "window_painter.h"
 
 namespace screen::sdl {
 
@@ -39,44 +43,51 @@ class SdlFrontend final : public Frontend {
   void show_pace(bool paused, double pace) override;
 
  private:
+  using Clock = std::chrono::steady_clock;
   struct SdlVideo;  // SDL_Init and SDL_Quit
   struct Deleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
   };
 
   void open_window();
   // Handles one event; true when it gave the runtime input.
   bool handle(const SDL_Event& event, InputSink& sink);
   bool handle_key(const SDL_KeyboardEvent& key, InputSink& sink);
+  bool handle_click(const SDL_MouseButtonEvent& button, InputSink& sink);
   void handle_window_event(const SDL_WindowEvent& event);
   void check_signals() const;
+  void check_drawing() const;
   void toggle_fullscreen();
+  OutputGeometry geometry() const;
   void place_text_input();
-  // Shows the texture now; flush_frame() shows a frame that present() held back.
-  void render();
+  // Shows what changed since the last frame shown, held back or not.
   void flush_frame();
-  // Puts the frame into the texture, in the texture's pixel format.
-  void upload(const Frame& frame);
+  // Shows the whole window again (an expose, a new size); clears repaint_due_.
+  void repaint();
 
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<SDL_Window, Deleter> window_;
-  std::unique_ptr<SDL_Renderer, Deleter> renderer_;
-  std::unique_ptr<SDL_Texture, Deleter> texture_;
-  Uint32 texture_format_ = SDL_PIXELFORMAT_RGBA32;
+  std::optional<WindowPainter> painter_;
   SteadyTimeSource time_;
-  // The latest frame not yet shown. At a fast pace frame points come faster than a display
-  // refreshes; a frame that comes too soon after the last one shown waits here for the next
-  // poll() or wait().
-  std::unique_ptr<Frame> held_frame_;
+  // The latest frame presented (the runtime keeps it unchanged until the next present), and
+  // what changed in it since the window last showed one. At a fast pace frame points come
+  // faster than a display refreshes; a frame that comes too soon after the last one shown
+  // waits for the next poll() or wait(), its changes added to those of the frames before.
+  const Frame* frame_ = nullptr;
+  ChangedArea changed_;
   bool frame_held_ = false;
-  bool frame_shown_ = false;  // a frame is in the texture
-  // When a frame was last shown. Renders that only repaint the window (an expose) do not
+  bool repaint_due_ = false;  // the window was exposed or resized
+  // When a frame was last shown. Repaints that only redraw the window (an expose) do not
   // count: they must not hold back the next frame.
-  std::chrono::steady_clock::time_point last_frame_shown_{};
+  Clock::time_point last_frame_shown_{};
+  // Since when the window cannot be drawn, while it cannot.
+  std::optional<Clock::time_point> failing_since_;
+  // The read in progress: where it began, and what it waits for.
+  ReadInfo::Kind read_kind_ = ReadInfo::Kind::Pause;
+  CellPosition read_start_{};
   // The cell the input method's window is placed at.
   CellPosition caret_{};
+  bool waiting_for_keys_ = false;  // inside wait() for a key read
 };
 
 }  // namespace screen::sdl

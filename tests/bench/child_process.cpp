@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -50,16 +51,16 @@ ChildProcess::~ChildProcess() {
 }
 
 double ChildProcess::cpu_seconds() const {
-  // Fields 14 and 15 (utime, stime) follow the command name, which is in parentheses and
-  // may hold blanks.
-  const std::string stat = proc_file(pid_, "stat");
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string skip;
-  for (int field = 3; field < 14; ++field) fields >> skip;
-  long user = 0;
-  long system = 0;
-  fields >> user >> system;
-  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  // The scheduler's own count, in nanoseconds, summed over the threads: /proc/PID/stat's
+  // clock ticks come 10 ms at a time and are sampled, too coarse for a lesson's 0.1 s.
+  double total = 0;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    long long ns = 0;
+    if (schedstat >> ns) total += static_cast<double>(ns) * 1e-9;
+  }
+  return total;
 }
 
 long ChildProcess::peak_kb() const {

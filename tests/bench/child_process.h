@@ -22,7 +22,7 @@ class ChildProcess {
 
   int pid() const { return pid_; }
   Clock::time_point started() const { return started_; }
-  // User and system CPU time of all its threads so far, in seconds (the kernel's ticks).
+  // CPU time of all its threads so far, in seconds, as the scheduler counts it.
   double cpu_seconds() const;
   // Its peak resident memory so far (VmHWM), in kB.
   long peak_kb() const;

@@ -6,9 +6,10 @@
 //     of the process to its window being mapped and to the title picture in it:
 //       mapped_ms MEAN MIN MAX
 //       first_frame_ms MEAN MIN MAX
-//   kikaku_window_probe lesson KIKAKU SHOTS_DIR
+//   kikaku_window_probe lesson KIKAKU SHOTS_DIR [fullscreen]
 //     runs the first lesson at 1x, pressing a key as soon as the window shows each key wait
-//     (the recorder's shots 0001 to 0003 in SHOTS_DIR), up to the continue menu (0004):
+//     (the recorder's shots 0001 to 0003 in SHOTS_DIR), up to the continue menu (0004); with
+//     `fullscreen`, in full screen from the start (F11 as soon as the window is mapped):
 //       segment NAME PAUSES MS    for the halving (from the start of the process), the
 //                                 turning, the sliding and the enlarging (from the key)
 //       pause_ms MS               the turning, sliding and enlarging over their 45 pauses
@@ -155,12 +156,20 @@ Clock::time_point await_picture(WindowReader& reader, int pid,
   return seen;
 }
 
-// Gives the window the keyboard, as a user's click would.
-void focus(WindowReader& reader, int pid) {
+// Gives the window the keyboard, as a user's click would; returns the window.
+Window focus(WindowReader& reader, int pid) {
   Window window = 0;
   await([&] { return (window = reader.window_of(pid)) != 0 && reader.mapped(window); },
         "the window", std::chrono::milliseconds(2));
   kikaku_bench::run_command({"xdotool", "windowactivate", "--sync", std::to_string(window)});
+  return window;
+}
+
+// F11, and the window fills the screen.
+void enter_full_screen(WindowReader& reader, Window window) {
+  kikaku_bench::run_command({"xdotool", "key", "--delay", "0", "F11"});
+  await([&] { return reader.size(window) == std::optional(reader.screen_size()); }, "full screen",
+        std::chrono::milliseconds(2));
 }
 
 // NAME CPU_SECONDS WALL_SECONDS: the process's CPU time and its age.
@@ -175,7 +184,8 @@ Clock::time_point press_key() {
   return Clock::now();
 }
 
-int measure_lesson(const std::string& kikaku, const std::filesystem::path& shots) {
+int measure_lesson(const std::string& kikaku, const std::filesystem::path& shots,
+                   bool full_screen) {
   struct Segment {
     const char* name;
     int pauses;
@@ -184,7 +194,8 @@ int measure_lesson(const std::string& kikaku, const std::filesystem::path& shots
       {"halving", 33}, {"turning", 18}, {"sliding", 9}, {"enlarging", 18}};
   WindowReader reader;
   ChildProcess child({kikaku});
-  focus(reader, child.pid());
+  const Window window = focus(reader, child.pid());
+  if (full_screen) enter_full_screen(reader, window);
   auto from = child.started();
   double timed_ms = 0;
   int timed_pauses = 0;
@@ -207,7 +218,7 @@ int measure_lesson(const std::string& kikaku, const std::filesystem::path& shots
 
 constexpr const char* kUsage =
     "usage: kikaku_window_probe start KIKAKU RUNS\n"
-    "       kikaku_window_probe lesson KIKAKU SHOTS_DIR\n";
+    "       kikaku_window_probe lesson KIKAKU SHOTS_DIR [fullscreen]\n";
 
 }  // namespace
 
@@ -215,7 +226,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() == 3 && args[0] == "start") return measure_start(args[1], std::stoi(args[2]));
-    if (args.size() == 3 && args[0] == "lesson") return measure_lesson(args[1], args[2]);
+    if (args.size() == 3 && args[0] == "lesson") return measure_lesson(args[1], args[2], false);
+    if (args.size() == 4 && args[0] == "lesson" && args[3] == "fullscreen") {
+      return measure_lesson(args[1], args[2], true);
+    }
   } catch (const std::invalid_argument&) {
   } catch (const std::exception& error) {
     std::cerr << "kikaku_window_probe: " << error.what() << '\n';

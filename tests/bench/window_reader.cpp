@@ -8,11 +8,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "screen/sdl/window_layout.h"
+
 namespace kikaku_bench {
 namespace {
 
 constexpr int kWidth = 640;
-constexpr int kHeight = 400;
 
 // The window being read may close at any moment; Xlib's default handler would end the
 // process on the error that follows.
@@ -85,14 +86,27 @@ bool WindowReader::mapped(Window window) {
          attributes.map_state == IsViewable;
 }
 
+std::optional<std::pair<int, int>> WindowReader::size(Window window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display_, window, &attributes) == 0) return std::nullopt;
+  return std::pair{attributes.width, attributes.height};
+}
+
+std::pair<int, int> WindowReader::screen_size() {
+  const int screen = XDefaultScreen(display_);
+  return {XDisplayWidth(display_, screen), XDisplayHeight(display_, screen)};
+}
+
 std::optional<WindowReader::Placement> WindowReader::placement(Window window) {
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display_, window, &attributes) == 0) return std::nullopt;
   if (attributes.map_state != IsViewable) return std::nullopt;
-  const int scale = std::min(attributes.width / kWidth, attributes.height / kHeight);
-  if (scale < 1) return std::nullopt;
-  return Placement{scale, (attributes.width - kWidth * scale) / 2,
-                   (attributes.height - kHeight * scale) / 2};
+  const auto picture = screen::sdl::picture_rect(attributes.width, attributes.height);
+  if (picture.x + picture.width > attributes.width ||
+      picture.y + picture.height > attributes.height) {
+    return std::nullopt;
+  }
+  return Placement{picture.x, picture.y, picture.width, picture.height};
 }
 
 std::uint32_t WindowReader::rgb_at(XImage& image, int x, int y) const {
@@ -104,16 +118,17 @@ std::uint32_t WindowReader::rgb_at(XImage& image, int x, int y) const {
 std::optional<kikaku_test::RgbImage> WindowReader::picture(Window window, int first, int count) {
   const auto place = placement(window);
   if (!place) return std::nullopt;
-  const ImagePtr image(XGetImage(display_, window, place->left, place->top + first * place->scale,
-                                 static_cast<unsigned>(kWidth * place->scale),
-                                 static_cast<unsigned>(count * place->scale), XAllPlanes(),
-                                 ZPixmap));
+  const int top = place->y(first);
+  const int bottom = place->y(first + count - 1) + 1;
+  const ImagePtr image(XGetImage(display_, window, place->left, place->top + top,
+                                 static_cast<unsigned>(place->width),
+                                 static_cast<unsigned>(bottom - top), XAllPlanes(), ZPixmap));
   if (!image) return std::nullopt;
   kikaku_test::RgbImage out{kWidth, count, {}};
   out.rgb.reserve(static_cast<std::size_t>(kWidth * count * 3));
-  for (int y = 0; y < count; ++y) {
+  for (int y = first; y < first + count; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      const std::uint32_t rgb = rgb_at(*image, x * place->scale, y * place->scale);
+      const std::uint32_t rgb = rgb_at(*image, place->x(x), place->y(y) - top);
       out.rgb.push_back(static_cast<std::uint8_t>(rgb >> 16));
       out.rgb.push_back(static_cast<std::uint8_t>(rgb >> 8));
       out.rgb.push_back(static_cast<std::uint8_t>(rgb));
@@ -125,8 +140,8 @@ std::optional<kikaku_test::RgbImage> WindowReader::picture(Window window, int fi
 std::optional<std::uint32_t> WindowReader::pixel(Window window, int x, int y) {
   const auto place = placement(window);
   if (!place) return std::nullopt;
-  const ImagePtr image(XGetImage(display_, window, place->left + x * place->scale,
-                                 place->top + y * place->scale, 1, 1, XAllPlanes(), ZPixmap));
+  const ImagePtr image(XGetImage(display_, window, place->left + place->x(x),
+                                 place->top + place->y(y), 1, 1, XAllPlanes(), ZPixmap));
   if (!image) return std::nullopt;
   return rgb_at(*image, 0, 0);
 }

@@ -53,12 +53,15 @@ await() {
   done
 }
 
+# start_x [SCREEN]: a virtual X server with a screen of SCREEN (WIDTHxHEIGHTxDEPTH) and a
+# window manager. By default there is room for the first window at factor 2: 1280 x 800 fits
+# in 90 % of 1600 x 1000; KIKAKU_XVFB_SCREEN=1024x768x24 gives factor 1.
 start_x() {
-  # Room for the first window at factor 2: 1280 x 800 fits in 90 % of 1600 x 1000. The
-  # measurements may ask for another screen (KIKAKU_XVFB_SCREEN=1024x768x24 gives factor 1).
-  Xvfb -displayfd 3 -screen 0 "${KIKAKU_XVFB_SCREEN:-1600x1000x24}" -nolisten tcp -noreset \
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 "${1:-${KIKAKU_XVFB_SCREEN:-1600x1000x24}}" -nolisten tcp -noreset \
     3>"$work/display" \
     2>"$work/xvfb.log" &
+  x_server=$!
   started+=($!)
   await grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start (see $work/xvfb.log)"
   DISPLAY=":$(head -n 1 "$work/display")"
@@ -67,8 +70,15 @@ start_x() {
   unset WAYLAND_DISPLAY
   export SDL_VIDEODRIVER=x11
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  window_manager=$!
   started+=($!)
   await wmctrl -m >/dev/null 2>&1 || fail "openbox did not start (see $work/openbox.log)"
+}
+
+# Ends the X server that start_x started, and its window manager, before the next start_x.
+stop_x() {
+  kill "$window_manager" "$x_server" 2>/dev/null
+  wait "$window_manager" "$x_server" 2>/dev/null
 }
 
 # record_shots KEYS LAST: the recorder's shots for the key script KEYS in $work/expected,
@@ -114,15 +124,51 @@ speed_up() {
   pace_keys ctrl+F12 3 '8×'
 }
 
-# The window's picture, brought back to 640 x 400 from its whole factor.
+# picture_in WIDTH HEIGHT: sets `picture` (WxH+X+Y) and `factor` (the whole factor, or 0)
+# to where a window of that size shows the picture: the largest whole factor when it fills
+# at least 90 % of the side that limits the picture, else that side filled, aspect kept.
+picture_in() {
+  local w=$1 h=$2 k pw ph
+  k=$((w / 640 < h / 400 ? w / 640 : h / 400))
+  if ((k < 1)); then  # smaller than the picture: its top-left part
+    factor=1 picture=640x400+0+0
+    return
+  fi
+  if ((w * 400 <= h * 640)); then  # the width limits
+    ((10 * 640 * k >= 9 * w)) || { k=0 pw=$w ph=$(((2 * w * 400 + 640) / 1280)); }
+  else
+    ((10 * 400 * k >= 9 * h)) || { k=0 ph=$h pw=$(((2 * h * 640 + 400) / 800)); }
+  fi
+  ((k > 0)) && pw=$((640 * k)) ph=$((400 * k))
+  factor=$k
+  picture="${pw}x${ph}+$(((w - pw) / 2))+$(((h - ph) / 2))"
+}
+
+# The window's picture in $1, brought back to 640 x 400 by taking the pixel at the centre of
+# every picture pixel (what -sample takes), which the window keeps exact at any factor.
+# -sample reckons in floating point: a centre that falls exactly on a screen pixel's edge
+# (at 768 / 400, every 25th row) would land in the pixel before it, so it samples a hair
+# past the centres.
 shoot() {
-  local raw=$work/raw.png width height scale
-  import -window "$wid" "png:$raw" 2>/dev/null || return 1
+  local raw=$work/raw.ppm width height
+  import -window "$wid" "ppm:$raw" 2>/dev/null || return 1
   read -r width height < <(identify -format '%w %h\n' "$raw") || return 1
-  scale=$((width / 640 < height / 400 ? width / 640 : height / 400))
-  ((scale >= 1)) || return 1
-  convert "$raw" -crop "$((640 * scale))x$((400 * scale))+$(((width - 640 * scale) / 2))+$(((height - 400 * scale) / 2))" \
-    +repage -sample '640x400!' "png24:$1"
+  picture_in "$width" "$height"
+  convert "$raw" -crop "$picture" +repage -define sample:offset=50.0001x50.0001 \
+    -sample '640x400!' "png24:$1"
+}
+
+# Whether the window shows the recorder's shot NAME exactly at a whole factor: every
+# picture pixel a square of that many screen pixels, on black borders.
+shows_whole_factor() {
+  local raw=$work/raw.ppm width height
+  import -window "$wid" "ppm:$raw" 2>/dev/null || return 1
+  read -r width height < <(identify -format '%w %h\n' "$raw") || return 1
+  picture_in "$width" "$height"
+  ((factor > 0)) || return 1
+  convert "$work/expected/$1.png" -scale "$((factor * 100))%" -background black -gravity center \
+    -extent "${width}x${height}" "ppm:$work/expected-whole.ppm"
+  [[ $(compare -metric AE "$work/expected-whole.ppm" "$raw" null: 2>&1) == 0 ]]
 }
 
 # Whether the window shows exactly the recorder's shot NAME now; sets `diff` to the number of

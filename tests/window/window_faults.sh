@@ -5,7 +5,7 @@
 # screen and back, minimised and restored during an animation, it must carry on and show
 # exactly kikaku-record's shot at the next key wait.
 #
-# An animation that a case interrupts runs at ¼× or ½× pace, so that it would still be
+# An animation that a case interrupts runs at ¼× pace, so that it would still be
 # running long after the bound on a prompt exit; everything else runs at 8×. A close at the
 # final menu and SIGINT at a key wait are in window_end_to_end.sh.
 #
@@ -21,6 +21,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # An exit that must come at once: the window takes its events 60 times a second. At ¼× the
 # halving and the turning last 13 s and 7 s, far longer.
 readonly prompt_s=4
+readonly turning_s=7.2  # at ¼×
 
 require_tools xwininfo
 begin_work window_faults
@@ -65,17 +66,38 @@ resize_during_halving() {
   expect_shot 0001
 }
 
-# Minimised from the start of the turning at ½× (3.6 s) until well past its end: the lesson
-# must go on meanwhile, so that the key wait after it shows as soon as the window is back.
-# A lesson held up while minimised would need over 3 s more after the restore.
+# Minimised from the start of the turning at ¼× (7.2 s) until past its end: the lesson must
+# go on meanwhile, so that the key wait after it shows as soon as the window is back. A lesson
+# held up while minimised would still have the rest of the turning to run after the restore;
+# the key wait must show well within that. Times are taken from when the turning began, so a
+# slow machine only shortens what the check can tell apart, and is reported as such.
 minimised_through_turning() {
-  pace_keys ctrl+F11 4 '0.5×'
+  local pressed minimised_at restored seen
+  pace_keys ctrl+F11 5 '0.25×'
   xdotool key a
+  pressed=$EPOCHREALTIME
   expect_change_from 0001
   minimise
-  sleep 4
+  minimised_at=$EPOCHREALTIME
+  sleep "$(seconds_until "$pressed" "$turning_s + 1")"
   restore
-  timeout_s=2 expect_shot 0002
+  restored=$EPOCHREALTIME
+  expect_shot 0002
+  seen=$EPOCHREALTIME
+  # What a lesson held up while minimised would still have to run after the restore.
+  local held_up
+  held_up=$(awk -v p="$pressed" -v m="$minimised_at" -v t="$turning_s" 'BEGIN { print t - (m - p) }')
+  awk -v h="$held_up" 'BEGIN { exit !(h >= 2) }' ||
+    fail "minimising took until $held_up s before the turning's end: this case is too slow"
+  awk -v r="$restored" -v s="$seen" -v h="$held_up" 'BEGIN { exit !(s - r < h / 2) }' ||
+    fail "the key wait showed $(awk -v r="$restored" -v s="$seen" 'BEGIN { print s - r }') s after" \
+      "the restore: the lesson stopped while minimised"
+}
+
+# seconds_until FROM EXPRESSION: how long from now until EXPRESSION (awk) seconds after FROM
+# ($EPOCHREALTIME), or 0.
+seconds_until() {
+  awk -v from="$1" -v now="$EPOCHREALTIME" "BEGIN { d = from + ($2) - now; print (d > 0 ? d : 0) }"
 }
 
 start_x

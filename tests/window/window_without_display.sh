@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Without a display kikaku must say so in one line and exit 1, rather than run in SDL's
 # invisible fallback and wait for keys nobody can type: with no DISPLAY at all, and with a
-# DISPLAY that names no server. Its arguments are read before the window opens, so --help
-# and --version work without a display, and a bad argument is refused as such.
+# DISPLAY that names no server; in a desktop session's environment and outside any session
+# (no XDG_RUNTIME_DIR, where the Wayland library would add a line of its own). Its arguments
+# are read before the window opens, so --help and --version work without a display, and a bad
+# argument is refused as such.
 #
 # Usage: window_without_display.sh KIKAKU VERSION
 set -u -o pipefail
@@ -21,14 +23,16 @@ trap 'rm -rf "$runtime_dir"' EXIT
 # A display name that names no server: it has no display number.
 no_server=no-display-number
 
-# expect_refusal EXPECTED_LINE [VARIABLE=VALUE...]
+# expect_refusal EXPECTED_LINE [VARIABLE=VALUE...], in a session's environment, or outside
+# any session when `session` is empty.
+session=$runtime_dir
 expect_refusal() {
   local expected=$1 status=0
   shift
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$runtime_dir" "$@" \
-    timeout 10 "$kikaku" 2>"$err" || status=$?
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR \
+    ${session:+XDG_RUNTIME_DIR="$session"} "$@" timeout 10 "$kikaku" 2>"$err" || status=$?
   if [[ $status != 1 || $(cat "$err") != "$expected" ]]; then
-    echo "FAIL with ${*:-no display variable}: exit status $status (1 expected), standard error:"
+    echo "FAIL with ${*:-no display variable}${session:+ in a session}: exit status $status (1 expected), standard error:"
     cat "$err"
     echo "expected: $expected"
     exit 1
@@ -66,6 +70,10 @@ $usage" --bogus --help
 expect_arguments 2 err "kikaku: unknown argument -
 $usage" -
 
+expect_refusal "kikaku: cannot open a window: no display (DISPLAY is not set)"
+expect_refusal "kikaku: cannot open a window: no display (cannot connect to DISPLAY=$no_server)" \
+  DISPLAY="$no_server"
+session=""
 expect_refusal "kikaku: cannot open a window: no display (DISPLAY is not set)"
 expect_refusal "kikaku: cannot open a window: no display (cannot connect to DISPLAY=$no_server)" \
   DISPLAY="$no_server"

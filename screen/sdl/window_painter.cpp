@@ -1,0 +1,193 @@
+#include "window_painter.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace screen::sdl {
+namespace {
+
+// Pixels that PictureScaler can blend and write as they are: four 8-bit channels.
+bool plain_32_bit(Uint32 format) {
+  return SDL_ISPIXELFORMAT_PACKED(format) && SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 &&
+         SDL_BYTESPERPIXEL(format) == 4;
+}
+
+// Where R, G and B lie in a frame's pixel read as one 32-bit number.
+constexpr bool kLittle = std::endian::native == std::endian::little;
+constexpr int kRed = kLittle ? 0 : 24;
+constexpr int kGreen = kLittle ? 8 : 16;
+constexpr int kBlue = kLittle ? 16 : 8;
+
+SDL_Rect to_sdl(const Rect& rect) {
+  return {rect.x, rect.y, rect.width, rect.height};
+}
+
+// `rect` clipped to `width` x `height` at the origin.
+Rect clipped(const Rect& rect, int width, int height) {
+  const int left = std::max(rect.x, 0);
+  const int top = std::max(rect.y, 0);
+  const int right = std::min(rect.x + rect.width, width);
+  const int bottom = std::min(rect.y + rect.height, height);
+  if (left >= right || top >= bottom) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
+  SDL_Surface* window_surface = surface();
+  if (window_surface == nullptr) return fail("cannot get the window's surface");
+  SDL_Surface* target = canvas(window_surface);
+  if (target == nullptr) return fail("cannot make a surface to draw in");
+  if (target->format->format != source_format_) {
+    source_format_ = target->format->format;
+    channels_ = {target->format->Rshift, target->format->Gshift, target->format->Bshift,
+                 target->format->Amask};
+    whole_ = true;
+  }
+  drawn_.clear();
+  const bool whole = whole_;
+  if (whole) {
+    picture_ = picture_rect(target->w, target->h);
+    if (!scaler_ || scaler_->output_width() != picture_.width ||
+        scaler_->output_height() != picture_.height) {
+      scaler_.emplace(kWidth, kHeight, picture_.width, picture_.height);
+    }
+    const Rect all{0, 0, kWidth, kHeight};
+    convert_rows(frame, all);
+    draw_borders(target);
+    draw(target, all);
+    drawn_.assign(1, SDL_Rect{0, 0, target->w, target->h});
+  } else {
+    // The runtime reports changes by text cells; what really differs inside them, often a
+    // line or two, is all that needs scaling and sending.
+    differing_.clear();
+    for (const Rect& rect : changed) convert(frame, rect);
+    for (const Rect& rect : differing_) draw(target, rect);
+  }
+  if (target != window_surface) {
+    for (SDL_Rect rect : drawn_) {
+      SDL_Rect at = rect;
+      if (SDL_BlitSurface(target, &rect, window_surface, &at) != 0) {
+        return fail("cannot copy into the window's surface");
+      }
+    }
+  }
+  if (drawn_.empty()) return true;
+  const int status =
+      whole ? SDL_UpdateWindowSurface(window_)
+            : SDL_UpdateWindowSurfaceRects(window_, drawn_.data(), static_cast<int>(drawn_.size()));
+  if (status != 0) return fail("cannot show the window's surface");
+  whole_ = false;
+  return true;
+}
+
+SDL_Surface* WindowPainter::surface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return nullptr;
+  if (surface != last_surface_ || surface->w != last_width_ || surface->h != last_height_ ||
+      surface->format->format != last_format_) {
+    last_surface_ = surface;
+    last_width_ = surface->w;
+    last_height_ = surface->h;
+    last_format_ = surface->format->format;
+    whole_ = true;
+  }
+  return surface;
+}
+
+SDL_Surface* WindowPainter::canvas(SDL_Surface* window_surface) {
+  if (plain_32_bit(window_surface->format->format)) {
+    copy_.reset();
+    return window_surface;
+  }
+  if (!copy_ || copy_->w != window_surface->w || copy_->h != window_surface->h) {
+    copy_.reset(SDL_CreateRGBSurfaceWithFormat(0, window_surface->w, window_surface->h, 32,
+                                               SDL_PIXELFORMAT_XRGB8888));
+    whole_ = true;
+  }
+  return copy_.get();
+}
+
+void WindowPainter::convert(const Frame& frame, const Rect& rect) {
+  const Rect area = clipped(rect, kWidth, kHeight);
+  // Band by band of text rows: a line across a tall rectangle then costs a strip around it
+  // in each band rather than the whole rectangle.
+  for (int band = area.y; band < area.y + area.height;
+       band = (band / kCellHeight + 1) * kCellHeight) {
+    const int end = std::min(area.y + area.height, (band / kCellHeight + 1) * kCellHeight);
+    const Rect differing = convert_rows(frame, {area.x, band, area.width, end - band});
+    if (differing.width > 0) differing_.push_back(differing);
+  }
+}
+
+Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area) {
+  const Channels& c = channels_;
+  const auto width = static_cast<std::size_t>(area.width);
+  row_.resize(width);
+  int left = kWidth, top = kHeight, right = -1, bottom = -1;  // what differs
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    const std::uint8_t* in = frame.rgba.data() + y * Frame::kPitch + area.x * Frame::kBytesPerPixel;
+    // The row in the canvas's format first, without a branch and with the same shifts for
+    // every pixel (which the compiler turns into vector code), then what differs in it.
+    std::memcpy(row_.data(), in, width * sizeof(std::uint32_t));
+    for (std::uint32_t& pixel : row_) {
+      const std::uint32_t v = pixel;
+      pixel = (v >> kRed & 0xFF) << c.red | (v >> kGreen & 0xFF) << c.green |
+              (v >> kBlue & 0xFF) << c.blue | c.opaque;
+    }
+    std::uint32_t* out = source_.data() + y * kWidth + area.x;
+    std::size_t first = 0;
+    while (first < width && out[first] == row_[first]) ++first;
+    if (first == width) continue;
+    std::size_t last = width - 1;
+    while (out[last] == row_[last]) --last;
+    std::memcpy(out + first, row_.data() + first, (last - first + 1) * sizeof(std::uint32_t));
+    left = std::min(left, area.x + static_cast<int>(first));
+    right = std::max(right, area.x + static_cast<int>(last));
+    top = std::min(top, y);
+    bottom = y;
+  }
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+void WindowPainter::draw_borders(SDL_Surface* target) {
+  const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+  const int right = picture_.x + picture_.width;
+  const int bottom = picture_.y + picture_.height;
+  const SDL_Rect borders[] = {
+      {0, 0, target->w, picture_.y},                            // above
+      {0, bottom, target->w, target->h - bottom},               // below
+      {0, picture_.y, picture_.x, picture_.height},             // left
+      {right, picture_.y, target->w - right, picture_.height},  // right
+  };
+  for (const SDL_Rect& border : borders) {
+    if (border.w > 0 && border.h > 0) SDL_FillRect(target, &border, black);
+  }
+}
+
+void WindowPainter::draw(SDL_Surface* target, const Rect& changed) {
+  // The part of the picture inside the surface: all of it, but for a window smaller than
+  // the picture.
+  const Rect out =
+      clipped(scaler_->output_rect(changed), target->w - picture_.x, target->h - picture_.y);
+  if (out.width == 0) return;
+  const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
+  if (SDL_MUSTLOCK(target) && !locked) return;
+  auto* origin =
+      static_cast<std::uint8_t*>(target->pixels) + picture_.y * target->pitch + picture_.x * 4;
+  scaler_->scale(source_.data(), kWidth, out, reinterpret_cast<std::uint32_t*>(origin),
+                 target->pitch / 4);
+  if (locked) SDL_UnlockSurface(target);
+  drawn_.push_back(to_sdl({picture_.x + out.x, picture_.y + out.y, out.width, out.height}));
+}
+
+bool WindowPainter::fail(const char* what) {
+  error_ = std::string(what) + ": " + SDL_GetError();
+  whole_ = true;
+  return false;
+}
+
+}  // namespace screen::sdl

@@ -1,0 +1,78 @@
+#pragma once
+// Draws frames into an SDL window's own surface (SDL_GetWindowSurface: on X11 the window
+// system's image of the window, shared with the server), scaled by PictureScaler at the place
+// window_layout gives, and sends the window system only the rectangles that changed.
+//
+// The whole window, black borders included, is drawn again whenever the surface is new: the
+// first time, after invalidate() (an expose, a resize, full screen), and after a failure.
+// A failed paint leaves the window as it was and says why in error(); the next paint gets
+// the window's surface afresh, which SDL recreates when it has to.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "picture_scaler.h"
+#include "screen/frame.h"
+#include "window_layout.h"
+
+namespace screen::sdl {
+
+class WindowPainter {
+ public:
+  explicit WindowPainter(SDL_Window* window) : window_(window) {}
+
+  // Shows `frame`, of which only `changed` (picture pixels) differs from the frame last
+  // painted; false when it could not.
+  bool paint(const Frame& frame, std::span<const Rect> changed);
+  // The next paint draws everything.
+  void invalidate() { whole_ = true; }
+  const std::string& error() const { return error_; }
+
+ private:
+  struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  };
+
+  // Takes the window's surface now; sets whole_ when it is not the one painted last.
+  SDL_Surface* surface();
+  // The surface drawn into: the window's when its pixels are 32-bit 8888, else a copy in
+  // such a format that is blitted across.
+  SDL_Surface* canvas(SDL_Surface* window_surface);
+  // Brings the part `rect` of source_ up to date with `frame`, and adds what differed to
+  // differing_, tightly.
+  void convert(const Frame& frame, const Rect& rect);
+  // The same for `area`; returns the smallest rectangle around the pixels that differed.
+  Rect convert_rows(const Frame& frame, const Rect& area);
+  void draw_borders(SDL_Surface* target);
+  // Scales picture rectangle `changed` into `target`, and notes what it covered.
+  void draw(SDL_Surface* target, const Rect& changed);
+  bool fail(const char* what);
+
+  SDL_Window* window_;
+  SDL_Surface* last_surface_ = nullptr;
+  int last_width_ = 0, last_height_ = 0;
+  Uint32 last_format_ = 0;
+  bool whole_ = true;
+  PictureRect picture_;
+  std::optional<PictureScaler> scaler_;
+  // The frame in the canvas's pixel format, kept up to date where it changed.
+  std::vector<std::uint32_t> source_ = std::vector<std::uint32_t>(kWidth * kHeight);
+  Uint32 source_format_ = 0;
+  struct Channels {
+    int red = 0, green = 0, blue = 0;  // shifts
+    Uint32 opaque = 0;                 // the alpha mask, all set
+  } channels_;
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> copy_;
+  std::vector<std::uint32_t> row_;  // a row being converted
+  std::vector<Rect> differing_;     // this paint's changes, pixel-tight
+  std::vector<SDL_Rect> drawn_;     // this paint's rectangles, in window pixels
+  std::string error_;
+};
+
+}  // namespace screen::sdl

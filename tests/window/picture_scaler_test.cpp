@@ -1,0 +1,171 @@
+// The window's scaler: nearest-neighbour at whole factors; at fractional ones every source
+// pixel's centre exact, blending only across block edges and only of 2 x 2 neighbours; and a
+// changed rectangle rescaled alone gives what a whole rescale gives.
+
+#include "screen/sdl/picture_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace screen::sdl {
+namespace {
+
+struct Image {
+  int width, height;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Image random_image(int width, int height, unsigned seed) {
+  std::mt19937 random(seed);
+  Image image{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height))};
+  for (auto& pixel : image.pixels) pixel = static_cast<std::uint32_t>(random());
+  return image;
+}
+
+void scale_into(const PictureScaler& scaler, const Image& source, const Rect& out, Image& output) {
+  scaler.scale(source.pixels.data(), source.width, out, output.pixels.data(), output.width);
+}
+
+Image scaled(const Image& source, int width, int height) {
+  const PictureScaler scaler(source.width, source.height, width, height);
+  Image output{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height))};
+  scale_into(scaler, source, {0, 0, width, height}, output);
+  return output;
+}
+
+int channel(std::uint32_t pixel, int c) {
+  return static_cast<int>(pixel >> (8 * c) & 0xFF);
+}
+
+struct Size {
+  int source_width, source_height, output_width, output_height;
+};
+
+class WholeFactorTest : public testing::TestWithParam<Size> {};
+
+TEST_P(WholeFactorTest, EqualsNearestNeighbour) {
+  const Size s = GetParam();
+  const Image source = random_image(s.source_width, s.source_height, 1);
+  const Image output = scaled(source, s.output_width, s.output_height);
+  const int f = s.output_width / s.source_width;
+  for (int y = 0; y < s.output_height; ++y) {
+    for (int x = 0; x < s.output_width; ++x) {
+      ASSERT_EQ(output.at(x, y), source.at(x / f, y / f)) << x << ", " << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, WholeFactorTest,
+                         testing::Values(Size{13, 7, 13, 7}, Size{13, 7, 39, 21},
+                                         Size{640, 400, 1280, 800}, Size{64, 40, 320, 200}));
+
+class FractionalFactorTest : public testing::TestWithParam<Size> {};
+
+TEST_P(FractionalFactorTest, KeepsEveryCentreExact) {
+  const Size s = GetParam();
+  const Image source = random_image(s.source_width, s.source_height, 2);
+  const Image output = scaled(source, s.output_width, s.output_height);
+  // The output pixel that holds the centre of source pixel (sx, sy).
+  const auto centre = [](int v, int from, int to) { return (2 * v + 1) * to / (2 * from); };
+  for (int sy = 0; sy < s.source_height; ++sy) {
+    for (int sx = 0; sx < s.source_width; ++sx) {
+      ASSERT_EQ(output.at(centre(sx, s.source_width, s.output_width),
+                          centre(sy, s.source_height, s.output_height)),
+                source.at(sx, sy))
+          << sx << ", " << sy;
+    }
+  }
+}
+
+TEST_P(FractionalFactorTest, BlendsOnlyTwoByTwoNeighbours) {
+  const Size s = GetParam();
+  const Image source = random_image(s.source_width, s.source_height, 3);
+  const Image output = scaled(source, s.output_width, s.output_height);
+  for (int y = 0; y < s.output_height; ++y) {
+    const int sy = y * s.source_height / s.output_height;
+    const int sy1 = std::min(sy + 1, s.source_height - 1);
+    for (int x = 0; x < s.output_width; ++x) {
+      const int sx = x * s.source_width / s.output_width;
+      const int sx1 = std::min(sx + 1, s.source_width - 1);
+      for (int c = 0; c < 4; ++c) {
+        const int v[] = {channel(source.at(sx, sy), c), channel(source.at(sx1, sy), c),
+                         channel(source.at(sx, sy1), c), channel(source.at(sx1, sy1), c)};
+        const int value = channel(output.at(x, y), c);
+        ASSERT_GE(value, *std::min_element(std::begin(v), std::end(v))) << x << ", " << y;
+        ASSERT_LE(value, *std::max_element(std::begin(v), std::end(v))) << x << ", " << y;
+      }
+    }
+  }
+}
+
+// Stripes one source pixel wide: sharp scaling blends at most one output column at each of
+// their edges, where a smooth scaler would blur them all.
+TEST_P(FractionalFactorTest, BlendsAtMostOneColumnPerEdge) {
+  const Size s = GetParam();
+  Image source{s.source_width, s.source_height, {}};
+  for (int y = 0; y < s.source_height; ++y) {
+    for (int x = 0; x < s.source_width; ++x) source.pixels.push_back(x % 2 ? 0xFFFFFFFF : 0);
+  }
+  const Image output = scaled(source, s.output_width, s.output_height);
+  int blended = 0;
+  for (int x = 0; x < s.output_width; ++x) {
+    if (output.at(x, 0) != 0 && output.at(x, 0) != 0xFFFFFFFF) ++blended;
+  }
+  EXPECT_LE(blended, s.source_width - 1);
+  EXPECT_GT(blended, 0);  // a fractional factor does blend some
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, FractionalFactorTest,
+                         testing::Values(Size{13, 7, 25, 13},         // just under 2
+                                         Size{640, 400, 1229, 768},   // a 1366 x 768 screen
+                                         Size{640, 400, 1600, 1000},  // 2.5
+                                         Size{64, 40, 73, 45}));      // just over 1
+
+class ChangedRectTest : public testing::TestWithParam<Size> {};
+
+TEST_P(ChangedRectTest, RescaledAloneEqualsWholeRescale) {
+  const Size s = GetParam();
+  const PictureScaler scaler(s.source_width, s.source_height, s.output_width, s.output_height);
+  const Rect changes[] = {{0, 0, 1, 1},
+                          {5, 3, 1, 1},
+                          {3, 2, 4, 3},
+                          {s.source_width - 1, s.source_height - 1, 1, 1},
+                          {0, s.source_height - 2, s.source_width, 2}};
+  for (const Rect& change : changes) {
+    Image source = random_image(s.source_width, s.source_height, 4);
+    Image output = scaled(source, s.output_width, s.output_height);
+    const Image other = random_image(s.source_width, s.source_height, 5);
+    for (int y = change.y; y < change.y + change.height; ++y) {
+      for (int x = change.x; x < change.x + change.width; ++x) {
+        source.pixels[static_cast<std::size_t>(y * source.width + x)] = other.at(x, y);
+      }
+    }
+    scale_into(scaler, source, scaler.output_rect(change), output);
+    EXPECT_EQ(output.pixels, scaled(source, s.output_width, s.output_height).pixels)
+        << "change at " << change.x << ", " << change.y << ", " << change.width << " x "
+        << change.height;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, ChangedRectTest,
+                         testing::Values(Size{13, 7, 13, 7}, Size{13, 7, 39, 21},
+                                         Size{13, 7, 25, 13}, Size{13, 7, 17, 9}));
+
+TEST(PictureScalerTest, EmptyChangeTouchesNothing) {
+  const PictureScaler scaler(640, 400, 1229, 768);
+  const Rect out = scaler.output_rect({10, 10, 0, 5});
+  EXPECT_EQ(out.width * out.height, 0);
+}
+
+TEST(PictureScalerTest, RefusesToShrink) {
+  EXPECT_THROW(PictureScaler(640, 400, 639, 400), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace screen::sdl
