@@ -5,7 +5,9 @@
 #     picture in it (mean of RUNS starts);
 #   - the first lesson at 1x, a key pressed as soon as each key wait shows: the length of a
 #     pause, from the turning, the sliding and the enlarging (45 pauses); the CPU the window
-#     used over the lesson, as a share of one core; its peak memory at the continue menu;
+#     used over the lesson, from its first picture in the window to the continue menu, as a
+#     share of one core (and the process's from its start, which adds the one-off costs of
+#     starting and of going full screen); its peak memory at the continue menu;
 #     with the window at a scale of 2 (a 1600 x 1200 screen), at 1 (1024 x 768), and in
 #     full screen on 3840 x 2160 (a factor of 5);
 #   - the peak memory of a whole run of kikaku-record.
@@ -61,16 +63,19 @@ lesson() {
 
 # cpu_figures NAME OUT: the CPU over the lesson whose figures are in OUT, and its memory.
 cpu_figures() {
-  local cpu_first wall_first cpu_end wall_end share after peak
+  local cpu_title wall_title cpu_first wall_first cpu_end wall_end share lesson after peak
+  read -r cpu_title wall_title < <(awk '$1 == "cpu_at_title" { print $2, $3 }' "$2")
   read -r cpu_first wall_first < <(awk '$1 == "cpu_at_first_wait" { print $2, $3 }' "$2")
   read -r cpu_end wall_end < <(awk '$1 == "cpu_at_continue_menu" { print $2, $3 }' "$2")
   share=$(awk -v c="$cpu_end" -v w="$wall_end" 'BEGIN { printf "%.2f", c / w * 100 }')
+  lesson=$(awk -v c1="$cpu_title" -v c2="$cpu_end" -v w1="$wall_title" -v w2="$wall_end" \
+    'BEGIN { printf "%.2f", (c2 - c1) / (w2 - w1) * 100 }')
   after=$(awk -v c1="$cpu_first" -v c2="$cpu_end" -v w1="$wall_first" -v w2="$wall_end" \
     'BEGIN { printf "%.2f", (c2 - c1) / (w2 - w1) * 100 }')
   peak=$(field peak_kb 1 "$2")
-  figure "CPU over the first lesson, $1" \
-    "$(printf '%s %% (%.3f s in %.1f s)' "$share" "$cpu_end" "$wall_end")" "<= 1 %" \
-    "$(verdict "$share <= 1")"
+  figure "CPU over the first lesson, $1" "$lesson %" "<= 1 %" "$(verdict "$lesson <= 1")"
+  figure "  the process from its start to the menu" \
+    "$(printf '%s %% (%.3f s in %.1f s)' "$share" "$cpu_end" "$wall_end")"
   figure "  from the first key wait to the menu" "$after %"
   figure "  peak memory (VmHWM at the menu)" "$(awk -v kb="$peak" 'BEGIN { printf "%.1f MB", kb / 1024 }')" \
     "<= 40 MB" "$(verdict "$peak <= 40960")"

@@ -13,7 +13,10 @@
 //       segment NAME PAUSES MS    for the halving (from the start of the process), the
 //                                 turning, the sliding and the enlarging (from the key)
 //       pause_ms MS               the turning, sliding and enlarging over their 45 pauses
-//       cpu_at_first_wait CPU_S WALL_S     CPU time used, and time since the start
+//       cpu_at_title CPU_S WALL_S          CPU time used, and time since the start, once the
+//                                          lesson's first picture is in the window (in
+//                                          full screen, once full screen shows it)
+//       cpu_at_first_wait CPU_S WALL_S
 //       cpu_at_continue_menu CPU_S WALL_S
 //       peak_kb KB                the peak resident memory (VmHWM) at the continue menu
 //
@@ -196,6 +199,8 @@ int measure_lesson(const std::string& kikaku, const std::filesystem::path& shots
   ChildProcess child({kikaku});
   const Window window = focus(reader, child.pid());
   if (full_screen) enter_full_screen(reader, window);
+  await([&] { return shows_title(reader, window); }, "the title", std::chrono::milliseconds(2));
+  print_cpu("cpu_at_title", child);
   auto from = child.started();
   double timed_ms = 0;
   int timed_pauses = 0;
