@@ -59,6 +59,9 @@ struct FrameUpdate {
   // The text on the screen in UTF-8, its 25 rows each ended by a line feed, when it changed
   // since the last present() (always on the first); otherwise nullptr.
   const std::string* text = nullptr;
+  // Where input goes now: the caret while a line is read, else the text cursor (where an
+  // input method's window belongs, and a page's text input).
+  CellPosition input_cell;
 };
 
 // What a read is waiting for.

@@ -2,6 +2,8 @@
 // Fixed dimensions of the screen the lesson draws on, and the small shapes that describe
 // places on it.
 
+#include <string_view>
+
 namespace screen {
 
 inline constexpr int kWidth = 640;    // pixels
@@ -17,10 +19,34 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// The part of `a` inside `b`; an empty rectangle (all zero) when they do not overlap.
+constexpr Rect intersect(const Rect& a, const Rect& b) {
+  const int left = a.x > b.x ? a.x : b.x;
+  const int top = a.y > b.y ? a.y : b.y;
+  const int right = a.x + a.width < b.x + b.width ? a.x + a.width : b.x + b.width;
+  const int bottom = a.y + a.height < b.y + b.height ? a.y + a.height : b.y + b.height;
+  if (left >= right || top >= bottom) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+// The whole picture.
+inline constexpr Rect kWholeScreen{0, 0, kWidth, kHeight};
+
 // A text cell: its column (0-79) and row (0-24).
 struct CellPosition {
   int column = 0, row = 0;
   bool operator==(const CellPosition&) const = default;
 };
+
+// Row `row` of a screen's text (rows in UTF-8, each ended by a line feed, as
+// FrameUpdate::text has them), without its line feed; empty past the last row.
+constexpr std::string_view text_row(std::string_view text, int row) {
+  for (; row > 0; --row) {
+    const auto end = text.find('\n');
+    if (end == std::string_view::npos) return {};
+    text.remove_prefix(end + 1);
+  }
+  return text.substr(0, text.find('\n'));
+}
 
 }  // namespace screen
