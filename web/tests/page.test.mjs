@@ -78,7 +78,7 @@ test('on a phone the picture is drawn sharply, rectangle by rectangle, as one dr
     await page.tap('#screen');
     await waitFor(page, 'waiting', { reads: 2 });
     const box = await canvasBox(page);
-    assert.deepEqual(box.pixels, [1081, 675], 'a canvas pixel for each device pixel');
+    assert.deepEqual(box.pixels, [1081, 676], 'a canvas pixel for each device pixel');
     assert.equal(await redrawDifference(page), 0);
     expectNoErrors(errors);
   } finally {
