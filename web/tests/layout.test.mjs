@@ -15,7 +15,11 @@ const TABLE = readFileSync(new URL('../../tests/picture_sizes.csv', import.meta.
   .slice(1)
   .map((line) => {
     const [w, h, x, y, width, height, scale, why] = line.split(',');
-    return { area: [+w, +h], rect: { x: +x, y: +y, width: +width, height: +height, scale: +scale }, why };
+    return {
+      area: [+w, +h],
+      rect: { x: +x, y: +y, width: +width, height: +height, scale: +scale },
+      why,
+    };
   });
 
 let opened;
@@ -32,17 +36,23 @@ test('the table of sizes is there', () => {
 });
 
 test('the program’s rule gives the table’s place for every size, and the page its size', async () => {
-  const results = await inPage(async (areas) => {
-    const { pictureSize } = await import('./layout.js');
-    const { pictureRect } = await import('./picture.js');
-    return areas.map((area) => ({ rect: pictureRect(...area), size: pictureSize(...area) }));
-  }, TABLE.map((c) => c.area));
+  const results = await inPage(
+    async (areas) => {
+      const { pictureSize } = await import('./layout.js');
+      const { pictureRect } = await import('./picture.js');
+      return areas.map((area) => ({ rect: pictureRect(...area), size: pictureSize(...area) }));
+    },
+    TABLE.map((c) => c.area),
+  );
   TABLE.forEach(({ area, rect, why }, i) => {
     assert.deepEqual(results[i].rect, rect, `${area.join(' × ')}: ${why}`);
     const fits = rect.width <= area[0] && rect.height <= area[1];
     if (fits) {
       const { width, height } = results[i].size;
-      assert.deepEqual([width, height, results[i].size.whole], [rect.width, rect.height, rect.scale > 0]);
+      assert.deepEqual(
+        [width, height, results[i].size.whole],
+        [rect.width, rect.height, rect.scale > 0],
+      );
     }
   });
 });
@@ -55,46 +65,57 @@ const REDUCED = [
 ];
 
 test('an area smaller than the picture shows it reduced to fit', async () => {
-  const sizes = await inPage(async (areas) => {
-    const { pictureSize } = await import('./layout.js');
-    return areas.map((area) => pictureSize(...area));
-  }, REDUCED.map((c) => c.area));
+  const sizes = await inPage(
+    async (areas) => {
+      const { pictureSize } = await import('./layout.js');
+      return areas.map((area) => pictureSize(...area));
+    },
+    REDUCED.map((c) => c.area),
+  );
   REDUCED.forEach(({ picture, why }, i) => {
     assert.deepEqual([sizes[i].width, sizes[i].height, sizes[i].whole], [...picture, false], why);
   });
 });
 
 test('at every size of the table the canvas shows every picture pixel’s centre exactly', async () => {
-  const wrong = await inPage(async (cases) => {
-    const { Picture } = await import('./picture.js');
-    // A picture of pixels that all differ from their neighbours.
-    const source = new ImageData(640, 400);
-    let state = 7;
-    for (let at = 0; at < source.data.length; at += 4) {
-      state = (state * 1103515245 + 12345) % 2147483648;
-      source.data.set([state & 0xff, (state >> 8) & 0xff, (state >> 16) & 0xff, 255], at);
-    }
-    const out = [];
-    for (const { width, height } of cases) {
-      const picture = new Picture(document.createElement('canvas'));
-      picture.backingContext.putImageData(source, 0, 0);
-      picture.resize(width, height);
-      const shown = picture.context.getImageData(0, 0, width, height).data;
-      let differ = 0;
-      for (let sy = 0; sy < 400; sy += 1) {
-        const y = Math.floor(((2 * sy + 1) * height) / 800);
-        for (let sx = 0; sx < 640; sx += 1) {
-          const x = Math.floor(((2 * sx + 1) * width) / 1280);
-          const a = (y * width + x) * 4;
-          const b = (sy * 640 + sx) * 4;
-          if (shown[a] !== source.data[b] || shown[a + 1] !== source.data[b + 1] || shown[a + 2] !== source.data[b + 2]) differ += 1;
-        }
+  const wrong = await inPage(
+    async (cases) => {
+      const { Picture } = await import('./picture.js');
+      // A picture of pixels that all differ from their neighbours.
+      const source = new ImageData(640, 400);
+      let state = 7;
+      for (let at = 0; at < source.data.length; at += 4) {
+        state = (state * 1103515245 + 12345) % 2147483648;
+        source.data.set([state & 0xff, (state >> 8) & 0xff, (state >> 16) & 0xff, 255], at);
       }
-      picture.close();
-      out.push(differ);
-    }
-    return out;
-  }, TABLE.map((c) => c.rect));
+      const out = [];
+      for (const { width, height } of cases) {
+        const picture = new Picture(document.createElement('canvas'));
+        picture.backingContext.putImageData(source, 0, 0);
+        picture.resize(width, height);
+        const shown = picture.context.getImageData(0, 0, width, height).data;
+        let differ = 0;
+        for (let sy = 0; sy < 400; sy += 1) {
+          const y = Math.floor(((2 * sy + 1) * height) / 800);
+          for (let sx = 0; sx < 640; sx += 1) {
+            const x = Math.floor(((2 * sx + 1) * width) / 1280);
+            const a = (y * width + x) * 4;
+            const b = (sy * 640 + sx) * 4;
+            if (
+              shown[a] !== source.data[b] ||
+              shown[a + 1] !== source.data[b + 1] ||
+              shown[a + 2] !== source.data[b + 2]
+            )
+              differ += 1;
+          }
+        }
+        picture.close();
+        out.push(differ);
+      }
+      return out;
+    },
+    TABLE.map((c) => c.rect),
+  );
   assert.deepEqual(
     wrong.map((count, i) => `${TABLE[i].rect.width} × ${TABLE[i].rect.height}: ${count}`),
     TABLE.map((c) => `${c.rect.width} × ${c.rect.height}: 0`),

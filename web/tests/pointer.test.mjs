@@ -22,7 +22,11 @@ test('a click at a key wait goes on, and clicks at a menu leave its answer and t
     await page.click('#screen');
     await page.waitForTimeout(300);
     const now = await page.evaluate(() => window.kikaku);
-    assert.deepEqual([now.state, now.reads, now.waits], ['waiting', 4, before], 'still the same wait');
+    assert.deepEqual(
+      [now.state, now.reads, now.waits],
+      ['waiting', 4, before],
+      'still the same wait',
+    );
     assert.ok((await canvasPixels(page)).equals(shown), 'no blank echoed, no caret moved');
     expectNoErrors(errors);
   } finally {
