@@ -2,8 +2,6 @@
 // Fixed dimensions of the screen the lesson draws on, and the small shapes that describe
 // places on it.
 
-#include <string_view>
-
 namespace screen {
 
 inline constexpr int kWidth = 640;    // pixels
@@ -37,16 +35,5 @@ struct CellPosition {
   int column = 0, row = 0;
   bool operator==(const CellPosition&) const = default;
 };
-
-// Row `row` of a screen's text (rows in UTF-8, each ended by a line feed, as
-// FrameUpdate::text has them), without its line feed; empty past the last row.
-constexpr std::string_view text_row(std::string_view text, int row) {
-  for (; row > 0; --row) {
-    const auto end = text.find('\n');
-    if (end == std::string_view::npos) return {};
-    text.remove_prefix(end + 1);
-  }
-  return text.substr(0, text.find('\n'));
-}
 
 }  // namespace screen

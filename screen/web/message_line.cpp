@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "screen/cp932.h"
+#include "screen/frontend.h"
 
 namespace screen::web {
 namespace {
