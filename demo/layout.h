@@ -14,6 +14,9 @@ inline constexpr int kSheetLeft = 100;
 inline constexpr int kMessageColumn = 30;
 inline constexpr int kMessageRow = 2;
 inline constexpr int kMessageWidth = 40;  // cells blanked when it is cleared
+// The column after the message line's last cell: a menu's answer is echoed up to it only,
+// so that clearing the line removes the answer too.
+inline constexpr int kMessageEnd = kMessageColumn + kMessageWidth;
 
 }  // namespace layout
 

@@ -34,7 +34,7 @@ void Lesson::bas_main() {
       clear_message_line();
       drain_keys();
       rt_.locate(layout::kMessageColumn, layout::kMessageRow);
-      s_.A = rt_.input_line(texts().continue_prompt);
+      s_.A = rt_.input_line(texts().continue_prompt, layout::kMessageEnd);
       if (menu_answer_is(texts().answer_quit)) break;
       run_lesson();
     }
@@ -42,7 +42,7 @@ void Lesson::bas_main() {
     do {
       clear_message_line();
       rt_.locate(layout::kMessageColumn, layout::kMessageRow);
-      s_.A = rt_.input_line(texts().final_prompt);
+      s_.A = rt_.input_line(texts().final_prompt, layout::kMessageEnd);
     } while (!menu_answer_is(texts().answer_continue) && !menu_answer_is(texts().answer_quit));
     if (menu_answer_is(texts().answer_quit)) break;
   }

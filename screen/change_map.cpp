@@ -2,6 +2,19 @@
 
 namespace screen {
 
+void ChangeMap::mark_rect(const Rect& rect) {
+  const Rect on_screen = intersect(rect, kWholeScreen);
+  if (on_screen.width == 0) return;
+  const int right = on_screen.x + on_screen.width;
+  const int bottom = on_screen.y + on_screen.height;
+  for (int row = on_screen.y / kCellHeight; row * kCellHeight < bottom; ++row) {
+    for (int column = on_screen.x / kCellWidth; column * kCellWidth < right; ++column) {
+      cells_[index(column, row)] = 1;
+    }
+  }
+  any_ = true;
+}
+
 void ChangeMap::add(const ChangeMap& other) {
   if (!other.any_) return;
   for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i] |= other.cells_[i];

@@ -3,7 +3,8 @@
 // (8 x 16 pixels). Drawing marks the cells its pixels fall in, text marks the cells it
 // writes; composing a frame then touches only the marked cells, and a frontend sends only
 // their rectangles on, so that the cost of a frame follows what changed, not the screen's
-// size.
+// size. A frontend that shows fewer frames than it is given gathers their rectangles here
+// too, and the GIF writer the cells where two pictures may differ.
 
 #include <array>
 #include <cstdint>
@@ -23,6 +24,8 @@ class ChangeMap {
     cells_[index(x / kCellWidth, y / kCellHeight)] = 1;
     any_ = true;
   }
+  // Marks every cell that the part of `rect` (pixels) on the screen touches.
+  void mark_rect(const Rect& rect);
   void mark_cell(CellPosition cell) {
     cells_[index(cell.column, cell.row)] = 1;
     any_ = true;
@@ -44,6 +47,12 @@ class ChangeMap {
   // The marked area as few rectangles, in pixels: runs of marked cells along each row, and
   // runs that span the same columns on consecutive rows joined into one.
   std::vector<Rect> rects() const;
+  // rects(), then clear().
+  std::vector<Rect> take() {
+    std::vector<Rect> out = rects();
+    clear();
+    return out;
+  }
 
  private:
   static constexpr std::size_t index(int column, int row) {

@@ -46,6 +46,17 @@ class InputSink {
   ~InputSink() = default;
 };
 
+// Row `row` of the screen's text as FrameUpdate::text has it (rows in UTF-8, each ended by a
+// line feed), without its line feed; empty past the last row.
+constexpr std::string_view text_row(std::string_view text, int row) {
+  for (; row > 0; --row) {
+    const auto end = text.find('\n');
+    if (end == std::string_view::npos) return {};
+    text.remove_prefix(end + 1);
+  }
+  return text.substr(0, text.find('\n'));
+}
+
 // One frame for a frontend to show.
 struct FrameUpdate {
   // The whole picture as it is now. It stays valid, unchanged, until the next present() or
@@ -59,6 +70,9 @@ struct FrameUpdate {
   // The text on the screen in UTF-8, its 25 rows each ended by a line feed, when it changed
   // since the last present() (always on the first); otherwise nullptr.
   const std::string* text = nullptr;
+  // Where input goes now: the caret while a line is read, else the text cursor (where an
+  // input method's window belongs, and a page's text input).
+  CellPosition input_cell;
 };
 
 // What a read is waiting for.

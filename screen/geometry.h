@@ -17,6 +17,19 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// The part of `a` inside `b`; an empty rectangle (all zero) when they do not overlap.
+constexpr Rect intersect(const Rect& a, const Rect& b) {
+  const int left = a.x > b.x ? a.x : b.x;
+  const int top = a.y > b.y ? a.y : b.y;
+  const int right = a.x + a.width < b.x + b.width ? a.x + a.width : b.x + b.width;
+  const int bottom = a.y + a.height < b.y + b.height ? a.y + a.height : b.y + b.height;
+  if (left >= right || top >= bottom) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+// The whole picture.
+inline constexpr Rect kWholeScreen{0, 0, kWidth, kHeight};
+
 // A text cell: its column (0-79) and row (0-24).
 struct CellPosition {
   int column = 0, row = 0;

@@ -64,10 +64,19 @@ std::optional<NamedKey> named_key(KeyboardKey key) {
     default:
       break;
   }
-  // F1 to F10 follow one another in both lists.
+  // F1 to F10 follow one another in both lists (checked below).
   const int function = static_cast<int>(key) - static_cast<int>(KeyboardKey::F1);
   return static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + function);
 }
+
+// The function keys F1 to F10 map onto one another by their order: ten in a row in both.
+template <typename Enum>
+constexpr int function_keys(Enum f1, Enum f10) {
+  return static_cast<int>(f10) - static_cast<int>(f1) + 1;
+}
+static_assert(function_keys(KeyboardKey::F1, KeyboardKey::F10) == 10 &&
+                  function_keys(NamedKey::F1, NamedKey::F10) == 10,
+              "F1 to F10 follow one another in KeyboardKey and in NamedKey");
 
 bool is_toggle(RuntimeKey key) {
   return key == RuntimeKey::ToggleFullscreen || key == RuntimeKey::TogglePause;

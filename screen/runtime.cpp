@@ -102,14 +102,13 @@ std::string Runtime::input(int count) {
   return result;
 }
 
-std::string Runtime::input_line(std::string_view prompt) {
+std::string Runtime::input_line(std::string_view prompt, int end_column) {
   trace_read("input_line", std::string(prompt));
   TextLayer& text = screen_.text();
   text.write(prompt);
   const TextLayer::Position start = text.cursor();
-  // The echo may run up to column 69 only, so that clearing the message line removes it; a
-  // prompt cut at the last row leaves no room at all.
-  const int room = text.cut() ? 0 : std::max(0, kLineInputEnd - start.column);
+  // A prompt cut at the last row leaves no room at all.
+  const int room = text.cut() ? 0 : std::max(0, std::min(end_column, kColumns) - start.column);
   LineEditor editor(static_cast<std::size_t>(room));
   if (!text.cut()) text.set_caret(start);
   const ReadInfo read{ReadInfo::Kind::Line, 0, prompt, input_cell(), clock_.virtual_seconds()};
@@ -228,7 +227,7 @@ void Runtime::present_if_changed() {
       text = &*shown_text_;
     }
   }
-  frontend_.present({*frame_, clock_.virtual_seconds(), changed, text});
+  frontend_.present({*frame_, clock_.virtual_seconds(), changed, text, input_cell()});
 }
 
 // --- tracing -------------------------------------------------------------------------------

@@ -25,9 +25,6 @@ class Tracer;
 
 class Runtime final : private InputSink {
  public:
-  // The column after the last cell that a line input's echo may use.
-  static constexpr int kLineInputEnd = 70;
-
   explicit Runtime(Frontend& frontend, Tracer* tracer = nullptr);
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -52,8 +49,9 @@ class Runtime final : private InputSink {
   std::string inkey();
   // Waits for `count` keys, without echo, and returns them.
   std::string input(int count);
-  // Shows `prompt` at the cursor and reads an echoed line ended by Enter.
-  std::string input_line(std::string_view prompt);
+  // Shows `prompt` at the cursor and reads an echoed line ended by Enter. The echo uses the
+  // cells up to `end_column` (exclusive) only, so that the program knows what it covers.
+  std::string input_line(std::string_view prompt, int end_column);
   // Ends the program.
   [[noreturn]] void end();
 

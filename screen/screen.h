@@ -17,7 +17,9 @@ class Screen {
   const TextLayer& text() const { return text_; }
 
   // The screen as shown: the palette's colour of every pixel of the drawing, with the glyphs
-  // of the text layer (and the caret) over it in their cells' colours.
+  // of the text layer (and the caret) over it in their cells' colours. The runtime itself
+  // composes only what changed (compose_changes); this whole composition is the tests'
+  // oracle for it, and for what every frontend is handed.
   void compose(Frame& frame) const;
 
   // Whether anything changed since the changes were last taken.

@@ -1,6 +1,7 @@
 #pragma once
-// Real time, as the pacing clock sees it. The window and the recorder's --realtime use the
-// steady clock; tests give the clock a fake one.
+// Real time, as the pacing clock sees it: lent by a frontend. The window and the recorder's
+// --realtime lend the steady clock (screen/steady), the page the browser's; tests give the
+// clock a fake one.
 
 #include <chrono>
 
@@ -12,13 +13,6 @@ class TimeSource {
   virtual ~TimeSource() = default;
   virtual Clock::time_point now() = 0;
   virtual void sleep_until(Clock::time_point when) = 0;
-};
-
-// The machine's steady clock and a real sleep.
-class SteadyTimeSource final : public TimeSource {
- public:
-  Clock::time_point now() override;
-  void sleep_until(Clock::time_point when) override;
 };
 
 }  // namespace screen

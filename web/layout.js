@@ -1,29 +1,38 @@
-// The picture's size and place for the space the page has. Pure functions of sizes, so that
-// they are tested without a browser (web/tests/layout.test.mjs).
+// The picture's size and place for the space the page has. Functions of sizes
+// (web/tests/layout.test.mjs).
 //
-// A picture pixel becomes a whole number of device pixels when that fills the space well;
-// otherwise the picture takes all the space, at a fractional scale (web/picture.js keeps it
-// sharp). The panel of captions and buttons goes below the picture, or beside it when the
+// The picture's size is the program's rule (screen/picture_layout.h, the window's too), which
+// the page lends this module once the program is loaded (usePictureRule): a picture pixel
+// becomes a whole number of device pixels when that fills the space well; otherwise the
+// picture takes all the space, at a fractional scale (web/picture.js keeps it sharp). The panel of captions and buttons goes below the picture, or beside it when the
 // space is wide enough for the picture to be larger that way (a phone in landscape, most
 // screens in full screen).
 
 export const WIDTH = 640;
 export const HEIGHT = 400;
-// A whole factor is taken when it fills at least this share of the limiting side.
-export const WHOLE_SHARE = 0.9;
 // The panel beside the picture: at least this wide, in CSS pixels, and at most that.
 export const SIDE_MIN = 120;
 export const SIDE_MAX = 320;
 
+// The program's rule: (width, height) of an area in device pixels to the picture's place,
+// { x, y, width, height, scale } (scale 0 when fractional). None before the program loads.
+let pictureRule = null;
+export function usePictureRule(rule) {
+  pictureRule = rule;
+}
+
 // The picture's size in device pixels in an area of `width` × `height` device pixels, and
-// whether it is a whole factor.
+// whether it is a whole factor; nothing (0 × 0) before the program lends its rule. An area
+// smaller than the picture shows it reduced to fit, below one device pixel a pixel.
 export function pictureSize(width, height) {
-  const fit = Math.min(width / WIDTH, height / HEIGHT);
-  const whole = Math.floor(fit);
-  if (whole >= 1 && whole >= WHOLE_SHARE * fit) {
-    return { width: WIDTH * whole, height: HEIGHT * whole, whole: true };
+  if (!pictureRule) return { width: 0, height: 0, whole: false };
+  // (Rounding error must not lose the last pixel of a side.)
+  const [w, h] = [width, height].map((size) => Math.max(0, Math.floor(size + 1e-6)));
+  const rect = pictureRule(w, h);
+  if (rect.width <= w && rect.height <= h) {
+    return { width: rect.width, height: rect.height, whole: rect.scale > 0 };
   }
-  // (Rounding error must not lose the last pixel of the limiting side.)
+  const fit = Math.min(w / WIDTH, h / HEIGHT);
   const pixels = (size) => Math.max(1, Math.floor(size * fit + 1e-6));
   return { width: pixels(WIDTH), height: pixels(HEIGHT), whole: false };
 }

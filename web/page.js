@@ -6,15 +6,16 @@
 //   - keys: key-down events go to the program's key mapping, which says whether the page
 //     takes them; text comes from a hidden text input that has the focus while the picture
 //     has the keyboard, so that keyboard layouts and input methods work. A tap or a click on
-//     the picture is a Space; the buttons (controls.js) give the keys they stand for;
+//     the picture goes to the program, which takes it as the window does (a Space where it
+//     reads keys, screen/pointer_mapping.h); the buttons (controls.js) give their keys;
 //   - yields: the program's pauses and waits unwind it (Asyncify) and return to the browser
 //     through sleep() and nextInput(), which settle when it is time to go on.
 // In a frame of another page it takes the keyboard only when clicked or tapped. A hidden
 // page pauses the lesson. window.kikaku tells how far the program is (for tests, and for
 // the curious).
 import { Controls } from './controls.js';
-import { HEIGHT, WIDTH, arrange } from './layout.js';
-import { Picture } from './picture.js';
+import { HEIGHT, WIDTH, arrange, usePictureRule } from './layout.js';
+import { Picture, pictureRect } from './picture.js';
 
 const CELL_WIDTH = 8;
 const CELL_HEIGHT = 16;
@@ -197,6 +198,12 @@ function key(name, flags) {
   return taken;
 }
 
+function pointer() {
+  if (inputBuffer === 0) return;
+  Module._kikaku_pointer();
+  inputArrived();
+}
+
 function text(typed) {
   if (typed === '' || inputBuffer === 0) return;
   writeInput(typed);
@@ -254,8 +261,8 @@ function commitText() {
   if (watch.state !== 'ended') text(typed);
 }
 
-// A tap or a click on the picture is a Space, at any moment, as a typed one is; in a frame
-// the first one only takes the keyboard.
+// A tap or a click on the picture goes to the program (a Space at a key wait and while it
+// runs, nothing at a menu); in a frame the first one only takes the keyboard.
 let tapTakesFocus = false;
 function onPointerDown(event) {
   pointerType = event.pointerType;
@@ -265,7 +272,7 @@ function onPointerDown(event) {
 function onTap(event) {
   if (tapTakesFocus || !event.isPrimary || event.button !== 0) return;
   if (composing || !['running', 'waiting', 'paused'].includes(watch.state)) return;
-  text(' ');
+  pointer();
 }
 
 // After a click the picture keeps the keyboard (a button pressed by a key keeps it, unless
@@ -360,8 +367,12 @@ const page = {
     setState('running');
     takeKeyboard();
   },
-  frameReady(address, rects) {
+  frameReady(address, rects, column, row) {
     frameAddress = address;
+    if (column !== caret.column || row !== caret.row) {
+      caret = { column, row };
+      placeKeyboard();
+    }
     picture.changed(rects);
     if (!drawRequested) {
       drawRequested = true;
@@ -426,6 +437,11 @@ const page = {
 
 window.Module = {
   kikakuPage: page,
+  // The picture's size is the program's rule: the layout waits for it.
+  onRuntimeInitialized: () => {
+    usePictureRule(pictureRect);
+    layout();
+  },
   print: (line) => console.log(line),
   printErr: (line) => console.error(line),
   onAbort: (what) => page.failed(String(what)),

@@ -2,18 +2,18 @@
 // visible canvas, sized in device pixels, that shows it scaled.
 //
 // Only what changed is drawn: the program names the rectangles of each frame that differ
-// from the one before; they are put into the backing canvas and redrawn on the visible one.
-// A whole factor draws each picture pixel as a block of device pixels. A fractional scale
-// above 1 stays sharp: the rectangles are enlarged to the next whole factor without
-// smoothing (an offscreen canvas), then reduced smoothly to the visible size, so that only
-// the blocks' edges blend. Below one device pixel a pixel, a smooth reduction keeps every
-// stroke of a glyph.
+// from the one before; they are put into the backing canvas and, scaled, on the visible one.
+// The scaling is the program's own (screen/picture_scaler.h, the window's too), compiled into
+// kikaku.wasm: every picture pixel becomes a block of whole device pixels, its centre always
+// exact, blended with its neighbour only where two blocks meet. The program writes the
+// scaled rectangles into an image of the canvas's size in its memory, and they are put on the
+// canvas as they are, with no scaling by the browser. Below one device pixel a pixel the
+// canvas keeps the picture's 640 × 400 and the browser reduces it smoothly, so that every
+// stroke of a glyph stays.
 import { HEIGHT, WIDTH } from './layout.js';
 
 // More pending rectangles than this are drawn as one, the whole picture.
 const MAX_RECTS = 256;
-// Picture pixels around a rectangle that a smooth redraw takes in, for the filter's reach.
-const MARGIN = 2;
 const WHOLE = [0, 0, WIDTH, HEIGHT];
 
 function canvasOf(width, height) {
@@ -23,13 +23,28 @@ function canvasOf(width, height) {
   return canvas;
 }
 
+// The program's exports (screen/web/page_picture.cpp), once it is loaded.
+const program = () => globalThis.Module;
+
+function ints(address, count) {
+  const at = address >> 2;
+  return Array.from(program().HEAP32.subarray(at, at + count));
+}
+
+// The picture's place in an area of `width` × `height` device pixels, by the program's rule
+// (screen/picture_layout.h): { x, y, width, height, scale } (scale 0: fractional).
+export function pictureRect(width, height) {
+  const [x, y, w, h, scale] = ints(program()._kikaku_picture_rect(width, height), 5);
+  return { x, y, width: w, height: h, scale };
+}
+
 export class Picture {
   constructor(visible) {
     this.visible = visible;
     this.context = visible.getContext('2d', { alpha: false });
     this.backing = canvasOf(WIDTH, HEIGHT);
     this.backingContext = this.backing.getContext('2d', { alpha: false });
-    this.enlarged = null; // the offscreen canvas at the next whole factor, when fractional
+    this.scaler = 0; // the program's scaler for the visible canvas (0 at 1× and below)
     this.pending = []; // rectangles of the latest frame not drawn yet: x, y, width, height
   }
 
@@ -44,80 +59,65 @@ export class Picture {
     return this.pending === null || this.pending.length > 0;
   }
 
-  // Puts the pending rectangles of `frame` (an ImageData of 640 × 400) and shows them.
+  // Puts the pending rectangles of `frame` (an ImageData of 640 × 400, normally a view of
+  // the program's memory) and shows them.
   put(frame) {
     const rects = this.pending ?? [WHOLE];
     this.pending = [];
     for (const [x, y, width, height] of rects) {
       this.backingContext.putImageData(frame, 0, 0, x, y, width, height);
     }
-    for (const rect of rects) this.show(rect);
+    if (!this.scaler) {
+      for (const [x, y, width, height] of rects) {
+        this.context.putImageData(frame, 0, 0, x, y, width, height);
+      }
+      return;
+    }
+    const heap = program().HEAPU8;
+    let address = frame.data.byteOffset;
+    if (frame.data.buffer !== heap.buffer) {
+      heap.set(frame.data, program()._kikaku_scaler_source(this.scaler));
+      address = 0; // the program scales what was just written
+    }
+    for (const rect of rects) this.show(address, rect);
   }
 
   // The visible canvas is now `width` × `height` device pixels.
   resize(width, height) {
-    if (this.visible.width === width && this.visible.height === height) return;
-    this.visible.width = width;
-    this.visible.height = height;
-    const factor = Math.max(width / WIDTH, height / HEIGHT);
-    const whole = Number.isInteger(width / WIDTH) && Number.isInteger(height / HEIGHT);
-    this.enlarged =
-      whole || factor < 1
-        ? null
-        : canvasOf(WIDTH * Math.ceil(factor), HEIGHT * Math.ceil(factor));
-    this.show(WHOLE);
-  }
-
-  // Redraws the picture's rectangle [x, y, width, height] on the visible canvas.
-  show([x, y, width, height]) {
-    const sx = this.visible.width / WIDTH;
-    const sy = this.visible.height / HEIGHT;
-    const c = this.context;
-    if (Number.isInteger(sx) && Number.isInteger(sy)) {
-      c.imageSmoothingEnabled = false;
-      c.drawImage(this.backing, x, y, width, height, x * sx, y * sy, width * sx, height * sy);
+    const reduced = width < WIDTH || height < HEIGHT;
+    const [w, h] = reduced ? [WIDTH, HEIGHT] : [width, height];
+    if (this.visible.width === w && this.visible.height === h) return;
+    this.visible.width = w;
+    this.visible.height = h;
+    this.close();
+    if (w === WIDTH && h === HEIGHT) {
+      this.context.drawImage(this.backing, 0, 0);
       return;
     }
-    // A smooth redraw reaches past the rectangle's edges: take in a margin, and keep the
-    // drawing to the device pixels the rectangle covers.
-    const left = Math.max(0, x - MARGIN);
-    const top = Math.max(0, y - MARGIN);
-    const right = Math.min(WIDTH, x + width + MARGIN);
-    const bottom = Math.min(HEIGHT, y + height + MARGIN);
-    let source = this.backing;
-    let k = 1;
-    if (this.enlarged) {
-      source = this.enlarged;
-      k = this.enlarged.width / WIDTH;
-      const e = this.enlarged.getContext('2d', { alpha: false });
-      e.imageSmoothingEnabled = false;
-      const [w, h] = [right - left, bottom - top];
-      e.drawImage(this.backing, left, top, w, h, left * k, top * k, w * k, h * k);
-    }
-    c.save();
-    c.beginPath();
-    const clipLeft = Math.floor(x * sx);
-    const clipTop = Math.floor(y * sy);
-    c.rect(
-      clipLeft,
-      clipTop,
-      Math.ceil((x + width) * sx) - clipLeft,
-      Math.ceil((y + height) * sy) - clipTop,
-    );
-    c.clip();
-    c.imageSmoothingEnabled = true;
-    c.imageSmoothingQuality = 'high';
-    c.drawImage(
-      source,
-      left * k,
-      top * k,
-      (right - left) * k,
-      (bottom - top) * k,
-      left * sx,
-      top * sy,
-      (right - left) * sx,
-      (bottom - top) * sy,
-    );
-    c.restore();
+    this.scaler = program()._kikaku_scaler_new(w, h);
+    // The whole picture, from the backing canvas.
+    const { data } = this.backingContext.getImageData(...WHOLE);
+    program().HEAPU8.set(data, program()._kikaku_scaler_source(this.scaler));
+    this.show(0, WHOLE);
+  }
+
+  // Gives the program's scaler back (until the next resize).
+  close() {
+    if (this.scaler) program()._kikaku_scaler_free(this.scaler);
+    this.scaler = 0;
+  }
+
+  // Scales the picture's rectangle [x, y, width, height] of the frame at `address` in the
+  // program's memory (0: the picture last written for it) and puts what it changed on the
+  // visible canvas.
+  show(address, [x, y, width, height]) {
+    const scaled = program()._kikaku_scale(this.scaler, address, x, y, width, height);
+    const [ox, oy, ow, oh] = ints(scaled, 4);
+    if (ow === 0 || oh === 0) return;
+    const { width: w, height: h } = this.visible;
+    // A view of the program's memory: made afresh, since the memory may have grown.
+    const image = program()._kikaku_scaler_image(this.scaler);
+    const pixels = new Uint8ClampedArray(program().HEAPU8.buffer, image, w * h * 4);
+    this.context.putImageData(new ImageData(pixels, w, h), 0, 0, ox, oy, ow, oh);
   }
 }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr long long kLongestDelay = 0xFFFF;  // centiseconds: a frame's delay has 16 bits
 constexpr int kBitsPerPrimary = 8;
-constexpr Rect kWhole{0, 0, kWidth, kHeight};
+constexpr Rect kWhole = kWholeScreen;
 
 // The palette index of each colour by the top two bits of its components: each of the
 // palette's levels (00, 55, AA, FF) has its own, and a colour outside the palette goes to
@@ -51,15 +51,6 @@ std::size_t offset(int x, int y) {
 
 long long centiseconds(double seconds) {
   return std::llround(seconds * 100);
-}
-
-// `rect` cut to the picture.
-Rect clamped(const Rect& rect) {
-  const int left = std::max(rect.x, 0), top = std::max(rect.y, 0);
-  const int right = std::min(rect.x + rect.width, kWidth);
-  const int bottom = std::min(rect.y + rect.height, kHeight);
-  if (right <= left || bottom <= top) return {};
-  return {left, top, right - left, bottom - top};
 }
 
 // The smallest rectangle around the points added to it.
@@ -112,15 +103,12 @@ void GifWriter::add(const Frame& frame, std::span<const Rect> changed, double se
   // The GIF starts at time 0, with the first picture.
   if (first || start > *latest_start_) latest_start_ = first ? 0 : start;
   for (const Rect& change : first ? std::span<const Rect>(&kWhole, 1) : changed) {
-    const Rect rect = clamped(change);
+    const Rect rect = intersect(change, kWhole);
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
       for (int x = rect.x; x < rect.x + rect.width; ++x)
         (*latest_)[offset(x, y)] = index_of(&frame.rgba[offset(x, y) * Frame::kBytesPerPixel]);
     }
-    for (int row = rect.y / kCellHeight; row * kCellHeight < rect.y + rect.height; ++row) {
-      for (int column = rect.x / kCellWidth; column * kCellWidth < rect.x + rect.width; ++column)
-        dirty_.set(static_cast<std::size_t>(row * kColumns + column));
-    }
+    dirty_.mark_rect(rect);
   }
 }
 
@@ -142,7 +130,7 @@ void GifWriter::finish(double seconds) {
 // leaves the pending frame to go on.
 void GifWriter::settle() {
   const Rect rect = pending_ ? difference() : kWhole;
-  dirty_.reset();
+  dirty_.clear();
   if (rect.width == 0) return;
   if (pending_) write(*pending_, *latest_start_ - pending_->start);
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
@@ -158,7 +146,7 @@ Rect GifWriter::difference() const {
   Bounds bounds;
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
-      if (!dirty_.test(static_cast<std::size_t>(row * kColumns + column))) continue;
+      if (!dirty_.marked({column, row})) continue;
       for (int y = row * kCellHeight; y < (row + 1) * kCellHeight; ++y) {
         const std::size_t at = offset(column * kCellWidth, y);
         if (std::memcmp(&(*latest_)[at], &(*shown_)[at], kCellWidth) == 0) continue;

@@ -12,7 +12,6 @@
 // finish(); a writer destroyed before that leaves no file.
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,6 +20,7 @@
 #include <stdexcept>
 
 #include "replacing_file.h"
+#include "screen/change_map.h"
 #include "screen/frame.h"
 #include "screen/geometry.h"
 
@@ -72,9 +72,9 @@ class GifWriter {
   ReplacingFile file_;
   std::unique_ptr<GifFileType, GifCloser> gif_;  // closed before file_, which it writes to
   std::unique_ptr<Canvas> latest_;               // the picture last added
-  std::unique_ptr<Canvas> shown_;  // what a decoder shows once the pending frame is drawn
-  std::bitset<static_cast<std::size_t>(kColumns) * kRows> dirty_;  // cells where they may differ
-  std::optional<long long> latest_start_;                          // centiseconds
+  std::unique_ptr<Canvas> shown_;          // what a decoder shows once the pending frame is drawn
+  ChangeMap dirty_;                        // cells where they may differ
+  std::optional<long long> latest_start_;  // centiseconds
   std::optional<Pending> pending_;
 };
 

@@ -23,7 +23,7 @@
 #include "key_player.h"
 #include "key_script.h"
 #include "screen/frontend.h"
-#include "screen/time_source.h"
+#include "screen/steady/steady_time_source.h"
 #include "shot_writer.h"
 
 namespace screen::headless {

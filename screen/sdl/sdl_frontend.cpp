@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "line_caret.h"
+#include "screen/pointer_mapping.h"
 #include "screen/program_exit.h"
 #include "sdl_keys.h"
 #include "signals.h"
@@ -173,7 +173,7 @@ void SdlFrontend::poll(InputSink& sink) {
 void SdlFrontend::wait(InputSink& sink, const ReadInfo& read) {
   // What the read asks is on the screen before it waits.
   flush_frame();
-  waiting_for_keys_ = read.kind == ReadInfo::Kind::Keys;
+  waiting_ = read.kind;
   bool delivered = false;
   while (!delivered) {
     check_signals();
@@ -187,27 +187,22 @@ void SdlFrontend::wait(InputSink& sink, const ReadInfo& read) {
     while (SDL_PollEvent(&event) != 0) delivered = handle(event, sink) || delivered;
     if (repaint_due_) repaint();
   }
-  waiting_for_keys_ = false;
+  waiting_.reset();
 }
 
 void SdlFrontend::present(const FrameUpdate& update) {
   frame_ = &update.frame;
-  changed_.add(update.changed);
+  for (const Rect& rect : update.changed) changed_.mark_rect(rect);
   frame_held_ = true;
-  if (update.text != nullptr && read_kind_ == ReadInfo::Kind::Line) {
-    const CellPosition caret = line_caret(read_start_, *update.text);
-    if (caret != caret_) {
-      caret_ = caret;
-      place_text_input();
-    }
+  if (update.input_cell != input_cell_) {
+    input_cell_ = update.input_cell;
+    place_text_input();
   }
   if (Clock::now() - last_frame_shown_ >= kMinRenderInterval) flush_frame();
 }
 
 void SdlFrontend::read_started(const ReadInfo& read) {
-  read_kind_ = read.kind;
-  read_start_ = read.input_cell;
-  caret_ = read.input_cell;
+  input_cell_ = read.input_cell;
   place_text_input();
 }
 
@@ -252,14 +247,15 @@ bool SdlFrontend::handle_key(const SDL_KeyboardEvent& key, InputSink& sink) {
   return false;
 }
 
-// A click or a tap on the picture answers a key wait, as a tap does on the web page; a click
-// anywhere else (the borders, or while the lesson is busy) does nothing.
+// A click or a tap on the picture means what it means on the page (pointer_action); a click
+// on the borders does nothing.
 bool SdlFrontend::handle_click(const SDL_MouseButtonEvent& button, InputSink& sink) {
-  if (!waiting_for_keys_) return false;
+  const std::optional<Key> key = pointer_action(waiting_);
+  if (!key) return false;
   const OutputGeometry output = geometry();
   const PictureRect picture = picture_rect(output.drawable_width, output.drawable_height);
   if (!on_picture(picture, output, button.x, button.y)) return false;
-  sink.press(key_for(NamedKey::Space));
+  sink.press(*key);
   return true;
 }
 
@@ -313,7 +309,7 @@ OutputGeometry SdlFrontend::geometry() const {
 void SdlFrontend::place_text_input() {
   const OutputGeometry output = geometry();
   const PictureRect picture = picture_rect(output.drawable_width, output.drawable_height);
-  const PictureRect cell = to_window(cell_rect(picture, caret_), output);
+  const PictureRect cell = to_window(cell_rect(picture, input_cell_), output);
   SDL_Rect rect{cell.x, cell.y, cell.width, cell.height};
   SDL_SetTextInputRect(&rect);
 }
@@ -334,7 +330,7 @@ void SdlFrontend::repaint() {
   repaint_due_ = false;
   if (frame_ == nullptr) return;  // before the first frame there is nothing to show
   painter_->invalidate();
-  changed_.add_all();
+  changed_.mark_all();
   const bool held = frame_held_;
   const auto shown = last_frame_shown_;
   frame_held_ = true;

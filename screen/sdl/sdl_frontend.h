@@ -6,7 +6,7 @@
 // window is closed and ProgramExit{128 + n} after signal n (SIGINT or SIGTERM), whatever the
 // program is doing, and ProgramExit{1} when the window has stayed undrawable for seconds.
 // F11 and Alt+Enter toggle full screen here; every other key and typed text goes to the
-// runtime, and at a key wait a click on the picture is a Space.
+// runtime, and a click on the picture means what pointer_action() says.
 
 #include <SDL.h>
 
@@ -15,9 +15,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "changed_area.h"
+#include "screen/change_map.h"
 #include "screen/frontend.h"
-#include "screen/time_source.h"
+#include "screen/steady/steady_time_source.h"
+#include "window_layout.h"
 #include "window_painter.h"
 
 namespace screen::sdl {
@@ -74,7 +75,7 @@ class SdlFrontend final : public Frontend {
   // faster than a display refreshes; a frame that comes too soon after the last one shown
   // waits for the next poll() or wait(), its changes added to those of the frames before.
   const Frame* frame_ = nullptr;
-  ChangedArea changed_;
+  ChangeMap changed_;
   bool frame_held_ = false;
   bool repaint_due_ = false;  // the window was exposed or resized
   // When a frame was last shown. Repaints that only redraw the window (an expose) do not
@@ -82,12 +83,11 @@ class SdlFrontend final : public Frontend {
   Clock::time_point last_frame_shown_{};
   // Since when the window cannot be drawn, while it cannot.
   std::optional<Clock::time_point> failing_since_;
-  // The read in progress: where it began, and what it waits for.
-  ReadInfo::Kind read_kind_ = ReadInfo::Kind::Pause;
-  CellPosition read_start_{};
-  // The cell the input method's window is placed at.
-  CellPosition caret_{};
-  bool waiting_for_keys_ = false;  // inside wait() for a key read
+  // The cell the input method's window is placed at: where input goes, as the last frame or
+  // read said.
+  CellPosition input_cell_{};
+  // What wait() waits for, while inside it; nothing while the program runs.
+  std::optional<ReadInfo::Kind> waiting_;
 };
 
 }  // namespace screen::sdl

@@ -23,16 +23,6 @@ SDL_Rect to_sdl(const Rect& rect) {
   return {rect.x, rect.y, rect.width, rect.height};
 }
 
-// `rect` clipped to `width` x `height` at the origin.
-Rect clipped(const Rect& rect, int width, int height) {
-  const int left = std::max(rect.x, 0);
-  const int top = std::max(rect.y, 0);
-  const int right = std::min(rect.x + rect.width, width);
-  const int bottom = std::min(rect.y + rect.height, height);
-  if (left >= right || top >= bottom) return {};
-  return {left, top, right - left, bottom - top};
-}
-
 }  // namespace
 
 bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
@@ -111,7 +101,7 @@ SDL_Surface* WindowPainter::canvas(SDL_Surface* window_surface) {
 }
 
 void WindowPainter::convert(const Frame& frame, const Rect& rect) {
-  const Rect area = clipped(rect, kWidth, kHeight);
+  const Rect area = intersect(rect, kWholeScreen);
   // Band by band of text rows: a line across a tall rectangle then costs a strip around it
   // in each band rather than the whole rectangle.
   for (int band = area.y; band < area.y + area.height;
@@ -171,8 +161,8 @@ void WindowPainter::draw_borders(SDL_Surface* target) {
 void WindowPainter::draw(SDL_Surface* target, const Rect& changed) {
   // The part of the picture inside the surface: all of it, but for a window smaller than
   // the picture.
-  const Rect out =
-      clipped(scaler_->output_rect(changed), target->w - picture_.x, target->h - picture_.y);
+  const Rect out = intersect(scaler_->output_rect(changed),
+                             {0, 0, target->w - picture_.x, target->h - picture_.y});
   if (out.width == 0) return;
   const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
   if (SDL_MUSTLOCK(target) && !locked) return;

@@ -1,7 +1,7 @@
 #pragma once
 // Draws frames into an SDL window's own surface (SDL_GetWindowSurface: on X11 the window
 // system's image of the window, shared with the server), scaled by PictureScaler at the place
-// window_layout gives, and sends the window system only the rectangles that changed.
+// picture_layout gives, and sends the window system only the rectangles that changed.
 //
 // The whole window, black borders included, is drawn again whenever the surface is new: the
 // first time, after invalidate() (an expose, a resize, full screen), and after a failure.
@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "picture_scaler.h"
 #include "screen/frame.h"
-#include "window_layout.h"
+#include "screen/picture_layout.h"
+#include "screen/picture_scaler.h"
 
 namespace screen::sdl {
 

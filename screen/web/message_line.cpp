@@ -3,19 +3,10 @@
 #include <cstddef>
 
 #include "screen/cp932.h"
+#include "screen/frontend.h"
 
 namespace screen::web {
 namespace {
-
-// Row `row` of the screen's text, without its line feed; empty past the last row.
-std::string_view row_of(std::string_view text, int row) {
-  for (int skipped = 0; skipped < row; ++skipped) {
-    const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos) return {};
-    text.remove_prefix(end + 1);
-  }
-  return text.substr(0, text.find('\n'));
-}
 
 // The cells a character takes: its code page 932 bytes (the screen shows a character it
 // cannot show as one blank cell).
@@ -31,7 +22,7 @@ bool is_blank(char32_t code_point) {
 }  // namespace
 
 std::string text_from_cell(std::string_view screen_text, CellPosition start) {
-  const std::string_view row = row_of(screen_text, start.row);
+  const std::string_view row = text_row(screen_text, start.row);
   std::string out;
   std::size_t kept = 0;  // the length of `out` up to its last character that is not a blank
   int column = 0;

@@ -15,9 +15,11 @@
 EM_JS(void, kikaku_page_started, (char* buffer, int size), {
   Module.kikakuPage.started(buffer, size);
 })
-EM_JS(void, kikaku_page_frame_ready, (const unsigned char* rgba, const int* rects, int count), {
+EM_JS(void, kikaku_page_frame_ready, (const unsigned char* rgba, const int* rects, int count,
+                                      int column, int row), {
   // Each rectangle is x, y, width, height.
-  Module.kikakuPage.frameReady(rgba, HEAP32.slice(rects >> 2, (rects >> 2) + 4 * count));
+  Module.kikakuPage.frameReady(rgba, HEAP32.slice(rects >> 2, (rects >> 2) + 4 * count), column,
+                               row);
 })
 EM_JS(void, kikaku_page_draw_now, (), { Module.kikakuPage.drawNow(); })
 EM_JS(void, kikaku_page_read_started, (int column, int row), {
@@ -71,10 +73,10 @@ void connect(PageEvents* events) {
   if (events != nullptr)
     kikaku_page_started(input_buffer.data(), static_cast<int>(input_buffer.size()));
 }
-void frame_ready(const std::uint8_t* rgba, std::span<const Rect> changed) {
+void frame_ready(const std::uint8_t* rgba, std::span<const Rect> changed, CellPosition input_cell) {
   static_assert(sizeof(Rect) == 4 * sizeof(int), "a rectangle reaches the page as four ints");
   kikaku_page_frame_ready(rgba, reinterpret_cast<const int*>(changed.data()),
-                          static_cast<int>(changed.size()));
+                          static_cast<int>(changed.size()), input_cell.column, input_cell.row);
 }
 void draw_now() {
   kikaku_page_draw_now();
@@ -135,6 +137,11 @@ EMSCRIPTEN_KEEPALIVE int kikaku_key_down(int flags) {
       return 2;
   }
   return 0;
+}
+
+// A click or a tap on the picture.
+EMSCRIPTEN_KEEPALIVE void kikaku_pointer() {
+  if (screen::web::connected != nullptr) screen::web::connected->pointer();
 }
 
 // Committed text in the input buffer.

@@ -27,8 +27,9 @@ void connect(PageEvents* events);
 
 // The frame at `rgba` (640 x 400, RGBA) is the latest, and differs from the one before only
 // in `changed`; the page draws those rectangles at its next animation frame. The bytes must
-// stay put until the next call.
-void frame_ready(const std::uint8_t* rgba, std::span<const Rect> changed);
+// stay put until the next call. Input goes to text cell `input_cell` now: the page keeps its
+// text input there, so that an input method's window opens at the caret as it moves.
+void frame_ready(const std::uint8_t* rgba, std::span<const Rect> changed, CellPosition input_cell);
 // Draws the latest frame now, if it is not drawn yet.
 void draw_now();
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "screen/pointer_mapping.h"
+
 namespace screen::web {
 
 PageEvents::KeyDown PageEvents::key_down(std::string_view key, Modifiers modifiers, bool repeat) {
@@ -20,7 +22,8 @@ void PageEvents::text(std::string_view utf8) {
   if (!utf8.empty()) events_.emplace_back(std::string(utf8));
 }
 
-void PageEvents::deliver(InputSink& sink) {
+bool PageEvents::deliver(InputSink& sink, std::optional<ReadInfo::Kind> read) {
+  bool delivered = false;
   while (!events_.empty()) {
     Event event = std::move(events_.front());
     events_.pop_front();
@@ -28,10 +31,16 @@ void PageEvents::deliver(InputSink& sink) {
       sink.press(*key);
     } else if (const RuntimeKey* own = std::get_if<RuntimeKey>(&event)) {
       sink.runtime_key(*own);
+    } else if (const std::string* text = std::get_if<std::string>(&event)) {
+      sink.type_text(*text);
+    } else if (const auto key_of_pointer = pointer_action(read)) {
+      sink.press(*key_of_pointer);
     } else {
-      sink.type_text(std::get<std::string>(event));
+      continue;  // a press that means nothing now
     }
+    delivered = true;
   }
+  return delivered;
 }
 
 bool PageEvents::take_enter() {

@@ -17,22 +17,24 @@ WebFrontend::~WebFrontend() {
 
 void WebFrontend::poll(InputSink& sink) {
   time_.yield_if_overdue();
-  events_.deliver(sink);
+  events_.deliver(sink, std::nullopt);
 }
 
 void WebFrontend::wait(InputSink& sink, const ReadInfo& read) {
   // What the read asks is on the canvas before it waits.
   page::draw_now();
   page::waiting(read.kind == ReadInfo::Kind::Pause);
-  while (events_.empty()) page::wait_for_input();
+  // A press on the picture that means nothing at this read leaves it waiting.
+  do {
+    while (events_.empty()) page::wait_for_input();
+  } while (!events_.deliver(sink, read.kind));
   time_.yielded();
   page::running();
-  events_.deliver(sink);
 }
 
 void WebFrontend::present(const FrameUpdate& update) {
   // The runtime keeps the frame in place until its next present, so the page draws from it.
-  page::frame_ready(update.frame.rgba.data(), update.changed);
+  page::frame_ready(update.frame.rgba.data(), update.changed, update.input_cell);
   if (update.text != nullptr) caption(*update.text);
 }
 

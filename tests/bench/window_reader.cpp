@@ -101,7 +101,7 @@ std::optional<WindowReader::Placement> WindowReader::placement(Window window) {
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display_, window, &attributes) == 0) return std::nullopt;
   if (attributes.map_state != IsViewable) return std::nullopt;
-  const auto picture = screen::sdl::picture_rect(attributes.width, attributes.height);
+  const auto picture = screen::picture_rect(attributes.width, attributes.height);
   if (picture.x + picture.width > attributes.width ||
       picture.y + picture.height > attributes.height) {
     return std::nullopt;

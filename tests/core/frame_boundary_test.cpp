@@ -42,13 +42,15 @@ class RecordingFrontend final : public ScriptedFrontend {
     double virtual_seconds;
     std::vector<Rect> changed;
     std::optional<std::string> text;
+    CellPosition input_cell;
   };
   void present(const FrameUpdate& update) override {
     ScriptedFrontend::present(update);
     presented.push_back({std::make_unique<Frame>(update.frame),
                          update.virtual_seconds,
                          {update.changed.begin(), update.changed.end()},
-                         update.text ? std::optional<std::string>(*update.text) : std::nullopt});
+                         update.text ? std::optional<std::string>(*update.text) : std::nullopt,
+                         update.input_cell});
   }
   std::vector<Presented> presented;
   const Runtime* runtime = nullptr;
@@ -149,7 +151,7 @@ TEST(FrameBoundary, EveryPresentedFrameIsTheScreenAndItsRectanglesCoverEveryChan
     EXPECT_EQ(frontend.stale_waits, 0) << step.what;
   }
   rt.locate(10, 24);
-  rt.input_line("?");  // the caret moves with the echo: 1, 12, 1
+  rt.input_line("?", kColumns);  // the caret moves with the echo: 1, 12, 1
   EXPECT_EQ(frontend.stale_waits, 0) << "line input";
   for (std::size_t i = 1; i < frontend.presented.size(); ++i) {
     EXPECT_EQ(differences_outside(*frontend.presented[i - 1].frame, *frontend.presented[i].frame,
@@ -165,27 +167,60 @@ TEST(FrameBoundary, ALongCountServicesAsManySingleServicesDo) {
     std::uint64_t services;
     double seconds;
   };
-  const auto run = [](bool at_once) {
+  const auto run = [](bool at_once, std::uint64_t count) {
     RecordingFrontend frontend;
     Runtime rt(frontend);
     for (int pass = 0; pass < 3; ++pass) {
       rt.line(static_cast<float>(pass), 0, 10, 10, 0, 5, 0, 0, -1);
       if (at_once) {
-        rt.check_events(100001);
+        rt.check_events(count);
       } else {
-        for (int i = 0; i < 100001; ++i) rt.check_events();
+        for (std::uint64_t i = 0; i < count; ++i) rt.check_events();
       }
     }
     return Counts{frontend.polls, frontend.presents, rt.clock().services(),
                   frontend.presented.back().virtual_seconds};
   };
-  const Counts one_by_one = run(false);
-  const Counts at_once = run(true);
-  EXPECT_EQ(at_once.polls, one_by_one.polls);
-  EXPECT_EQ(at_once.presents, one_by_one.presents);
-  EXPECT_EQ(at_once.services, 300003U);
-  EXPECT_EQ(one_by_one.services, 300003U);
-  EXPECT_DOUBLE_EQ(at_once.seconds, one_by_one.seconds);
+  // The lesson's pause, and counts that end exactly on a frame point (the first is at
+  // service 16667, the first at or after 1/60 s) or one short of it.
+  for (const std::uint64_t count : {100001U, 16667U, 16666U, 33334U}) {
+    const Counts one_by_one = run(false, count);
+    const Counts at_once = run(true, count);
+    EXPECT_EQ(at_once.polls, one_by_one.polls) << count;
+    EXPECT_EQ(at_once.presents, one_by_one.presents) << count;
+    EXPECT_EQ(at_once.services, 3 * count);
+    EXPECT_EQ(one_by_one.services, 3 * count);
+    EXPECT_DOUBLE_EQ(at_once.seconds, one_by_one.seconds) << count;
+  }
+}
+
+TEST(FrameBoundary, TextRewrittenInAnotherColourOnlyIsAChange) {
+  RecordingFrontend frontend({"a", "b"});
+  Runtime rt(frontend);
+  rt.locate(30, 2);
+  rt.print("A", 0);
+  rt.input(1);
+  rt.color(4);
+  rt.locate(30, 2);
+  rt.print("A", 0);  // the same character: only its colour differs
+  rt.input(1);
+  ASSERT_EQ(frontend.presented.size(), 2U);
+  EXPECT_EQ(frontend.presented[1].changed, (std::vector<Rect>{{240, 32, 8, 16}}));
+  EXPECT_EQ(frontend.presented[1].frame->rgba, composed(rt)->rgba);
+}
+
+TEST(FrameBoundary, EveryFrameSaysWhereInputGoes) {
+  RecordingFrontend frontend({"1", "2", "\b", "\r"});
+  Runtime rt(frontend);
+  rt.locate(10, 24);
+  rt.input_line("?", kColumns);
+  // The cursor after the prompt, then the caret with the echo: 12, 13, 12.
+  std::vector<int> columns;
+  for (const auto& presented : frontend.presented) {
+    EXPECT_EQ(presented.input_cell.row, 24);
+    columns.push_back(presented.input_cell.column);
+  }
+  EXPECT_EQ(columns, (std::vector<int>{11, 12, 13, 12}));
 }
 
 }  // namespace

@@ -111,5 +111,27 @@ TEST(RuntimePause, AKeyWaitStartsTheClockAfresh) {
   EXPECT_NEAR(std::chrono::duration<double>(elapsed).count(), 0.100, 0.001);
 }
 
+// A pace change in the middle of an animation: the next frame comes one frame of the new
+// pace later, however long the animation had run before it.
+TEST(RuntimePause, APaceChangeThreeSecondsIntoAnAnimationKeepsItGoing) {
+  struct Slowing final : ScriptedFrontend {
+    void poll(InputSink& sink) override {
+      ScriptedFrontend::poll(sink);
+      polled_at.push_back(time.now());
+      if (polls == slow_at_poll) sink.runtime_key(RuntimeKey::Slower);
+    }
+    TimeSource* time_source() override { return &time; }
+    FakeTime time;
+    int slow_at_poll = 0;
+    std::vector<TimeSource::Clock::time_point> polled_at;
+  } frontend;
+  frontend.slow_at_poll = 181;  // the frame point at 3 s (the first poll is at the start)
+  Runtime rt(frontend);
+  rt.check_events(3 * PacingClock::kServicesPerSecond + 100000);
+  ASSERT_GT(frontend.polled_at.size(), 182U);
+  const auto gap = frontend.polled_at[181] - frontend.polled_at[180];
+  EXPECT_NEAR(std::chrono::duration<double>(gap).count(), 1.0 / 30, 0.001);
+}
+
 }  // namespace
 }  // namespace screen

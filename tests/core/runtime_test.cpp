@@ -16,6 +16,8 @@ using namespace std::string_view_literals;
 
 // The continue menu's prompt: 34 cells, so at column 30 it ends before column 64.
 const std::string kPrompt = std::string(34, 'p');
+// Where the echo of a line read ends: the message line's end, as the lesson has it.
+constexpr int kEchoEnd = 70;
 
 int count_colour(const Framebuffer& fb, std::uint8_t colour) {
   int n = 0;
@@ -85,20 +87,20 @@ TEST(RuntimeLineInput, EchoesWithACaretAndReturnsTheTrimmedAnswer) {
   ScriptedFrontend frontend({" ", "2", "\r"});
   Runtime rt(frontend);
   rt.locate(30, 2);
-  EXPECT_EQ(rt.input_line(kPrompt), "2");
+  EXPECT_EQ(rt.input_line(kPrompt, kEchoEnd), "2");
   const TextLayer& text = rt.screen().text();
   EXPECT_EQ(text.row_text(2, 30, 36), kPrompt + " 2");
   EXPECT_FALSE(text.caret().has_value());
 }
 
-TEST(RuntimeLineInput, TheEchoNeverPassesColumn69) {
+TEST(RuntimeLineInput, TheEchoNeverPassesItsEndColumn) {
   std::vector<std::string> keys(20, "9");
   keys.emplace_back("\x82\xA0");  // a double-byte character that no longer fits
   keys.emplace_back("\r");
   ScriptedFrontend frontend(keys);
   Runtime rt(frontend);
   rt.locate(30, 2);
-  EXPECT_EQ(rt.input_line(kPrompt), "999999");
+  EXPECT_EQ(rt.input_line(kPrompt, kEchoEnd), "999999");
   EXPECT_EQ(rt.screen().text().row_text(2, 64, 16), "999999          ");
   // Clearing the message line removes prompt and echo alike.
   rt.locate(30, 2);
@@ -110,7 +112,7 @@ TEST(RuntimeLineInput, BackspaceAndEscEraseTheirEcho) {
   ScriptedFrontend frontend({"1", "2", "\b", "\x82\xA0", "\x1b", "3", "\r"});
   Runtime rt(frontend);
   rt.locate(30, 2);
-  EXPECT_EQ(rt.input_line(kPrompt), "3");
+  EXPECT_EQ(rt.input_line(kPrompt, kEchoEnd), "3");
   EXPECT_EQ(rt.screen().text().row_text(2, 64, 6), "3     ");
 }
 
@@ -171,7 +173,7 @@ TEST(RuntimeLineInput, APromptCutAtTheLastRowTakesNoEcho) {
   ScriptedFrontend frontend({"1", "2", "3", "\r"});
   Runtime rt(frontend);
   rt.locate(60, 24);
-  EXPECT_EQ(rt.input_line(std::string(30, 'p')), "");
+  EXPECT_EQ(rt.input_line(std::string(30, 'p'), kEchoEnd), "");
   EXPECT_EQ(rt.screen().text().row_text(24, 0, 20), std::string(20, ' '));
   EXPECT_EQ(rt.screen().text().row_text(24, 60, 20), std::string(20, 'p'));
 }
@@ -184,7 +186,7 @@ TEST(RuntimeTrace, FoldsEventServicesIntoOneLine) {
   for (int i = 0; i < 100001; ++i) rt.check_events();
   rt.locate(30, 2);
   rt.input(1);
-  rt.input_line("p");
+  rt.input_line("p", kEchoEnd);
   rt.inkey();
   EXPECT_THROW(rt.end(), ProgramExit);
   const std::vector<std::string> expected{

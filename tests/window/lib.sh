@@ -125,23 +125,15 @@ speed_up() {
 }
 
 # picture_in WIDTH HEIGHT: sets `picture` (WxH+X+Y) and `factor` (the whole factor, or 0)
-# to where a window of that size shows the picture: the largest whole factor when it fills
-# at least 90 % of the side that limits the picture, else that side filled, aspect kept.
+# to where a window of that size shows the picture, as the table of sizes that the C++ and
+# the page's tests share says (tests/picture_sizes.csv); fails for a size it has no case for.
+picture_sizes=$(dirname "${BASH_SOURCE[0]}")/../picture_sizes.csv
 picture_in() {
-  local w=$1 h=$2 k pw ph
-  k=$((w / 640 < h / 400 ? w / 640 : h / 400))
-  if ((k < 1)); then  # smaller than the picture: its top-left part
-    factor=1 picture=640x400+0+0
-    return
-  fi
-  if ((w * 400 <= h * 640)); then  # the width limits
-    ((10 * 640 * k >= 9 * w)) || { k=0 pw=$w ph=$(((2 * w * 400 + 640) / 1280)); }
-  else
-    ((10 * 400 * k >= 9 * h)) || { k=0 ph=$h pw=$(((2 * h * 640 + 400) / 800)); }
-  fi
-  ((k > 0)) && pw=$((640 * k)) ph=$((400 * k))
-  factor=$k
-  picture="${pw}x${ph}+$(((w - pw) / 2))+$(((h - ph) / 2))"
+  local row
+  row=$(awk -F, -v w="$1" -v h="$2" '$1 == w && $2 == h { print $5 "x" $6 "+" $3 "+" $4, $7 }' \
+    "$picture_sizes")
+  [[ -n $row ]] || return 1
+  picture=${row% *} factor=${row#* }
 }
 
 # The window's picture in $1, brought back to 640 x 400 by taking the pixel at the centre of
@@ -153,7 +145,7 @@ shoot() {
   local raw=$work/raw.ppm width height
   import -window "$wid" "ppm:$raw" 2>/dev/null || return 1
   read -r width height < <(identify -format '%w %h\n' "$raw") || return 1
-  picture_in "$width" "$height"
+  picture_in "$width" "$height" || return 1
   convert "$raw" -crop "$picture" +repage -define sample:offset=50.0001x50.0001 \
     -sample '640x400!' "png24:$1"
 }
@@ -164,7 +156,7 @@ shows_whole_factor() {
   local raw=$work/raw.ppm width height
   import -window "$wid" "ppm:$raw" 2>/dev/null || return 1
   read -r width height < <(identify -format '%w %h\n' "$raw") || return 1
-  picture_in "$width" "$height"
+  picture_in "$width" "$height" || return 1
   ((factor > 0)) || return 1
   convert "$work/expected/$1.png" -scale "$((factor * 100))%" -background black -gravity center \
     -extent "${width}x${height}" "ppm:$work/expected-whole.ppm"

@@ -4,8 +4,8 @@
 # of 2 (1600 x 1200 screen), 1 (1024 x 768), in full screen at a fractional factor and at 5
 # (3840 x 2160), where the picture must be the shot's pixels as whole squares, and filling a
 # 1366 x 768 full screen 768 rows high. At a fractional factor the pixel at the centre of
-# every picture pixel must be the shot's. The window must take typed keys, a click as a key,
-# and the pace keys, close through the window manager with status 0, and end with status 130
+# every picture pixel must be the shot's. The window must take typed keys, a click as a key
+# (and none at a menu), and the pace keys, close through the window manager with status 0, and end with status 130
 # on SIGINT while it waits for a key.
 #
 # Usage: window_end_to_end.sh KIKAKU KIKAKU_RECORD
@@ -65,6 +65,9 @@ xdotool key b
 expect_shot 0003
 xdotool key c
 expect_shot 0004  # the continue menu
+xdotool mousemove --window "$wid" 500 300 click 1 click 1  # clicks type nothing at a menu
+sleep 0.5
+shows_shot 0004 || fail "clicks at the menu changed the window: $diff pixels differ"
 xdotool key 2 Return
 expect_shot 0005  # the final menu
 wmctrl -i -c "$wid"

@@ -171,6 +171,8 @@ test('taps, clicks, keys and buttons in any number at any moment leave the lesso
     // Whatever the state, keys lead on: go on if paused, then the end and a new run.
     const state = () => page.evaluate(() => window.kikaku);
     if ((await state()).paused) await page.tap('#pause');
+    // A button tapped last keeps the keys (Enter presses it): give them back to the picture.
+    await page.evaluate(() => document.activeElement?.blur());
     for (let i = 0; i < 200; i += 1) {
       const { state: now, runs } = await state();
       if (runs > 1) break;

@@ -1,28 +1,126 @@
-// The picture's size for the space the page has, and where the panel goes (web/layout.js).
+// The picture's size for the space the page has, and where the panel goes (web/layout.js),
+// in the page itself: the size is the program's rule, asked of kikaku.wasm, on the table of
+// sizes that the C++ tests and the window's scripts read too (tests/picture_sizes.csv); and
+// at every size of that table the canvas shows every picture pixel's centre exactly.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
+import { readFileSync } from 'node:fs';
+import { after, before, test } from 'node:test';
 
-import { arrange, pictureSize } from '../layout.js';
+import { openPage } from './harness.mjs';
 
-// Device pixels in, device pixels out: a whole factor where it fills 90 % of the limiting
-// side, the whole space otherwise, and a reduction below one device pixel a pixel.
-const SIZES = [
-  { area: [1280, 800], picture: [1280, 800, true], why: 'exactly 2×' },
-  { area: [1400, 850], picture: [1280, 800, true], why: '2× fills 94 % of the height' },
-  { area: [1400, 1000], picture: [1280, 800, true], why: 'the width limits; 2× fills 91 %' },
-  { area: [1366, 768], picture: [1228, 768, false], why: '1× would fill 52 %' },
-  { area: [1081, 2000], picture: [1081, 675, false], why: 'a phone in portrait' },
-  { area: [480, 800], picture: [480, 300, false], why: 'less than 1×' },
-  { area: [600, 400], picture: [600, 375, false], why: 'less than 1× by the width' },
-  { area: [0, 0], picture: [1, 1, false], why: 'no space at all' },
+// Each case: the output's size, the picture's place in it and its whole factor (0: fractional).
+const TABLE = readFileSync(new URL('../../tests/picture_sizes.csv', import.meta.url), 'utf8')
+  .split('\n')
+  .filter((line) => line !== '' && !line.startsWith('#'))
+  .slice(1)
+  .map((line) => {
+    const [w, h, x, y, width, height, scale, why] = line.split(',');
+    return {
+      area: [+w, +h],
+      rect: { x: +x, y: +y, width: +width, height: +height, scale: +scale },
+      why,
+    };
+  });
+
+let opened;
+before(async () => {
+  opened = await openPage();
+  await opened.page.waitForFunction(() => window.kikaku.state !== 'loading');
+});
+after(() => opened.close());
+
+const inPage = (fn, arg) => opened.page.evaluate(fn, arg);
+
+test('the table of sizes is there', () => {
+  assert.ok(TABLE.length >= 20, `${TABLE.length} cases`);
+});
+
+test('the program’s rule gives the table’s place for every size, and the page its size', async () => {
+  const results = await inPage(
+    async (areas) => {
+      const { pictureSize } = await import('./layout.js');
+      const { pictureRect } = await import('./picture.js');
+      return areas.map((area) => ({ rect: pictureRect(...area), size: pictureSize(...area) }));
+    },
+    TABLE.map((c) => c.area),
+  );
+  TABLE.forEach(({ area, rect, why }, i) => {
+    assert.deepEqual(results[i].rect, rect, `${area.join(' × ')}: ${why}`);
+    const fits = rect.width <= area[0] && rect.height <= area[1];
+    if (fits) {
+      const { width, height } = results[i].size;
+      assert.deepEqual(
+        [width, height, results[i].size.whole],
+        [rect.width, rect.height, rect.scale > 0],
+      );
+    }
+  });
+});
+
+// Below the picture's size the page shows it reduced to fit (the window shows a part of it).
+const REDUCED = [
+  { area: [480, 800], picture: [480, 300], why: 'less than 1×' },
+  { area: [600, 400], picture: [600, 375], why: 'less than 1× by the width' },
+  { area: [0, 0], picture: [1, 1], why: 'no space at all' },
 ];
 
-for (const { area, picture, why } of SIZES) {
-  test(`an area of ${area.join(' × ')} shows the picture at ${picture.slice(0, 2).join(' × ')} (${why})`, () => {
-    const size = pictureSize(...area);
-    assert.deepEqual([size.width, size.height, size.whole], picture);
+test('an area smaller than the picture shows it reduced to fit', async () => {
+  const sizes = await inPage(
+    async (areas) => {
+      const { pictureSize } = await import('./layout.js');
+      return areas.map((area) => pictureSize(...area));
+    },
+    REDUCED.map((c) => c.area),
+  );
+  REDUCED.forEach(({ picture, why }, i) => {
+    assert.deepEqual([sizes[i].width, sizes[i].height, sizes[i].whole], [...picture, false], why);
   });
-}
+});
+
+test('at every size of the table the canvas shows every picture pixel’s centre exactly', async () => {
+  const wrong = await inPage(
+    async (cases) => {
+      const { Picture } = await import('./picture.js');
+      // A picture of pixels that all differ from their neighbours.
+      const source = new ImageData(640, 400);
+      let state = 7;
+      for (let at = 0; at < source.data.length; at += 4) {
+        state = (state * 1103515245 + 12345) % 2147483648;
+        source.data.set([state & 0xff, (state >> 8) & 0xff, (state >> 16) & 0xff, 255], at);
+      }
+      const out = [];
+      for (const { width, height } of cases) {
+        const picture = new Picture(document.createElement('canvas'));
+        picture.backingContext.putImageData(source, 0, 0);
+        picture.resize(width, height);
+        const shown = picture.context.getImageData(0, 0, width, height).data;
+        let differ = 0;
+        for (let sy = 0; sy < 400; sy += 1) {
+          const y = Math.floor(((2 * sy + 1) * height) / 800);
+          for (let sx = 0; sx < 640; sx += 1) {
+            const x = Math.floor(((2 * sx + 1) * width) / 1280);
+            const a = (y * width + x) * 4;
+            const b = (sy * 640 + sx) * 4;
+            if (
+              shown[a] !== source.data[b] ||
+              shown[a + 1] !== source.data[b + 1] ||
+              shown[a + 2] !== source.data[b + 2]
+            )
+              differ += 1;
+          }
+        }
+        picture.close();
+        out.push(differ);
+      }
+      return out;
+    },
+    TABLE.map((c) => c.rect),
+  );
+  assert.deepEqual(
+    wrong.map((count, i) => `${TABLE[i].rect.width} × ${TABLE[i].rect.height}: ${count}`),
+    TABLE.map((c) => `${c.rect.width} × ${c.rect.height}: 0`),
+  );
+});
 
 // CSS pixels and a ratio in; the panel's place and the picture's device size out.
 const ARRANGEMENTS = [
@@ -31,14 +129,20 @@ const ARRANGEMENTS = [
   // A phone in landscape (Pixel 7): beside, at the whole height.
   { area: [863, 360, 2.625], panel: 100, beside: true, picture: [1512, 945] },
   // A phone in portrait: below, at the whole width.
-  { area: [412, 760, 2.625], panel: 100, beside: false, picture: [1081, 675] },
-  // Full screen on 1366 × 768: beside, at the whole height.
+  { area: [412, 760, 2.625], panel: 100, beside: false, picture: [1081, 676] },
+  // Full screen on 1366 × 768: beside, at the whole height of the 1228.8 pixels the panel leaves.
   { area: [1366, 768, 1], panel: 100, beside: true, picture: [1228, 768] },
 ];
 
 for (const { area, panel, beside, picture } of ARRANGEMENTS) {
-  test(`${area.slice(0, 2).join(' × ')} at ${area[2]}: the panel ${beside ? 'beside' : 'below'}, the picture ${picture.join(' × ')}`, () => {
-    const result = arrange(...area, panel);
+  test(`${area.slice(0, 2).join(' × ')} at ${area[2]}: the panel ${beside ? 'beside' : 'below'}, the picture ${picture.join(' × ')}`, async () => {
+    const result = await inPage(
+      async ([args, below]) => {
+        const { arrange } = await import('./layout.js');
+        return arrange(...args, below);
+      },
+      [area, panel],
+    );
     assert.equal(result.beside, beside);
     assert.deepEqual([result.picture.width, result.picture.height], picture);
     if (beside) assert.ok(area[0] - result.side >= picture[0] / area[2], 'the panel fits');

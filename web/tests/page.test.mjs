@@ -12,12 +12,12 @@ import { caption, expectNoErrors, openPage, waitFor } from './harness.mjs';
 
 // The canvas's CSS size and its pixels for each window: 2×; 3 device pixels a pixel at a
 // ratio of 2; the whole space, fractionally, where 1× would leave too much of it; less than
-// one device pixel a pixel on a small screen.
+// one device pixel a pixel on a small screen (the canvas keeps the picture's 640 × 400 there).
 const LAYOUTS = [
   { viewport: { width: 1400, height: 1000 }, ratio: 1, css: [1280, 800], pixels: [1280, 800] },
   { viewport: { width: 1000, height: 900 }, ratio: 2, css: [960, 600], pixels: [1920, 1200] },
   { viewport: { width: 900, height: 700 }, ratio: 1, fractional: true },
-  { viewport: { width: 480, height: 800 }, ratio: 1, css: [480, 300], pixels: [480, 300] },
+  { viewport: { width: 480, height: 800 }, ratio: 1, css: [480, 300], pixels: [640, 400] },
 ];
 
 const canvasBox = (frame) =>
@@ -78,7 +78,7 @@ test('on a phone the picture is drawn sharply, rectangle by rectangle, as one dr
     await page.tap('#screen');
     await waitFor(page, 'waiting', { reads: 2 });
     const box = await canvasBox(page);
-    assert.deepEqual(box.pixels, [1081, 675], 'a canvas pixel for each device pixel');
+    assert.deepEqual(box.pixels, [1081, 676], 'a canvas pixel for each device pixel');
     assert.equal(await redrawDifference(page), 0);
     expectNoErrors(errors);
   } finally {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace screen::sdl {
+namespace screen {
 namespace {
 
 constexpr int kWhole = 256;  // a tap's weight when it takes one source pixel alone
@@ -89,11 +89,10 @@ std::vector<int> PictureScaler::first_starting(const std::vector<Tap>& taps, int
 Rect PictureScaler::output_rect(const Rect& changed) const {
   const int source_width = static_cast<int>(first_column_starting_.size()) - 1;
   const int source_height = static_cast<int>(first_row_starting_.size()) - 1;
-  const int left = std::clamp(changed.x, 0, source_width);
-  const int right = std::clamp(changed.x + changed.width, 0, source_width);
-  const int top = std::clamp(changed.y, 0, source_height);
-  const int bottom = std::clamp(changed.y + changed.height, 0, source_height);
-  if (left >= right || top >= bottom) return {};
+  const Rect inside = intersect(changed, {0, 0, source_width, source_height});
+  if (inside.width == 0) return {};
+  const int left = inside.x, right = inside.x + inside.width;
+  const int top = inside.y, bottom = inside.y + inside.height;
   const auto at = [](const std::vector<int>& table, int s) {
     return table[static_cast<std::size_t>(s)];
   };
@@ -172,4 +171,4 @@ void PictureScaler::scale(const std::uint32_t* source, int source_pitch, const R
   }
 }
 
-}  // namespace screen::sdl
+}  // namespace screen

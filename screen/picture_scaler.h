@@ -1,5 +1,5 @@
 #pragma once
-// Sharp scaling of a picture to a larger size, whole or fractional, for the window.
+// Sharp scaling of a picture to a larger size, whole or fractional, for every frontend.
 //
 // Along each axis, output pixel x covers the source interval [x / f, (x + 1) / f), where f
 // is the output size over the source size (at least 1). When that interval holds the centre
@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "screen/geometry.h"
+#include "geometry.h"
 
-namespace screen::sdl {
+namespace screen {
 
 class PictureScaler {
  public:
@@ -61,4 +61,4 @@ class PictureScaler {
   mutable std::vector<std::uint32_t> upper_, lower_;  // rows being blended
 };
 
-}  // namespace screen::sdl
+}  // namespace screen

@@ -1,8 +1,8 @@
-// The window's scaler: nearest-neighbour at whole factors; at fractional ones every source
+// The scaler: nearest-neighbour at whole factors; at fractional ones every source
 // pixel's centre exact, blending only across block edges and only of 2 x 2 neighbours; and a
 // changed rectangle rescaled alone gives what a whole rescale gives.
 
-#include "screen/sdl/picture_scaler.h"
+#include "screen/picture_scaler.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace screen::sdl {
+namespace screen {
 namespace {
 
 struct Image {
@@ -167,5 +167,34 @@ TEST(PictureScalerTest, RefusesToShrink) {
   EXPECT_THROW(PictureScaler(640, 400, 639, 400), std::invalid_argument);
 }
 
+// Exact values where blocks meet: 2 -> 3 blends its middle pixel half and half; 3 -> 5 blends
+// two pixels, each two thirds of the pixel it mostly covers (171 / 256 and 85 / 256, rounded).
+TEST(PictureScalerTest, BlendsByCoverageWithExactValues) {
+  struct Case {
+    std::vector<std::uint32_t> source, expected;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{0x00000000, 0xFFFFFFFF}, {0x00000000, 0x80808080, 0xFFFFFFFF}, "2 -> 3"},
+      {{0x00000000, 0xFFFFFFFF, 0x80808080},
+       {0x00000000, 0x55555555, 0xFFFFFFFF, 0xAAAAAAAA, 0x80808080},
+       "3 -> 5"},
+      {{0x000000FF, 0x0000FF00}, {0x000000FF, 0x00008080, 0x0000FF00}, "each channel apart"},
+  };
+  for (const Case& c : cases) {
+    const int from = static_cast<int>(c.source.size());
+    const int to = static_cast<int>(c.expected.size());
+    const PictureScaler scaler(from, 1, to, 1);
+    std::vector<std::uint32_t> row(c.expected.size());
+    scaler.scale(c.source.data(), from, {0, 0, to, 1}, row.data(), to);
+    EXPECT_EQ(row, c.expected) << c.what;
+    // Down the columns the same.
+    const PictureScaler down(1, from, 1, to);
+    std::vector<std::uint32_t> column(c.expected.size());
+    down.scale(c.source.data(), 1, {0, 0, 1, to}, column.data(), 1);
+    EXPECT_EQ(column, c.expected) << c.what << ", down";
+  }
+}
+
 }  // namespace
-}  // namespace screen::sdl
+}  // namespace screen

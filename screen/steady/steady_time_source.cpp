@@ -1,4 +1,4 @@
-#include "time_source.h"
+#include "steady_time_source.h"
 
 #include <thread>
 
