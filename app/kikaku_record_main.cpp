@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -207,6 +208,10 @@ int main(int argc, char** argv) {
   } catch (const screen::ProgramExit& e) {
     if (!e.message.empty()) std::cerr << kName << e.message << '\n';
     return e.status;
+  } catch (const std::exception& e) {
+    // Nothing the run should meet (memory running out, say), but one line all the same.
+    std::cerr << kName << e.what() << '\n';
+    return 1;
   }
   return 2;
 }

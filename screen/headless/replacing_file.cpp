@@ -61,6 +61,8 @@ bool rename_flags_unsupported(int error) {
 }  // namespace
 
 std::optional<FileIdentity> check_replaceable(const fs::path& path) {
+  // No file can have an empty name (the temporary would go to the current directory).
+  if (path.empty()) fail_with(ENOENT);
   struct stat status {};
   if (lstat(path.c_str(), &status) != 0) {
     if (errno == ENOENT) return std::nullopt;

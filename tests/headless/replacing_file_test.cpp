@@ -151,6 +151,15 @@ TEST_F(ReplacingFileTest, AFailedWriteGivesTheSystemsReasonAndLeavesNothing) {
   EXPECT_EQ(names(), std::vector<std::string>{});
 }
 
+TEST_F(ReplacingFileTest, AnEmptyPathIsRefusedAtOnce) {
+  try {
+    ReplacingFile file("");
+    ADD_FAILURE() << "not refused";
+  } catch (const OutputError& e) {
+    EXPECT_STREQ(e.what(), std::strerror(ENOENT));
+  }
+}
+
 TEST_F(ReplacingFileTest, AFileNeverCommittedLeavesNothing) {
   std::ofstream(dir_ / "out") << "earlier";
   {
