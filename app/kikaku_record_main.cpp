@@ -3,13 +3,17 @@
 // program's operations.
 //
 // Exit status: 0 when the program ended through its own end; 1 when a shot, the GIF or the
-// trace cannot be written; 2 for bad arguments or a bad key script; 3 when the keys ran out.
+// trace cannot be written (or the help or version); 2 for bad arguments or a bad key script;
+// 3 when the keys ran out; 128 + n after signal n (SIGINT, SIGTERM, SIGHUP), which leaves no
+// file that was still being written. Every message is one line that starts with the program's
+// name.
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -19,6 +23,9 @@
 #include "demo/texts.h"
 #include "screen/headless/headless_frontend.h"
 #include "screen/headless/key_script.h"
+#include "screen/headless/replacing_file.h"
+#include "screen/headless/stdio_streambuf.h"
+#include "screen/headless/stop_signals.h"
 #include "screen/headless/trace_writer.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
@@ -39,6 +46,9 @@ constexpr std::string_view kUsage =
     "  --version      print the version and exit\n";
 
 constexpr std::string_view kVersion = "kikaku-record " KIKAKU_VERSION "\n";
+
+// What starts every message on standard error.
+constexpr std::string_view kName = "kikaku-record: ";
 
 // The keys of a whole lesson of four sheets, for a GIF without --keys.
 constexpr std::string_view kWholeLesson = "a b c <CR> a b c <CR> a b c <CR> a b c 2<CR>";
@@ -109,12 +119,45 @@ std::string describe_read(const screen::ReadInfo& read) {
   return screen::headless::describe_read(read);
 }
 
-screen::ProgramExit trace_failure(const std::filesystem::path& path) {
-  return {1, "cannot write the trace " + path.string() + ": " + std::strerror(errno)};
+screen::ProgramExit trace_failure(const std::filesystem::path& path, const char* why) {
+  return {1, "cannot write the trace " + path.string() + ": " + why};
 }
+
+// The trace of a run: its file, written beside its place, and the writer over it.
+class Trace {
+ public:
+  explicit Trace(const std::filesystem::path& path) try
+      : path_(path), file_(path), buffer_(file_.stream()), stream_(&buffer_), writer_(stream_) {
+  } catch (const screen::headless::OutputError& e) {
+    throw trace_failure(path, e.what());
+  }
+
+  screen::headless::TraceWriter& writer() { return writer_; }
+
+  // Ends the trace and puts it in place. Throws ProgramExit (status 1) when it cannot.
+  void finish() {
+    writer_.finish();
+    try {
+      file_.commit();
+    } catch (const screen::headless::OutputError& e) {
+      throw trace_failure(path_, e.what());
+    }
+  }
+
+ private:
+  std::filesystem::path path_;
+  screen::headless::ReplacingFile file_;
+  screen::headless::StdioStreambuf buffer_;
+  std::ostream stream_;
+  screen::headless::TraceWriter writer_;
+};
 
 // Runs the program once; the way it ended.
 screen::ProgramExit run(const Arguments& args) {
+  // The trace is started first: a refused one ends the run before the shots of an earlier
+  // run are removed.
+  std::optional<Trace> trace;
+  if (args.trace) trace.emplace(*args.trace);
   screen::headless::HeadlessFrontend frontend({
       .keys = screen::headless::parse_key_script(
           args.keys.value_or(std::string(args.gif ? kWholeLesson : ""))),
@@ -125,30 +168,27 @@ screen::ProgramExit run(const Arguments& args) {
       .describe = describe_read,
   });
 
-  std::ofstream trace_file;
-  std::optional<screen::headless::TraceWriter> tracer;
-  if (args.trace) {
-    trace_file.open(*args.trace, std::ios::binary | std::ios::trunc);
-    if (!trace_file) return trace_failure(*args.trace);
-    tracer.emplace(trace_file);
-  }
-
   screen::ProgramExit ending;
   try {
-    screen::Runtime runtime(frontend, tracer ? &*tracer : nullptr);
+    screen::Runtime runtime(frontend, trace ? &trace->writer() : nullptr);
     demo::Lesson lesson(runtime);
     lesson.bas_main();
   } catch (const screen::ProgramExit& e) {
     ending = e;
   }
-
-  if (tracer) {
-    tracer->finish();
-    trace_file.close();
-    // A trace that could not be written outranks how the run ended.
-    if (!trace_file) return trace_failure(*args.trace);
-  }
+  // A stop signal leaves no trace: destroying it removes its temporary.
+  screen::headless::stop_if_signalled();
+  // A trace that could not be written outranks how the run ended.
+  if (trace) trace->finish();
   return ending;
+}
+
+// Prints the help or the version; status 1 when standard output cannot take it.
+int print(std::string_view text) {
+  std::cout << text << std::flush;
+  if (std::cout && std::fflush(stdout) == 0) return 0;
+  std::cerr << kName << "cannot write to standard output: " << std::strerror(errno) << '\n';
+  return 1;
 }
 
 }  // namespace
@@ -156,20 +196,22 @@ screen::ProgramExit run(const Arguments& args) {
 int main(int argc, char** argv) {
   try {
     const Arguments args = parse_arguments(argc, argv);
-    if (!args.print.empty()) {
-      std::cout << args.print;
-      return 0;
-    }
+    if (!args.print.empty()) return print(args.print);
+    screen::headless::install_stop_signals();
     const screen::ProgramExit ending = run(args);
-    if (!ending.message.empty()) std::cerr << ending.message << '\n';
+    if (!ending.message.empty()) std::cerr << kName << ending.message << '\n';
     return ending.status;
   } catch (const UsageError& e) {
-    std::cerr << e.message << '\n' << kUsage;
+    std::cerr << kName << e.message << '\n' << kUsage;
   } catch (const screen::headless::KeyScriptError& e) {
-    std::cerr << e.what() << '\n' << kUsage;
+    std::cerr << kName << e.what() << '\n' << kUsage;
   } catch (const screen::ProgramExit& e) {
-    std::cerr << e.message << '\n';
+    if (!e.message.empty()) std::cerr << kName << e.message << '\n';
     return e.status;
+  } catch (const std::exception& e) {
+    // Nothing the run should meet (memory running out, say), but one line all the same.
+    std::cerr << kName << e.what() << '\n';
+    return 1;
   }
   return 2;
 }

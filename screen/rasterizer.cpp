@@ -14,14 +14,12 @@ void Rasterizer::plot(int x, int y) {
   }
 }
 
-void Rasterizer::segment(PixelPoint a, PixelPoint b) {
-  // Integer Bresenham over all eight octants. Coordinates are clamped to 16 bits, so the
-  // error terms fit comfortably in an int. A segment that lies wholly off the screen is
-  // skipped before walking its (possibly very long) length.
-  if ((a.x < 0 && b.x < 0) || (a.y < 0 && b.y < 0) || (a.x >= kWidth && b.x >= kWidth) ||
-      (a.y >= kHeight && b.y >= kHeight)) {
-    return;
-  }
+namespace {
+
+// Integer Bresenham over all eight octants from a to b, calling `put` with every point.
+// Coordinates are clamped to 16 bits, so the error terms fit comfortably in an int.
+template <class Put>
+void walk(PixelPoint a, PixelPoint b, Put put) {
   const int dx = std::abs(b.x - a.x);
   const int dy = -std::abs(b.y - a.y);
   const int sx = a.x < b.x ? 1 : -1;
@@ -30,7 +28,7 @@ void Rasterizer::segment(PixelPoint a, PixelPoint b) {
   int x = a.x;
   int y = a.y;
   for (;;) {
-    plot(x, y);
+    put(x, y);
     if (x == b.x && y == b.y) return;
     const int e2 = 2 * err;
     if (e2 >= dy) {
@@ -44,14 +42,44 @@ void Rasterizer::segment(PixelPoint a, PixelPoint b) {
   }
 }
 
+}  // namespace
+
+void Rasterizer::segment(PixelPoint a, PixelPoint b) {
+  // A segment that lies wholly off the screen is skipped before walking its (possibly very
+  // long) length; one whose ends are on it stays on it, and its points need no check.
+  if ((a.x < 0 && b.x < 0) || (a.y < 0 && b.y < 0) || (a.x >= kWidth && b.x >= kWidth) ||
+      (a.y >= kHeight && b.y >= kHeight)) {
+    return;
+  }
+  if (!Framebuffer::contains(a.x, a.y) || !Framebuffer::contains(b.x, b.y)) {
+    walk(a, b, [this](int x, int y) { plot(x, y); });
+  } else if (op_ == PixelOp::Overwrite) {
+    walk(a, b, [this](int x, int y) { target_.set(x, y, colour_); });
+  } else {
+    walk(a, b, [this](int x, int y) { target_.toggle(x, y, colour_); });
+  }
+}
+
+// A row or a column at a time: the rectangles of the animations are most of the lesson's
+// drawing.
 void Rasterizer::horizontal(int x1, int x2, int y) {
-  if (y < 0 || y >= kHeight) return;
-  for (int x = std::max(x1, 0); x <= std::min(x2, kWidth - 1); ++x) plot(x, y);
+  const int left = std::max(x1, 0), right = std::min(x2, kWidth - 1);
+  if (y < 0 || y >= kHeight || left > right) return;
+  if (op_ == PixelOp::Overwrite) {
+    target_.set_row(left, right, y, colour_);
+  } else {
+    target_.toggle_row(left, right, y, colour_);
+  }
 }
 
 void Rasterizer::vertical(int x, int y1, int y2) {
-  if (x < 0 || x >= kWidth) return;
-  for (int y = std::max(y1, 0); y <= std::min(y2, kHeight - 1); ++y) plot(x, y);
+  const int top = std::max(y1, 0), bottom = std::min(y2, kHeight - 1);
+  if (x < 0 || x >= kWidth || top > bottom) return;
+  if (op_ == PixelOp::Overwrite) {
+    target_.set_column(x, top, bottom, colour_);
+  } else {
+    target_.toggle_column(x, top, bottom, colour_);
+  }
 }
 
 void Rasterizer::rectangle_outline(PixelPoint a, PixelPoint b) {

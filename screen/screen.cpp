@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -35,25 +37,44 @@ void draw_glyph_part(Frame& frame, const font::Glyph& glyph, std::uint8_t colour
   }
 }
 
-// The drawing through the palette, four bytes a pixel.
-const std::array<std::array<std::uint8_t, Frame::kBytesPerPixel>, 16>& rgba_table() {
-  static const auto table = [] {
-    std::array<std::array<std::uint8_t, Frame::kBytesPerPixel>, 16> rgba{};
-    for (std::size_t i = 0; i < rgba.size(); ++i)
-      rgba[i] = {kPalette[i].r, kPalette[i].g, kPalette[i].b, 0xFF};
-    return rgba;
-  }();
+// The drawing through the palette two pixels at a time, the cost of composing being mostly
+// here: entry `first | second << 4` holds the RGBA bytes of both.
+using PixelPair = std::array<std::uint8_t, 2 * Frame::kBytesPerPixel>;
+constexpr std::array<PixelPair, 256> make_pair_table() {
+  std::array<PixelPair, 256> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const Rgb& first = kPalette[i & 0x0F];
+    const Rgb& second = kPalette[i >> 4];
+    table[i] = {first.r, first.g, first.b, 0xFF, second.r, second.g, second.b, 0xFF};
+  }
   return table;
 }
+constexpr std::array<PixelPair, 256> kPixelPairs = make_pair_table();
 
 void draw_pixels(Frame& frame, const std::uint8_t* drawing, int x, int y, int width) {
-  const auto& table = rgba_table();
   const std::size_t first = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
+  const std::size_t end = first + static_cast<std::size_t>(width);
   std::uint8_t* out = frame.rgba.data() + first * Frame::kBytesPerPixel;
-  for (std::size_t i = first; i < first + static_cast<std::size_t>(width);
-       ++i, out += Frame::kBytesPerPixel) {
-    std::memcpy(out, table[drawing[i] & 0x0F].data(), Frame::kBytesPerPixel);
+  std::size_t i = first;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight pixels at a time, their pairs' indices made in one word: byte 2k of
+    // `nibbles | nibbles >> 4` is pixel 2k | pixel 2k+1 << 4.
+    for (; i + 8 <= end; i += 8, out += 8 * Frame::kBytesPerPixel) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, drawing + i, sizeof word);
+      word &= 0x0F0F0F0F0F0F0F0Fu;
+      word |= word >> 4;
+      for (int pair = 0; pair < 4; ++pair) {
+        std::memcpy(out + pair * 2 * Frame::kBytesPerPixel,
+                    kPixelPairs[(word >> (16 * pair)) & 0xFF].data(), 2 * Frame::kBytesPerPixel);
+      }
+    }
   }
+  for (; i + 1 < end; i += 2, out += 2 * Frame::kBytesPerPixel) {
+    const std::size_t pair = (drawing[i] & 0x0Fu) | (drawing[i + 1] & 0x0Fu) << 4;
+    std::memcpy(out, kPixelPairs[pair].data(), 2 * Frame::kBytesPerPixel);
+  }
+  if (i < end) std::memcpy(out, kPixelPairs[drawing[i] & 0x0Fu].data(), Frame::kBytesPerPixel);
 }
 
 // The glyph pixels that fall in text cell `column`, `row`: a single-byte glyph, or the left

@@ -4,8 +4,9 @@
 #   - the event-service benchmarks, with the cost of kikaku's design (an inline count, the
 #     window's events at frame points) against a frontend that takes SDL's events at every
 #     service, and their ratio;
-#   - a whole four-sheet run of kikaku-record: wall time (mean of RUNS runs) and peak memory;
-#   - the same run writing its animated GIF (--gif): wall time (mean of RUNS runs) and size;
+#   - a whole four-sheet run of kikaku-record: wall time (median of RUNS runs, the process's
+#     start included) and peak memory;
+#   - the same run writing its animated GIF (--gif): wall time (median of RUNS runs) and size;
 #   - the same run with --realtime against the lesson's nominal length (its pauses' event
 #     services at a microsecond each).
 #
@@ -27,6 +28,20 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 now_ns() { date +%s%N; }
+
+# median_ms COMMAND...: the median wall time of RUNS runs of COMMAND in milliseconds, timed
+# with bash's own clock (a `date` process around each run would be timed with it).
+median_ms() {
+  local i start
+  local -a times=()
+  for ((i = 0; i < runs; i++)); do
+    start=$EPOCHREALTIME
+    "$@" || return 1
+    times+=("$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", (b - a) * 1000 }')")
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 }
+    END { printf "%.1f", NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
+}
 
 # figure NAME VALUE [TARGET [VERDICT]]
 figure() {
@@ -59,20 +74,12 @@ whole_ns=$(cpu_ns BM_WholeRun_median)
 
 echo
 echo "== whole run: $record --keys '$keys'"
-total_ns=0
-for ((i = 0; i < runs; i++)); do
-  start=$(now_ns)
-  "$record" --keys "$keys" || { echo "bench: kikaku-record failed" >&2; exit 1; }
-  total_ns=$((total_ns + $(now_ns) - start))
-done
+"$record" --keys "$keys" || { echo "bench: kikaku-record failed" >&2; exit 1; }  # warm-up
+whole_ms=$(median_ms "$record" --keys "$keys") || { echo "bench: kikaku-record failed" >&2; exit 1; }
 peak_kb=$(command time -f '%M' "$record" --keys "$keys" 2>&1 >/dev/null | tail -n 1)
 echo "--gif: the same run, writing its GIF"
-gif_ns=0
-for ((i = 0; i < runs; i++)); do
-  start=$(now_ns)
-  "$record" --keys "$keys" --gif "$scratch/run.gif" || { echo "bench: kikaku-record --gif failed" >&2; exit 1; }
-  gif_ns=$((gif_ns + $(now_ns) - start))
-done
+gif_ms=$(median_ms "$record" --keys "$keys" --gif "$scratch/run.gif") ||
+  { echo "bench: kikaku-record --gif failed" >&2; exit 1; }
 gif_bytes=$(stat -c %s "$scratch/run.gif")
 "$record" --keys "$keys" --trace "$scratch/trace"
 services=$(awk '$1 == "check_events" { s += $2 } END { print s }' "$scratch/trace")
@@ -94,12 +101,11 @@ figure "ratio naive / kikaku" "$(awk -v a="$naive" -v b="$framed" 'BEGIN { print
 figure "whole run in the process (BM_WholeRun)" \
   "$(awk -v t="$whole_ns" 'BEGIN { printf "%.1f ms", t / 1e6 }')" "<= 10 ms" \
   "$(verdict "$whole_ns <= 10e6")"
-figure "whole run, wall time with start-up (mean of $runs)" \
-  "$(awk -v ns="$total_ns" -v n="$runs" 'BEGIN { printf "%.1f ms", ns / n / 1e6 }')"
+figure "whole run, wall time with start-up (median of $runs)" "$whole_ms ms" "<= 10 ms" \
+  "$(verdict "$whole_ms <= 10")"
 figure "whole run, peak memory (max RSS)" "$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f MB", kb / 1024 }')" \
   "<= 10 MB" "$(verdict "$peak_kb <= 10240")"
-gif_ms=$(awk -v ns="$gif_ns" -v n="$runs" 'BEGIN { printf "%.1f", ns / n / 1e6 }')
-figure "whole run with --gif, wall time (mean of $runs)" "$gif_ms ms" "<= 1 s" \
+figure "whole run with --gif, wall time (median of $runs)" "$gif_ms ms" "<= 1 s" \
   "$(verdict "$gif_ms <= 1000")"
 figure "whole run with --gif, the GIF's size" \
   "$(awk -v b="$gif_bytes" 'BEGIN { printf "%.0f KB", b / 1024 }')" "<= 1 MB" \

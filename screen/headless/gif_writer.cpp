@@ -3,11 +3,9 @@
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <system_error>
 
 #include "screen/palette.h"
 
@@ -70,9 +68,10 @@ int write_bytes(GifFileType* gif, const GifByteType* bytes, int length) {
                                       static_cast<std::FILE*>(gif->UserData)));
 }
 
-// giflib's reason, or the system's for a failed write.
-GifError error_of(int code) {
-  if (code == E_GIF_ERR_WRITE_FAILED && errno != 0) return GifError(std::strerror(errno));
+// giflib's reason, or the system's for a failed write (`write_error`, when known).
+GifError error_of(int code, int write_error) {
+  if ((code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_DISK_IS_FULL) && write_error != 0)
+    return GifError(std::strerror(write_error));
   return GifError(GifErrorString(code));
 }
 
@@ -86,12 +85,12 @@ GifWriter::GifWriter(const std::filesystem::path& path) try
     : file_(path), latest_(std::make_unique<Canvas>()), shown_(std::make_unique<Canvas>()) {
   int error = 0;
   gif_.reset(EGifOpen(file_.stream(), write_bytes, &error));
-  if (!gif_) throw error_of(error);
+  if (!gif_) throw error_of(error, file_.write_error());
   EGifSetGifVersion(gif_.get(), true);
   put_screen();
   put_looping();
-} catch (const std::system_error& e) {
-  throw GifError(e.code().message());
+} catch (const OutputError& e) {
+  throw GifError(e.what());
 }
 
 GifWriter::~GifWriter() = default;
@@ -117,11 +116,12 @@ void GifWriter::finish(double seconds) {
   settle();
   write(*pending_, std::max(centiseconds(seconds) - pending_->start, 0LL));
   int error = 0;
-  if (EGifCloseFile(gif_.release(), &error) == GIF_ERROR) throw error_of(error);
+  if (EGifCloseFile(gif_.release(), &error) == GIF_ERROR)
+    throw error_of(error, file_.write_error());
   try {
     file_.commit();
-  } catch (const std::system_error& e) {
-    throw GifError(e.code().message());
+  } catch (const OutputError& e) {
+    throw GifError(e.what());
   }
 }
 
@@ -199,7 +199,7 @@ void GifWriter::put_looping() {
 }
 
 void GifWriter::check(int result) const {
-  if (result == GIF_ERROR) throw error_of(gif_->Error);
+  if (result == GIF_ERROR) throw error_of(gif_->Error, file_.write_error());
 }
 
 }  // namespace screen::headless

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "screen/program_exit.h"
+#include "stop_signals.h"
 
 namespace screen::headless {
 
@@ -24,8 +25,9 @@ HeadlessFrontend::HeadlessFrontend(Options options)
       hold_(options.hold),
       describe_(std::move(options.describe)),
       realtime_(options.realtime) {
-  if (options.shots) shots_.emplace(std::move(*options.shots));
+  // The GIF's path is checked before earlier shots go, so that a refused run removes none.
   if (gif_path_) write_gif([this] { gif_.emplace(*gif_path_); });
+  if (options.shots) shots_.emplace(std::move(*options.shots));
 }
 
 template <class Step>
@@ -38,11 +40,18 @@ void HeadlessFrontend::write_gif(Step step) {
 }
 
 void HeadlessFrontend::finish_gif(double virtual_seconds) {
+  stop_if_signalled();
   write_gif([&] { gif_->finish(virtual_seconds + held_); });
   gif_.reset();
 }
 
+void HeadlessFrontend::poll(InputSink& sink) {
+  stop_if_signalled();
+  keys_.service(sink);
+}
+
 void HeadlessFrontend::wait(InputSink& sink, const ReadInfo& read) {
+  stop_if_signalled();
   if (keys_.next_for_read(sink)) return;
   // The read's own hold is already counted; the GIF ends at the read's time.
   if (gif_) finish_gif(read.virtual_seconds);

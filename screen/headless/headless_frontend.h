@@ -12,6 +12,9 @@
 // `hold` seconds, and the last screen as long: later pictures come that much later. The GIF
 // is put in place when the program ends, and also when the keys run out (it then ends with
 // the read where they did); a run that fails otherwise leaves none.
+//
+// A stop signal (see stop_signals.h) ends the run at the next poll, wait or file to put in
+// place with ProgramExit{128 + n}, and no GIF.
 
 #include <filesystem>
 #include <functional>
@@ -43,11 +46,11 @@ class HeadlessFrontend final : public Frontend {
     std::function<std::string(const ReadInfo&)> describe = describe_read;
   };
 
-  // Creates the shots directory and starts the GIF. Throws ProgramExit (status 1) when it
-  // cannot.
+  // Starts the GIF and creates the shots directory, without the shots of an earlier run.
+  // Throws ProgramExit (status 1) when it cannot.
   explicit HeadlessFrontend(Options options);
 
-  void poll(InputSink& sink) override { keys_.service(sink); }
+  void poll(InputSink& sink) override;
   void wait(InputSink& sink, const ReadInfo& read) override;
 
   void present(const FrameUpdate& update) override;

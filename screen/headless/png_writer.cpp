@@ -2,11 +2,10 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
+
+#include "replacing_file.h"
 
 namespace screen::headless {
 
@@ -23,35 +22,30 @@ std::vector<std::uint8_t> rgb_of(const Frame& frame) {
   return rgb;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-[[noreturn]] void fail_with_errno() {
-  throw PngError(std::strerror(errno));
-}
-
 }  // namespace
 
 void write_png(const std::filesystem::path& path, const Frame& frame) {
   const std::vector<std::uint8_t> rgb = rgb_of(frame);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) fail_with_errno();
-
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kWidth;
-  image.height = kHeight;
-  image.format = PNG_FORMAT_RGB;
-  const int written = png_image_write_to_stdio(&image, file.get(), 0, rgb.data(),
-                                               static_cast<png_int_32>(kRgbPitch), nullptr);
-  if (written == 0) {
-    const std::string message = image.message;
-    png_image_free(&image);
-    throw PngError(message);
+  try {
+    ReplacingFile file(path);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kWidth;
+    image.height = kHeight;
+    image.format = PNG_FORMAT_RGB;
+    const int written = png_image_write_to_stdio(&image, file.stream(), 0, rgb.data(),
+                                                 static_cast<png_int_32>(kRgbPitch), nullptr);
+    if (written == 0) {
+      // libpng says only "Write Error" for a failed write; the system's reason says more.
+      const std::string message =
+          file.write_error() != 0 ? std::strerror(file.write_error()) : image.message;
+      png_image_free(&image);
+      throw PngError(message);
+    }
+    file.commit();
+  } catch (const OutputError& error) {
+    throw PngError(error.what());
   }
-  // fclose flushes what the stream still holds: a full disk shows here.
-  if (std::fclose(file.release()) != 0) fail_with_errno();
 }
 
 }  // namespace screen::headless

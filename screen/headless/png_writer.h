@@ -14,7 +14,8 @@ class PngError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Writes `frame` to `path`, replacing any file there. Throws PngError.
+// Writes `frame` to `path`, beside it and renamed into place, replacing a regular file there
+// (see ReplacingFile for what is refused). Throws PngError.
 void write_png(const std::filesystem::path& path, const Frame& frame);
 
 }  // namespace screen::headless

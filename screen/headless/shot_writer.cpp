@@ -1,16 +1,27 @@
 #include "shot_writer.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "png_writer.h"
+#include "replacing_file.h"
 #include "screen/program_exit.h"
 
 namespace screen::headless {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kExtension = ".png";
 
 std::string shot_name(unsigned number) {
   char name[32];
@@ -18,23 +29,59 @@ std::string shot_name(unsigned number) {
   return name;
 }
 
+[[noreturn]] void fail_at(const fs::path& path, const std::string& why) {
+  throw ProgramExit{1, "cannot write the shot " + path.string() + ": " + why};
+}
+
 }  // namespace
 
-ShotWriter::ShotWriter(std::filesystem::path directory) : directory_(std::move(directory)) {
+bool is_shot_name(std::string_view name) {
+  if (name.size() <= kExtension.size() || !name.ends_with(kExtension)) return false;
+  const std::string_view digits = name.substr(0, name.size() - kExtension.size());
+  unsigned number = 0;
+  const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  return error == std::errc{} && stop == digits.data() + digits.size() && number > 0 &&
+         shot_name(number) == name;
+}
+
+ShotWriter::ShotWriter(fs::path directory) : directory_(std::move(directory)) {
   std::error_code error;
-  std::filesystem::create_directories(directory_, error);
-  if (error || !std::filesystem::is_directory(directory_)) {
+  fs::create_directories(directory_, error);
+  if (error || !fs::is_directory(directory_)) {
     const std::string why = error ? error.message() : "not a directory";
     throw ProgramExit{1, "cannot create the shots directory " + directory_.string() + ": " + why};
+  }
+  remove_earlier_shots();
+}
+
+void ShotWriter::remove_earlier_shots() const {
+  std::vector<fs::path> shots;
+  std::error_code error;
+  for (fs::directory_iterator entry(directory_, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (!is_shot_name(entry->path().filename().string())) continue;
+    try {
+      if (check_replaceable(entry->path())) shots.push_back(entry->path());
+    } catch (const OutputError& refused) {
+      fail_at(entry->path(), refused.what());
+    }
+  }
+  if (error) {
+    throw ProgramExit{
+        1, "cannot read the shots directory " + directory_.string() + ": " + error.message()};
+  }
+  // unlink, never rmdir: a name that has become a directory since the check stays.
+  for (const fs::path& shot : shots) {
+    if (unlink(shot.c_str()) != 0 && errno != ENOENT) fail_at(shot, std::strerror(errno));
   }
 }
 
 void ShotWriter::take(const Frame& frame) {
-  const std::filesystem::path path = directory_ / shot_name(next_);
+  const fs::path path = directory_ / shot_name(next_);
   try {
     write_png(path, frame);
   } catch (const PngError& error) {
-    throw ProgramExit{1, "cannot write the shot " + path.string() + ": " + error.what()};
+    fail_at(path, error.what());
   }
   ++next_;
 }

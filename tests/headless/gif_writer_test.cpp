@@ -160,9 +160,10 @@ TEST_F(GifWriterTest, LeavesNothingWhenItFailsOrIsNotFinished) {
   }
   EXPECT_TRUE(files().empty());
 
-  fs::create_directory(dir_ / "taken.gif");
+  // The name taken by a directory while the GIF was written.
   GifWriter writer(dir_ / "taken.gif");
   writer.add(*frame, std::span(&kWhole, 1), 0);
+  fs::create_directory(dir_ / "taken.gif");
   EXPECT_THROW(writer.finish(1), GifError);
   EXPECT_EQ(files(), std::vector<fs::path>{dir_ / "taken.gif"});
 }

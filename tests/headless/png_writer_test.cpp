@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "png_reader.h"
 
 namespace screen::headless {
@@ -17,12 +22,17 @@ std::filesystem::path temp_path(const char* name) {
   return std::filesystem::path(testing::TempDir()) / name;
 }
 
-TEST(PngWriter, WritesEveryPixelAsRgb) {
+// A pattern that tells rows, columns and channels apart; alpha is not written.
+std::unique_ptr<Frame> pattern_frame() {
   auto frame = std::make_unique<Frame>();
-  // A pattern that tells rows, columns and channels apart; alpha is not written.
   for (std::size_t i = 0; i < frame->rgba.size(); ++i) {
     frame->rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 0 : (i * 7 + i / Frame::kPitch) % 251);
   }
+  return frame;
+}
+
+TEST(PngWriter, WritesEveryPixelAsRgb) {
+  const auto frame = pattern_frame();
   const auto path = temp_path("pattern.png");
   write_png(path, *frame);
 
@@ -44,10 +54,25 @@ TEST(PngWriter, ReportsAFileThatCannotBeCreated) {
   EXPECT_THROW(write_png(file / "0001.png", *frame), PngError);
 }
 
-TEST(PngWriter, ReportsAWriteThatFails) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  auto frame = std::make_unique<Frame>();
-  EXPECT_THROW(write_png("/dev/full", *frame), PngError);
+TEST(PngWriter, ReportsAWriteThatFailsAndLeavesTheFileThatWasThere) {
+  const auto dir = temp_path("png-write-fails");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "0001.png") << "earlier";
+  const auto frame = pattern_frame();
+  try {
+    const kikaku_test::FileSizeLimit limit(1024);
+    write_png(dir / "0001.png", *frame);
+    ADD_FAILURE() << "no error";
+  } catch (const PngError& e) {
+    EXPECT_STREQ(e.what(), std::strerror(EFBIG));
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  std::ifstream in(dir / "0001.png");
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "earlier");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-# The README's animation, made again with the command the README shows and compared byte for
-# byte with the committed one, so that it never shows an older lesson. After a deliberate
-# change of the picture, look at the new GIF and copy it over docs/lesson.gif.
+# The README's animation, made again with the command the README shows and compared with the
+# committed one by what they show, frame by frame, picture and delay (not by their bytes,
+# which another giflib may compress otherwise), so that it never shows an older lesson. After
+# a deliberate change of the picture, look at the new GIF and copy it over docs/lesson.gif.
 #
-# cmake -DRECORD=kikaku-record -DSOURCE=source-dir -DOUTPUT=new.gif -P readme_gif.cmake
+# cmake -DRECORD=kikaku-record -DCOMPARE=compare_gifs -DSOURCE=source-dir -DOUTPUT=new.gif
+#       -P readme_gif.cmake
 file(READ ${SOURCE}/README.md readme)
 string(REGEX MATCH "record --keys '([^']*)' --gif docs/lesson.gif --hold ([0-9.]+)" command
        "${readme}")
@@ -15,9 +17,9 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "kikaku-record ${command} ended with status ${status}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT} ${SOURCE}/docs/lesson.gif
-                RESULT_VARIABLE differs)
-if(differs)
-  message(FATAL_ERROR "${OUTPUT} differs from docs/lesson.gif: look at it, and if the change "
-                      "is meant, copy it there")
+execute_process(COMMAND ${COMPARE} ${OUTPUT} ${SOURCE}/docs/lesson.gif
+                RESULT_VARIABLE differs OUTPUT_VARIABLE why ERROR_VARIABLE why)
+if(NOT differs EQUAL 0)
+  message(FATAL_ERROR "${why}look at ${OUTPUT}, and if the change is meant, copy it over "
+                      "docs/lesson.gif")
 endif()

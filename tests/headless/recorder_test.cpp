@@ -2,15 +2,22 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,29 +98,60 @@ class Recorder : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  Outcome record(const std::vector<std::string>& args) const {
-    std::vector<std::string> argv_text{KIKAKU_RECORD};
+  // Starts the recorder with `args` after `before` (a shell that then runs it, say); its
+  // standard output goes to `out`, dir_/stdout unless given, and standard error to
+  // dir_/stderr.
+  pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& before = {},
+              const fs::path& out = {}) const {
+    std::vector<std::string> argv_text = before;
+    argv_text.push_back(KIKAKU_RECORD);
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argv_text) argv.push_back(arg.data());
     argv.push_back(nullptr);
 
-    const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+    const fs::path out_path = out.empty() ? dir_ / "stdout" : out, err = dir_ / "stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+
+  // Waits for the recorder started as `pid`; its status (128 + n for signal n) and output.
+  Outcome finish(pid_t pid) const {
     Outcome run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    if (pid > 0) {
       int status = 0;
       waitpid(pid, &status, 0);
       run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = read_file(out);
-    run.err = read_file(err);
+    if (fs::exists(dir_ / "stdout")) run.out = read_file(dir_ / "stdout");
+    run.err = read_file(dir_ / "stderr");
+    fs::remove(dir_ / "stdout");
+    fs::remove(dir_ / "stderr");
     return run;
+  }
+
+  Outcome record(const std::vector<std::string>& args) const { return finish(start(args)); }
+
+  // A run whose files may not grow past `bytes` (a write beyond fails with EFBIG).
+  Outcome record_limited(const std::vector<std::string>& args, int bytes) const {
+    const std::string limit = "ulimit -f " + std::to_string(bytes / 512);
+    return finish(start(args, {"/bin/sh", "-c", limit + "; trap '' XFSZ; exec \"$0\" \"$@\""}));
+  }
+
+  // The names in dir_, sorted.
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
   }
 
   fs::path dir_;
@@ -141,13 +179,14 @@ TEST_P(RecorderArguments, AreRefusedWithTheUsageAndStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecorderArguments,
-    testing::Values(BadArguments{{"--bogus"}, "unknown argument --bogus"},
-                    BadArguments{{"--keys", "a", "extra"}, "unknown argument extra"},
-                    BadArguments{{"--keys"}, "--keys needs a value"},
-                    BadArguments{{"--keys", "a <Nope>"},
-                                 "unknown key name <Nope> at character 3 of the keys"},
-                    BadArguments{{"--keys", "a [b"}, "unclosed [ at character 3 of the keys"},
-                    BadArguments{{"--keys", "<CR"}, "unclosed < at character 1 of the keys"}));
+    testing::Values(
+        BadArguments{{"--bogus"}, "kikaku-record: unknown argument --bogus"},
+        BadArguments{{"--keys", "a", "extra"}, "kikaku-record: unknown argument extra"},
+        BadArguments{{"--keys"}, "kikaku-record: --keys needs a value"},
+        BadArguments{{"--keys", "a <Nope>"},
+                     "kikaku-record: unknown key name <Nope> at character 3 of the keys"},
+        BadArguments{{"--keys", "a [b"}, "kikaku-record: unclosed [ at character 3 of the keys"},
+        BadArguments{{"--keys", "<CR"}, "kikaku-record: unclosed < at character 1 of the keys"}));
 
 TEST_F(Recorder, HelpAndVersionPrintAndSucceedWithoutRunning) {
   struct Case {
@@ -167,16 +206,26 @@ TEST_F(Recorder, HelpAndVersionPrintAndSucceedWithoutRunning) {
   }
 }
 
+TEST_F(Recorder, HelpOrVersionThatCannotBeWrittenEndsWithStatus1) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const char* option : {"--help", "--version"}) {
+    const Outcome run = finish(start({option}, {}, "/dev/full"));
+    EXPECT_EQ(run.status, 1) << option;
+    EXPECT_EQ(run.err, "kikaku-record: cannot write to standard output: " +
+                           std::string(std::strerror(ENOSPC)) + "\n");
+  }
+}
+
 TEST_F(Recorder, NamesTheReadWhereTheKeysRanOut) {
   struct Case {
     std::string keys;
     const char* message;
   };
-  for (const Case& c :
-       {Case{"", "keys ran out at a key wait\n"}, Case{"a b", "keys ran out at a key wait\n"},
-        Case{"a b c", "keys ran out at the continue menu\n"},
-        Case{"a b c 1", "keys ran out at the continue menu\n"},
-        Case{"a b c 2<CR>", "keys ran out at the final menu\n"}}) {
+  for (const Case& c : {Case{"", "kikaku-record: keys ran out at a key wait\n"},
+                        Case{"a b", "kikaku-record: keys ran out at a key wait\n"},
+                        Case{"a b c", "kikaku-record: keys ran out at the continue menu\n"},
+                        Case{"a b c 1", "kikaku-record: keys ran out at the continue menu\n"},
+                        Case{"a b c 2<CR>", "kikaku-record: keys ran out at the final menu\n"}}) {
     const Outcome run = record({"--keys", c.keys});
     EXPECT_EQ(run.status, 3) << c.keys;
     EXPECT_EQ(run.err, c.message) << c.keys;
@@ -186,7 +235,7 @@ TEST_F(Recorder, NamesTheReadWhereTheKeysRanOut) {
 TEST_F(Recorder, WithoutKeysRunsOutAtTheFirstRead) {
   const Outcome run = record({});
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.err, "keys ran out at a key wait\n");
+  EXPECT_EQ(run.err, "kikaku-record: keys ran out at a key wait\n");
 }
 
 TEST_F(Recorder, AFullRunEndsWithStatus0AndAShotAtEveryReadAndAtTheEnd) {
@@ -252,29 +301,198 @@ TEST_F(Recorder, BusyKeysArePendingDuringTheAnimationThatFollows) {
 
 TEST_F(Recorder, AShotOrATraceThatCannotBeWrittenEndsTheRunWithStatus1AndOneLine) {
   std::ofstream(dir_ / "file") << "x";
-  fs::create_directories(dir_ / "taken" / "0002.png");  // the second shot cannot be a file
   struct Case {
     std::vector<std::string> args;
     std::string message;  // how standard error starts
   };
-  const std::string file = (dir_ / "file").string(), taken = (dir_ / "taken").string();
-  std::vector<Case> cases{
-      {{"--shots", file + "/shots"}, "cannot create the shots directory " + file + "/shots: "},
-      {{"--shots", taken}, "cannot write the shot " + taken + "/0002.png: "},
-      {{"--trace", file + "/trace.txt"}, "cannot write the trace " + file + "/trace.txt: "},
+  const std::string file = (dir_ / "file").string();
+  const std::vector<Case> cases{
+      {{"--shots", file + "/shots"},
+       "kikaku-record: cannot create the shots directory " + file + "/shots: "},
+      {{"--trace", file + "/trace.txt"},
+       "kikaku-record: cannot write the trace " + file + "/trace.txt: Not a directory"},
   };
-  if (fs::exists("/dev/full"))
-    cases.push_back({{"--trace", "/dev/full"}, "cannot write the trace /dev/full: "});
-  for (Case& c : cases) {
+  for (Case c : cases) {
     c.args.insert(c.args.end(), {"--keys", kFullRun});
     const Outcome run = record(c.args);
     EXPECT_EQ(run.status, 1) << c.args[1];
     EXPECT_EQ(lines_of(run.err).size(), 1u) << run.err;
     EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
   }
-  // The run stopped at the shot that failed.
-  EXPECT_TRUE(fs::exists(dir_ / "taken" / "0001.png"));
-  EXPECT_FALSE(fs::exists(dir_ / "taken" / "0003.png"));
+}
+
+// What a path holds, as far as a run may change it: its kind, and a file's or a link's
+// target's bytes.
+std::string state_of(const fs::path& path) {
+  const fs::file_status status = fs::symlink_status(path);
+  std::string state = std::to_string(static_cast<int>(status.type()));
+  if (status.type() == fs::file_type::symlink) {
+    state += " -> " + fs::read_symlink(path).string();
+    if (fs::exists(path)) state += " " + read_file(path);
+  }
+  if (status.type() == fs::file_type::regular) state += " " + read_file(path);
+  if (status.type() == fs::file_type::directory) {
+    for (const auto& entry : fs::directory_iterator(path))
+      state += " " + entry.path().filename().string();
+  }
+  if (status.type() == fs::file_type::character) {
+    struct stat device {};
+    if (stat(path.c_str(), &device) == 0) state += " " + std::to_string(device.st_rdev);
+  }
+  return state;
+}
+
+struct Refused {
+  const char* name;                                   // of the case
+  const char* reason;                                 // at the end of the message
+  std::function<fs::path(const fs::path& dir)> make;  // puts it in `dir`, returns its path
+};
+void PrintTo(const Refused& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RecorderRefuses : public Recorder, public testing::WithParamInterface<Refused> {};
+
+// Each file the recorder writes, at a path that holds something other than a regular file it
+// may replace: refused before the run, with one line, and left as it was.
+TEST_P(RecorderRefuses, APathThatHoldsAnythingButAWritableFile) {
+  struct Output {
+    const char* option;
+    const char* what;  // as the message names it
+  };
+  for (const Output output :
+       {Output{"--gif", "GIF"}, Output{"--trace", "trace"}, Output{"--shots", "shot"}}) {
+    SCOPED_TRACE(output.option);
+    const fs::path place = dir_ / "place";
+    fs::remove_all(place);
+    fs::create_directories(place);
+    // For the shots, the path of the first shot; an earlier shot beside it must stay too.
+    const bool shots = output.option == std::string("--shots");
+    if (shots) std::ofstream(place / "0002.png") << "an earlier shot";
+    const fs::path path = GetParam().make(place);
+    if (shots && path.parent_path() != place) continue;  // no such thing in a directory here
+    const std::string before = state_of(place) + "|" + state_of(path);
+
+    std::vector<std::string> args{output.option, (shots ? place : path).string(), "--keys",
+                                  kFullRun};
+    // A GIF started before the refusal goes with it.
+    if (output.option != std::string("--gif"))
+      args.insert(args.end(), {"--gif", (dir_ / "run.gif").string()});
+    const Outcome run = record(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("kikaku-record: cannot write the ") + output.what + " " +
+                           path.string() + ": " + GetParam().reason + "\n");
+    EXPECT_EQ(state_of(place) + "|" + state_of(path), before);
+    EXPECT_EQ(names(), std::vector<std::string>{"place"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecorderRefuses,
+    testing::Values(Refused{"a link to a file", "is a symbolic link",
+                            [](const fs::path& dir) {
+                              std::ofstream(dir / "target") << "kept";
+                              fs::create_symlink("target", dir / "0001.png");
+                              return dir / "0001.png";
+                            }},
+                    Refused{"a link to nothing", "is a symbolic link",
+                            [](const fs::path& dir) {
+                              fs::create_symlink("nowhere", dir / "0001.png");
+                              return dir / "0001.png";
+                            }},
+                    Refused{"a FIFO", "is a FIFO",
+                            [](const fs::path& dir) {
+                              mkfifo((dir / "0001.png").c_str(), 0644);
+                              return dir / "0001.png";
+                            }},
+                    Refused{"a directory", "is a directory",
+                            [](const fs::path& dir) {
+                              fs::create_directories(dir / "0001.png" / "inside");
+                              return dir / "0001.png";
+                            }},
+                    Refused{"a device", "is a device",
+                            [](const fs::path&) { return fs::path("/dev/null"); }},
+                    Refused{"a read-only file", "is read-only", [](const fs::path& dir) {
+                              std::ofstream(dir / "0001.png") << "kept";
+                              fs::permissions(dir / "0001.png",
+                                              fs::perms::owner_read | fs::perms::group_read);
+                              return dir / "0001.png";
+                            }}));
+
+// A write that fails (here: past a limit of the file's size) ends the run with the system's
+// reason, and leaves the file that was there and no temporary.
+TEST_F(Recorder, AWriteThatFailsLeavesTheFileThatWasThere) {
+  struct Case {
+    const char* option;
+    const char* what;
+    const char* file;  // in dir_
+  };
+  for (const Case c : {Case{"--gif", "GIF", "run.gif"}, Case{"--trace", "trace", "trace.txt"},
+                       Case{"--shots", "shot", "0001.png"}}) {
+    std::ofstream(dir_ / c.file) << "earlier";
+    const bool shots = c.option == std::string("--shots");
+    const Outcome run = record_limited(
+        {c.option, (shots ? dir_ : dir_ / c.file).string(), "--keys", kFullRun}, 1024);
+    EXPECT_EQ(run.status, 1) << c.option;
+    EXPECT_EQ(run.err, std::string("kikaku-record: cannot write the ") + c.what + " " +
+                           (dir_ / c.file).string() + ": " + std::strerror(EFBIG) + "\n");
+    // An earlier shot goes before the run, as every shot of an earlier run does.
+    EXPECT_EQ(names(), shots ? std::vector<std::string>{} : std::vector<std::string>{c.file});
+    if (!shots) {
+      EXPECT_EQ(read_file(dir_ / c.file), "earlier");
+    }
+    fs::remove(dir_ / c.file);
+  }
+}
+
+TEST_F(Recorder, TheShotsOfAnEarlierLongerRunGoFirstAndNothingElse) {
+  const fs::path shots = dir_ / "shots";
+  fs::create_directories(shots);
+  const std::vector<std::string> others{"0000.png",     "00001.png", "1.png",
+                                        "0001.png.bak", "0001.PNG",  "notes.txt"};
+  for (const std::string& name : others) std::ofstream(shots / name) << "mine";
+  for (const char* name : {"0001.png", "0005.png", "0017.png", "12345.png"})
+    std::ofstream(shots / name) << "an earlier shot";
+
+  const Outcome run = record({"--keys", "a b c", "--shots", shots.string()});
+  EXPECT_EQ(run.status, 3);
+  std::vector<std::string> expected = others;
+  for (const char* name : {"0001.png", "0002.png", "0003.png", "0004.png"}) {
+    expected.push_back(name);
+    EXPECT_TRUE(kikaku_test::read_png(shots / name)) << name;
+  }
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(shots))
+    found.push_back(entry.path().filename().string());
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, expected);
+  for (const std::string& name : others) EXPECT_EQ(read_file(shots / name), "mine") << name;
+}
+
+// A stop signal ends the run with 128 + its number and no file of the run, not even a
+// temporary; the file that was at the trace's place stays as it was.
+TEST_F(Recorder, AStopSignalRemovesWhatTheRunWasWriting) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    std::ofstream(dir_ / "trace.txt") << "earlier";
+    const pid_t pid = start({"--realtime", "--gif", (dir_ / "run.gif").string(), "--trace",
+                             (dir_ / "trace.txt").string(), "--shots", (dir_ / "shots").string()});
+    ASSERT_GT(pid, 0);
+    // The temporaries are there once the run has started, with the signals caught.
+    const auto started = [&] { return gifs_under(dir_).size() == 1; };
+    for (int tries = 0; tries < 1000 && !started(); ++tries) usleep(10'000);
+    ASSERT_TRUE(started());
+    usleep(100'000);  // into the title's animation
+    kill(pid, signal);
+    const Outcome run = finish(pid);
+    EXPECT_EQ(run.status, 128 + signal);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(names(), (std::vector<std::string>{"shots", "trace.txt"}));
+    EXPECT_EQ(read_file(dir_ / "trace.txt"), "earlier");
+    EXPECT_TRUE(fs::is_empty(dir_ / "shots"));
+    fs::remove_all(dir_ / "shots");
+  }
 }
 
 // A hold longer than any stretch of the lesson without a change tells the held pictures.
@@ -329,7 +547,7 @@ TEST_F(Recorder, AGifEndsAtTheReadWhereTheKeysRanOut) {
   const Outcome run = record({"--keys", "a b c", "--gif", (dir_ / "run.gif").string(), "--hold",
                               std::to_string(kHoldSeconds), "--shots", (dir_ / "shots").string()});
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.err, "keys ran out at the continue menu\n");
+  EXPECT_EQ(run.err, "kikaku-record: keys ran out at the continue menu\n");
   const auto gif = kikaku_test::read_gif(dir_ / "run.gif");
   ASSERT_TRUE(gif);
   const auto shots = shots_in(dir_ / "shots");
@@ -342,7 +560,6 @@ TEST_F(Recorder, AGifEndsAtTheReadWhereTheKeysRanOut) {
 
 TEST_F(Recorder, AGifThatCannotBeWrittenEndsTheRunWithStatus1AndLeavesNoFile) {
   std::ofstream(dir_ / "file") << "x";
-  fs::create_directories(dir_ / "taken.gif");
   fs::create_directories(dir_ / "shots" / "0002.png");  // the second shot cannot be a file
   struct Case {
     std::string gif;
@@ -351,11 +568,11 @@ TEST_F(Recorder, AGifThatCannotBeWrittenEndsTheRunWithStatus1AndLeavesNoFile) {
   };
   const std::string dir = dir_.string();
   const std::vector<Case> cases{
-      {dir + "/missing/run.gif", {}, "cannot write the GIF " + dir + "/missing/run.gif: "},
-      {dir + "/file/run.gif", {}, "cannot write the GIF " + dir + "/file/run.gif: "},
-      // Found when the GIF is complete: here, where the keys run out.
-      {dir + "/taken.gif", {"--keys", ""}, "cannot write the GIF " + dir + "/taken.gif: "},
-      {dir + "/run.gif", {"--shots", dir + "/shots"}, "cannot write the shot "},
+      {dir + "/missing/run.gif",
+       {},
+       "kikaku-record: cannot write the GIF " + dir + "/missing/run.gif: "},
+      {dir + "/file/run.gif", {}, "kikaku-record: cannot write the GIF " + dir + "/file/run.gif: "},
+      {dir + "/run.gif", {"--shots", dir + "/shots"}, "kikaku-record: cannot write the shot "},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"--gif", c.gif};
@@ -395,14 +612,17 @@ TEST_P(RecorderHold, IsRefusedWithTheUsageAndStatus2AndNothingWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecorderHold,
     testing::Values(
-        BadHold{{"--hold", "-1"}, "--hold needs seconds from 0 to 3600, not \"-1\""},
-        BadHold{{"--hold", "3600.5"}, "--hold needs seconds from 0 to 3600, not \"3600.5\""},
-        BadHold{{"--hold", "soon"}, "--hold needs seconds from 0 to 3600, not \"soon\""},
-        BadHold{{"--hold", "2s"}, "--hold needs seconds from 0 to 3600, not \"2s\""},
-        BadHold{{"--hold", "nan"}, "--hold needs seconds from 0 to 3600, not \"nan\""},
-        BadHold{{"--hold", ""}, "--hold needs seconds from 0 to 3600, not \"\""},
-        BadHold{{"--hold"}, "--hold needs a value"},
-        BadHold{{"--hold", "1"}, "--hold needs --gif", false}));
+        BadHold{{"--hold", "-1"}, "kikaku-record: --hold needs seconds from 0 to 3600, not \"-1\""},
+        BadHold{{"--hold", "3600.5"},
+                "kikaku-record: --hold needs seconds from 0 to 3600, not \"3600.5\""},
+        BadHold{{"--hold", "soon"},
+                "kikaku-record: --hold needs seconds from 0 to 3600, not \"soon\""},
+        BadHold{{"--hold", "2s"}, "kikaku-record: --hold needs seconds from 0 to 3600, not \"2s\""},
+        BadHold{{"--hold", "nan"},
+                "kikaku-record: --hold needs seconds from 0 to 3600, not \"nan\""},
+        BadHold{{"--hold", ""}, "kikaku-record: --hold needs seconds from 0 to 3600, not \"\""},
+        BadHold{{"--hold"}, "kikaku-record: --hold needs a value"},
+        BadHold{{"--hold", "1"}, "kikaku-record: --hold needs --gif", false}));
 
 TEST_F(Recorder, KeysLeftWhenTheProgramEndsAreIgnored) {
   const Outcome run = record({"--keys", std::string(kFullRun) + " x [y] <CR>"});
