@@ -114,7 +114,7 @@ constexpr auto kDrawingGiveUp = std::chrono::seconds(3);
 
 struct SdlFrontend::SdlVideo {
   SdlVideo() {
-    // The runtime handles SIGINT and SIGTERM itself; SDL's handlers would turn them into a
+    // The runtime handles SIGHUP, SIGINT and SIGTERM itself; SDL's handlers would turn them into a
     // window close, which ends with status 0.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The lesson mostly waits for keys: let the screen saver come.

@@ -3,10 +3,10 @@
 //
 // Constructing it opens the window (or throws WindowError with a one-line reason: no
 // display); destroying it closes the window. poll() and wait() throw ProgramExit{0} when the
-// window is closed and ProgramExit{128 + n} after signal n (SIGINT or SIGTERM), whatever the
-// program is doing, and ProgramExit{1} when the window has stayed undrawable for seconds.
-// F11 and Alt+Enter toggle full screen here; every other key and typed text goes to the
-// runtime, and at a key wait a click on the picture is a Space.
+// window is closed and ProgramExit{128 + n} after signal n (SIGHUP, SIGINT or SIGTERM), whatever
+// the program is doing, and ProgramExit{1} when the window has stayed undrawable for seconds. F11
+// and Alt+Enter toggle full screen here; every other key and typed text goes to the runtime, and at
+// a key wait a click on the picture is a Space.
 
 #include <SDL.h>
 
