@@ -58,6 +58,7 @@ class SdlFrontend final : public Frontend {
   void check_signals() const;
   void check_drawing() const;
   void toggle_fullscreen();
+  void cover_display(bool cover);
   OutputGeometry geometry() const;
   void place_text_input();
   // Shows what changed since the last frame shown, held back or not.
@@ -88,6 +89,9 @@ class SdlFrontend final : public Frontend {
   // The cell the input method's window is placed at.
   CellPosition caret_{};
   bool waiting_for_keys_ = false;  // inside wait() for a key read
+  // In full screen made by covering the display, and the window's place before it.
+  bool covering_display_ = false;
+  SDL_Rect windowed_{};
 };
 
 }  // namespace screen::sdl
