@@ -5,8 +5,9 @@
 // display); destroying it closes the window. poll() and wait() throw ProgramExit{0} when the
 // window is closed and ProgramExit{128 + n} after signal n (SIGHUP, SIGINT or SIGTERM), whatever
 // the program is doing, and ProgramExit{1} when the window has stayed undrawable for seconds. F11
-// and Alt+Enter toggle full screen here; every other key and typed text goes to the runtime, and at
-// a key wait a click on the picture is a Space.
+// and Alt+Enter toggle full screen here (the window manager's, or where none grants it the window
+// made the display's size); every other key and typed text goes to the runtime, and at a key wait
+// a click on the picture is a Space.
 
 #include <SDL.h>
 
