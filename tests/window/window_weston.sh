@@ -26,8 +26,10 @@ begin_work window_weston
 # weston on its X11 backend, without a panel, animations or an on-screen keyboard, with a
 # session directory of its own (CI has none); sets `WAYLAND_DISPLAY` and `weston_window`.
 start_weston() {
-  export XDG_RUNTIME_DIR=$work/runtime
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  # A short path: a socket's must fit in 108 bytes.
+  XDG_RUNTIME_DIR=$(mktemp -d) || fail "cannot make a session directory"
+  export XDG_RUNTIME_DIR
+  trap 'cleanup; rm -rf "$XDG_RUNTIME_DIR"' EXIT
   cat >"$work/weston.ini" <<INI
 [core]
 idle-time=0
@@ -65,9 +67,11 @@ weston_window_found() {
   [[ -n $weston_window ]]
 }
 
-# kikaku through SDL's Wayland driver; sets `pid`.
+# kikaku through SDL's Wayland driver, without the decorations that libdecor's plugins would
+# draw around the picture where one is installed; sets `pid`.
 start_wayland_kikaku() {
-  env -u DISPLAY SDL_VIDEODRIVER=wayland "$kikaku" 2>"$work/kikaku.err" &
+  env -u DISPLAY SDL_VIDEODRIVER=wayland SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0 "$kikaku" \
+    2>"$work/kikaku.err" &
   pid=$!
   started+=("$pid")
 }
