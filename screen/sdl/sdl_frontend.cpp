@@ -123,7 +123,8 @@ struct SdlFrontend::SdlVideo {
     // The window draws into the window system's own image of the window (shared memory on
     // X11), which needs no graphics driver: it opens without loading OpenGL, which takes a
     // hundred milliseconds and tens of megabytes. A default: SDL_FRAMEBUFFER_ACCELERATION in
-    // the environment still wins.
+    // the environment still wins. Where SDL has no such image (Wayland), the painter draws
+    // through a renderer of its own.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     skip_unreachable_wayland();
     tolerate_undeliverable_messages();
