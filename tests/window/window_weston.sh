@@ -4,7 +4,9 @@
 # that server's keys. The window must show exactly kikaku-record's shots at the first key
 # wait and after a key, show the same picture in full screen (F11, granted by weston) and
 # back, and end with status 143 on SIGTERM and 129 on SIGHUP. Its pixels are read from the
-# X server's screen, where weston's output lies at the top-left corner.
+# X server's screen, where weston's output lies at the top-left corner. weston itself never
+# asks a window to close; the close button that libdecor's plugin draws (as on GNOME) does, and
+# must end it with status 0.
 #
 # Usage: window_weston.sh KIKAKU KIKAKU_RECORD
 # Exit 0 passed, 1 failed, 77 skipped (weston or the X tools are missing). What explains a
@@ -21,6 +23,10 @@ readonly output_width=1400 output_height=900
 readonly background='#203040'
 
 require_tools weston xwininfo
+compgen -G '/usr/lib/*/libdecor/plugins-1/*.so' >/dev/null || {
+  echo "skipped: no libdecor plugin is installed"
+  exit 77
+}
 begin_work window_weston
 
 # weston on its X11 backend, without a panel, animations or an on-screen keyboard, with a
@@ -67,13 +73,38 @@ weston_window_found() {
   [[ -n $weston_window ]]
 }
 
-# kikaku through SDL's Wayland driver, without the decorations that libdecor's plugins would
-# draw around the picture where one is installed; sets `pid`.
+# kikaku through SDL's Wayland driver, without the decorations that libdecor's plugin would
+# draw around the picture unless `decorated` is 1; sets `pid`.
+decorated=0
 start_wayland_kikaku() {
-  env -u DISPLAY SDL_VIDEODRIVER=wayland SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0 "$kikaku" \
-    2>"$work/kikaku.err" &
+  env -u DISPLAY SDL_VIDEODRIVER=wayland SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR="$decorated" \
+    "$kikaku" 2>"$work/kikaku.err" &
   pid=$!
   started+=("$pid")
+}
+
+# The colour of the title bar that libdecor's plugin draws over an active window.
+readonly title_bar='#080706'
+
+# Sets `bar` to the box of the decorated window's title bar in the output (WIDTH HEIGHT X Y);
+# true once it is as wide as the picture.
+title_bar_found() {
+  bar=$(import -window root -crop "${output_width}x${output_height}+0+0" +repage ppm:- \
+    2>/dev/null | convert - -fill white +opaque "$title_bar" -fill black -opaque "$title_bar" \
+    -trim -format '%w %h %X %Y' info:) || return 1
+  local width
+  read -r width _ <<<"$bar"
+  ((width >= 640))
+}
+
+# Clicks the close button at the title bar's right end (its buttons are 32 pixels wide).
+click_close_button() {
+  local width height x y
+  read -r width height x y <<<"$bar"
+  # weston follows the X server's pointer from when it enters weston's window.
+  xdotool mousemove $((output_width + 10)) $((output_height + 10))
+  xdotool mousemove --window "$weston_window" $((x + width - 16)) $((y + height / 2))
+  xdotool click 1
 }
 
 fullscreen=0  # whether the window fills weston's output
@@ -126,5 +157,12 @@ start_wayland_kikaku
 expect_shot 0001
 kill -HUP "$pid"
 expect_exit 129 4
+
+echo "closed through its close button"
+decorated=1
+start_wayland_kikaku
+await title_bar_found || fail "no title bar appeared: $(cat "$work/kikaku.err")"
+click_close_button
+expect_exit 0 4
 
 echo "passed"
