@@ -107,12 +107,12 @@ SDL_Surface* WindowPainter::window_surface() {
   if (surface != nullptr) return surface;
   // SDL's reason, or the driver's lack when SDL gives none (its Wayland driver has no
   // surface of its own, and lends one through a renderer only when allowed to choose one).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver != nullptr ? driver : "video";
   surface_error_ = SDL_GetError();
-  if (surface_error_.empty()) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    surface_error_ = std::string("SDL's ") + (driver != nullptr ? driver : "video") +
-                     " driver gives windows none";
-  }
+  if (surface_error_.empty()) surface_error_ = "SDL's " + name + " driver gives windows none";
+  // X11 always has one: a failure there passes, and the surface is asked for again.
+  if (name == "x11") return nullptr;
   texture_.emplace(window_);
   return texture_->canvas();
 }
@@ -205,9 +205,8 @@ void WindowPainter::draw(SDL_Surface* target, const Rect& changed) {
 }
 
 bool WindowPainter::fail_without_surface() {
-  if (!texture_) return fail("cannot get the window's surface");
-  error_ = "cannot get the window's surface: " + surface_error_ +
-           "; nor draw through a renderer: " + SDL_GetError();
+  error_ = "cannot get the window's surface: " + surface_error_;
+  if (texture_) error_ += std::string("; nor draw through a renderer: ") + SDL_GetError();
   whole_ = true;
   return false;
 }

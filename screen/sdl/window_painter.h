@@ -44,7 +44,7 @@ class WindowPainter {
   // Takes the window's surface (or the renderer's canvas) now; sets whole_ when it is not
   // the one painted last.
   SDL_Surface* surface();
-  // The window's own surface; failing that, the renderer's canvas from then on.
+  // The window's own surface; failing that (but on X11), the renderer's canvas from then on.
   SDL_Surface* window_surface();
   // The surface drawn into: the window's when its pixels are 32-bit 8888, else a copy in
   // such a format that is blitted across.
