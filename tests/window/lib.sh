@@ -156,12 +156,18 @@ picture_in() {
 # (at 768 / 400, every 25th row) would land in the pixel before it, so it samples a hair
 # past the centres.
 shoot() {
-  local raw=$work/raw.ppm width height
-  import -window "$wid" "ppm:$raw" 2>/dev/null || return 1
-  read -r width height < <(identify -format '%w %h\n' "$raw") || return 1
+  import -window "$wid" "ppm:$work/raw.ppm" 2>/dev/null || return 1
+  picture_of "$work/raw.ppm" "$1"
+}
+
+# picture_of WINDOW OUT: the picture in the image WINDOW (of the window's pixels), as shoot
+# takes it, in OUT.
+picture_of() {
+  local width height
+  read -r width height < <(identify -format '%w %h\n' "$1") || return 1
   picture_in "$width" "$height"
-  convert "$raw" -crop "$picture" +repage -define sample:offset=50.0001x50.0001 \
-    -sample '640x400!' "png24:$1"
+  convert "$1" -crop "$picture" +repage -define sample:offset=50.0001x50.0001 \
+    -sample '640x400!' "png24:$2"
 }
 
 # Whether the window shows the recorder's shot NAME exactly at a whole factor: every

@@ -113,7 +113,7 @@ fullscreen=0  # whether the window fills weston's output
 # output's pixels, with the pointer's corner painted over, and in them the window, which is
 # all that is not the background (or, in full screen, the whole output).
 shoot() {
-  local output=$work/output.ppm raw=$work/raw.ppm box width height
+  local output=$work/output.ppm raw=$work/raw.ppm box
   import -window root -crop "${output_width}x${output_height}+0+0" +repage "ppm:$output" \
     2>/dev/null || return 1
   box=${output_width}x${output_height}+0+0
@@ -124,10 +124,7 @@ shoot() {
     box=$(convert "$output" -trim -format '%wx%h%X%Y' info:) || return 1
   fi
   convert "$output" -crop "$box" +repage "ppm:$raw" || return 1
-  read -r width height < <(identify -format '%w %h\n' "$raw") || return 1
-  picture_in "$width" "$height"
-  convert "$raw" -crop "$picture" +repage -define sample:offset=50.0001x50.0001 \
-    -sample '640x400!' "png24:$1"
+  picture_of "$raw" "$1"
 }
 
 start_xvfb 1600x1000x24
