@@ -203,6 +203,7 @@ expect_shot() {
       echo "FAIL: the window never showed shot $name; pixels differing: ${diff:-no picture}"
       echo "  expected: $work/failed/$name-expected.png"
       echo "  actual:   $work/failed/$name-actual.png"
+      [[ -n ${pid:-} ]] && exited && echo "  kikaku had ended: $(cat "$work/kikaku.err")"
       exit 1
     fi
     sleep 0.1
