@@ -4,6 +4,8 @@
 // window, 128 + n after signal n), 1 when the window cannot be opened or the run fails, and 2
 // for any other argument.
 
+#include <langinfo.h>
+
 #include <clocale>
 #include <exception>
 #include <iostream>
@@ -30,6 +32,17 @@ constexpr std::string_view kHelp =
     "  Pause, Ctrl+P       pause and go on\n"
     "  Ctrl+F11, Ctrl+F12  halve and double the pace, between 1/4x and 8x\n"
     "  closing the window  ends the lesson at once\n";
+
+// The user's character set when it is UTF-8, else UTF-8 all the same: SDL hands the window's
+// title to Xlib, which converts it through the character set, and in one that cannot hold the
+// title ("C", as with LANG=C) the title shown never changes again.
+void use_utf8_characters() {
+  if (std::setlocale(LC_CTYPE, "") != nullptr &&
+      std::string_view(nl_langinfo(CODESET)) == "UTF-8") {
+    return;
+  }
+  std::setlocale(LC_CTYPE, "C.UTF-8");  // where there is none, the locale stays as it is
+}
 
 int run() {
   screen::sdl::SdlFrontend frontend;
@@ -59,10 +72,7 @@ int main(int argc, char** argv) {
     std::cerr << "kikaku: unknown argument " << arg << '\n' << kUsage;
     return 2;
   }
-  // The user's character set: SDL converts the window's title through it for the window
-  // system's older title property, and a title the "C" character set cannot hold is not
-  // changed at all.
-  std::setlocale(LC_CTYPE, "");
+  use_utf8_characters();
   try {
     return run();
   } catch (const std::exception& error) {

@@ -15,6 +15,7 @@
 #include "window_layout.h"
 #include "window_title.h"
 #include "x11_errors.h"
+#include "x11_fullscreen.h"
 
 namespace screen::sdl {
 namespace {
@@ -114,7 +115,7 @@ constexpr auto kDrawingGiveUp = std::chrono::seconds(3);
 
 struct SdlFrontend::SdlVideo {
   SdlVideo() {
-    // The runtime handles SIGINT and SIGTERM itself; SDL's handlers would turn them into a
+    // The runtime handles SIGHUP, SIGINT and SIGTERM itself; SDL's handlers would turn them into a
     // window close, which ends with status 0.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The lesson mostly waits for keys: let the screen saver come.
@@ -122,7 +123,8 @@ struct SdlFrontend::SdlVideo {
     // The window draws into the window system's own image of the window (shared memory on
     // X11), which needs no graphics driver: it opens without loading OpenGL, which takes a
     // hundred milliseconds and tens of megabytes. A default: SDL_FRAMEBUFFER_ACCELERATION in
-    // the environment still wins.
+    // the environment still wins. Where SDL has no such image (Wayland), the painter draws
+    // through a renderer of its own.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     skip_unreachable_wayland();
     tolerate_undeliverable_messages();
@@ -287,6 +289,10 @@ void SdlFrontend::check_drawing() const {
 }
 
 void SdlFrontend::toggle_fullscreen() {
+  if (covering_display_ || !window_manager_grants_fullscreen(window_.get())) {
+    cover_display(!covering_display_);
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
   if (SDL_SetWindowFullscreen(
           window_.get(), full ? 0U : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0) {
@@ -295,6 +301,30 @@ void SdlFrontend::toggle_fullscreen() {
     return;
   }
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// Full screen where nothing grants it: the window, without its frame, moved over its
+// display and made its size, and put back where and as large as it was.
+void SdlFrontend::cover_display(bool cover) {
+  SDL_Window* window = window_.get();
+  if (cover) {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) != 0) {
+      std::cerr << "kikaku: cannot enter full screen: " << SDL_GetError() << '\n';
+      return;
+    }
+    SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+  } else {
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+  }
+  covering_display_ = cover;
+  SDL_ShowCursor(cover ? SDL_DISABLE : SDL_ENABLE);
 }
 
 OutputGeometry SdlFrontend::geometry() const {

@@ -3,10 +3,11 @@
 //
 // Constructing it opens the window (or throws WindowError with a one-line reason: no
 // display); destroying it closes the window. poll() and wait() throw ProgramExit{0} when the
-// window is closed and ProgramExit{128 + n} after signal n (SIGINT or SIGTERM), whatever the
-// program is doing, and ProgramExit{1} when the window has stayed undrawable for seconds.
-// F11 and Alt+Enter toggle full screen here; every other key and typed text goes to the
-// runtime, and a click on the picture means what pointer_action() says.
+// window is closed and ProgramExit{128 + n} after signal n (SIGHUP, SIGINT or SIGTERM), whatever
+// the program is doing, and ProgramExit{1} when the window has stayed undrawable for seconds. F11
+// and Alt+Enter toggle full screen here (the window manager's, or where none grants it the window
+// made the display's size); every other key and typed text goes to the runtime, and a click on
+// the picture means what pointer_action() says.
 
 #include <SDL.h>
 
@@ -59,6 +60,7 @@ class SdlFrontend final : public Frontend {
   void check_signals() const;
   void check_drawing() const;
   void toggle_fullscreen();
+  void cover_display(bool cover);
   OutputGeometry geometry() const;
   void place_text_input();
   // Shows what changed since the last frame shown, held back or not.
@@ -88,6 +90,9 @@ class SdlFrontend final : public Frontend {
   CellPosition input_cell_{};
   // What wait() waits for, while inside it; nothing while the program runs.
   std::optional<ReadInfo::Kind> waiting_;
+  // In full screen made by covering the display, and the window's place before it.
+  bool covering_display_ = false;
+  SDL_Rect windowed_{};
 };
 
 }  // namespace screen::sdl

@@ -23,6 +23,7 @@ void install(int number) {
 }  // namespace
 
 void install_stop_signals() {
+  install(SIGHUP);
   install(SIGINT);
   install(SIGTERM);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// SIGINT and SIGTERM, noticed rather than obeyed at once: the handlers only record the
-// signal, and the window checks for it whenever it takes events, so that the run unwinds
-// through ProgramExit and closes the window like any other end.
+// SIGHUP (the terminal or the session went away), SIGINT and SIGTERM, noticed rather than obeyed at
+// once: the handlers only record the signal, and the window checks for it whenever it takes events,
+// so that the run unwinds through ProgramExit and closes the window like any other end.
 //
 // Call install_stop_signals() once, before the window opens. A second signal of the same
 // kind ends the process at once, in case the run is slow to notice the first.

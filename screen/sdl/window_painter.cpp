@@ -27,7 +27,7 @@ SDL_Rect to_sdl(const Rect& rect) {
 
 bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
   SDL_Surface* window_surface = surface();
-  if (window_surface == nullptr) return fail("cannot get the window's surface");
+  if (window_surface == nullptr) return fail_without_surface();
   SDL_Surface* target = canvas(window_surface);
   if (target == nullptr) return fail("cannot make a surface to draw in");
   if (target->format->format != source_format_) {
@@ -65,16 +65,20 @@ bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
     }
   }
   if (drawn_.empty()) return true;
-  const int status =
-      whole ? SDL_UpdateWindowSurface(window_)
-            : SDL_UpdateWindowSurfaceRects(window_, drawn_.data(), static_cast<int>(drawn_.size()));
-  if (status != 0) return fail("cannot show the window's surface");
+  if (texture_) {
+    if (!texture_->show(drawn_)) return fail("cannot show the picture through the renderer");
+  } else {
+    const int status = whole ? SDL_UpdateWindowSurface(window_)
+                             : SDL_UpdateWindowSurfaceRects(window_, drawn_.data(),
+                                                            static_cast<int>(drawn_.size()));
+    if (status != 0) return fail("cannot show the window's surface");
+  }
   whole_ = false;
   return true;
 }
 
 SDL_Surface* WindowPainter::surface() {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = texture_ ? texture_->canvas() : window_surface();
   if (surface == nullptr) return nullptr;
   if (surface != last_surface_ || surface->w != last_width_ || surface->h != last_height_ ||
       surface->format->format != last_format_) {
@@ -85,6 +89,22 @@ SDL_Surface* WindowPainter::surface() {
     whole_ = true;
   }
   return surface;
+}
+
+SDL_Surface* WindowPainter::window_surface() {
+  SDL_ClearError();
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface != nullptr) return surface;
+  // SDL's reason, or the driver's lack when SDL gives none (its Wayland driver has no
+  // surface of its own, and lends one through a renderer only when allowed to choose one).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver != nullptr ? driver : "video";
+  surface_error_ = SDL_GetError();
+  if (surface_error_.empty()) surface_error_ = "SDL's " + name + " driver gives windows none";
+  // X11 always has one: a failure there passes, and the surface is asked for again.
+  if (name == "x11") return nullptr;
+  texture_.emplace(window_);
+  return texture_->canvas();
 }
 
 SDL_Surface* WindowPainter::canvas(SDL_Surface* window_surface) {
@@ -172,6 +192,13 @@ void WindowPainter::draw(SDL_Surface* target, const Rect& changed) {
                  target->pitch / 4);
   if (locked) SDL_UnlockSurface(target);
   drawn_.push_back(to_sdl({picture_.x + out.x, picture_.y + out.y, out.width, out.height}));
+}
+
+bool WindowPainter::fail_without_surface() {
+  error_ = "cannot get the window's surface: " + surface_error_;
+  if (texture_) error_ += std::string("; nor draw through a renderer: ") + SDL_GetError();
+  whole_ = true;
+  return false;
 }
 
 bool WindowPainter::fail(const char* what) {

@@ -1,7 +1,8 @@
 #pragma once
 // Draws frames into an SDL window's own surface (SDL_GetWindowSurface: on X11 the window
 // system's image of the window, shared with the server), scaled by PictureScaler at the place
-// picture_layout gives, and sends the window system only the rectangles that changed.
+// picture_layout gives, and sends the window system only the rectangles that changed. Where
+// SDL has no surface for the window, it draws through a renderer (WindowTexture) instead.
 //
 // The whole window, black borders included, is drawn again whenever the surface is new: the
 // first time, after invalidate() (an expose, a resize, full screen), and after a failure.
@@ -20,6 +21,7 @@
 #include "screen/frame.h"
 #include "screen/picture_layout.h"
 #include "screen/picture_scaler.h"
+#include "window_texture.h"
 
 namespace screen::sdl {
 
@@ -39,8 +41,11 @@ class WindowPainter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
   };
 
-  // Takes the window's surface now; sets whole_ when it is not the one painted last.
+  // Takes the window's surface (or the renderer's canvas) now; sets whole_ when it is not
+  // the one painted last.
   SDL_Surface* surface();
+  // The window's own surface; failing that (but on X11), the renderer's canvas from then on.
+  SDL_Surface* window_surface();
   // The surface drawn into: the window's when its pixels are 32-bit 8888, else a copy in
   // such a format that is blitted across.
   SDL_Surface* canvas(SDL_Surface* window_surface);
@@ -53,6 +58,7 @@ class WindowPainter {
   // Scales picture rectangle `changed` into `target`, and notes what it covered.
   void draw(SDL_Surface* target, const Rect& changed);
   bool fail(const char* what);
+  bool fail_without_surface();
 
   SDL_Window* window_;
   SDL_Surface* last_surface_ = nullptr;
@@ -73,6 +79,9 @@ class WindowPainter {
   std::vector<Rect> differing_;     // this paint's changes, pixel-tight
   std::vector<SDL_Rect> drawn_;     // this paint's rectangles, in window pixels
   std::string error_;
+  // Drawing through a renderer, once the window's surface could not be had, and why not.
+  std::optional<WindowTexture> texture_;
+  std::string surface_error_;
 };
 
 }  // namespace screen::sdl

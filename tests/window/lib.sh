@@ -57,6 +57,16 @@ await() {
 # window manager. By default there is room for the first window at factor 2: 1280 x 800 fits
 # in 90 % of 1600 x 1000; KIKAKU_XVFB_SCREEN=1024x768x24 gives factor 1.
 start_x() {
+  start_xvfb "$@"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  window_manager=$!
+  started+=($!)
+  await wmctrl -m >/dev/null 2>&1 || fail "openbox did not start (see $work/openbox.log)"
+}
+
+# start_xvfb [SCREEN]: the virtual X server of start_x alone, without a window manager.
+start_xvfb() {
+  window_manager=""
   : >"$work/display"
   Xvfb -displayfd 3 -screen 0 "${1:-${KIKAKU_XVFB_SCREEN:-1600x1000x24}}" -nolisten tcp -noreset \
     3>"$work/display" \
@@ -69,16 +79,12 @@ start_x() {
   # The window must open on this server, never on the desktop the test runs from.
   unset WAYLAND_DISPLAY
   export SDL_VIDEODRIVER=x11
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  window_manager=$!
-  started+=($!)
-  await wmctrl -m >/dev/null 2>&1 || fail "openbox did not start (see $work/openbox.log)"
 }
 
 # Ends the X server that start_x started, and its window manager, before the next start_x.
 stop_x() {
-  kill "$window_manager" "$x_server" 2>/dev/null
-  wait "$window_manager" "$x_server" 2>/dev/null
+  kill $window_manager "$x_server" 2>/dev/null
+  wait $window_manager "$x_server" 2>/dev/null
 }
 
 # record_shots KEYS LAST: the recorder's shots for the key script KEYS in $work/expected,
@@ -142,12 +148,18 @@ picture_in() {
 # (at 768 / 400, every 25th row) would land in the pixel before it, so it samples a hair
 # past the centres.
 shoot() {
-  local raw=$work/raw.ppm width height
-  import -window "$wid" "ppm:$raw" 2>/dev/null || return 1
-  read -r width height < <(identify -format '%w %h\n' "$raw") || return 1
+  import -window "$wid" "ppm:$work/raw.ppm" 2>/dev/null || return 1
+  picture_of "$work/raw.ppm" "$1"
+}
+
+# picture_of WINDOW OUT: the picture in the image WINDOW (of the window's pixels), as shoot
+# takes it, in OUT.
+picture_of() {
+  local width height
+  read -r width height < <(identify -format '%w %h\n' "$1") || return 1
   picture_in "$width" "$height" || return 1
-  convert "$raw" -crop "$picture" +repage -define sample:offset=50.0001x50.0001 \
-    -sample '640x400!' "png24:$1"
+  convert "$1" -crop "$picture" +repage -define sample:offset=50.0001x50.0001 \
+    -sample '640x400!' "png24:$2"
 }
 
 # Whether the window shows the recorder's shot NAME exactly at a whole factor: every
@@ -183,6 +195,7 @@ expect_shot() {
       echo "FAIL: the window never showed shot $name; pixels differing: ${diff:-no picture}"
       echo "  expected: $work/failed/$name-expected.png"
       echo "  actual:   $work/failed/$name-actual.png"
+      [[ -n ${pid:-} ]] && exited && echo "  kikaku had ended: $(cat "$work/kikaku.err")"
       exit 1
     fi
     sleep 0.1
@@ -211,6 +224,9 @@ expect_exit() {
   local timeout_s=${2:-$timeout_s}
   await exited || fail "kikaku did not end within $timeout_s s"
   local status=0
-  wait "$pid" || status=$?
+  # bash reports a process that a signal killed (rather than one that ended on its own with
+  # 128 + the signal's number) on its standard error.
+  wait "$pid" 2>"$work/wait.err" || status=$?
   [[ $status == "$1" ]] || fail "kikaku ended with status $status, not $1: $(cat "$work/kikaku.err")"
+  [[ ! -s $work/wait.err ]] || fail "kikaku did not end on its own: $(cat "$work/wait.err")"
 }

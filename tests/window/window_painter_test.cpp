@@ -1,0 +1,111 @@
+// The painter on SDL's dummy video driver, whose window surface is plain memory: a surface
+// that holds an old picture (as the window system's image does without shared memory) must
+// come out with black borders and the frame's pixels, at a whole and a fractional factor.
+
+#include "screen/sdl/window_painter.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace screen::sdl {
+namespace {
+
+struct Size {
+  const char* name;
+  int width, height;
+};
+
+class WindowPainterTest : public testing::TestWithParam<Size> {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window_ = SDL_CreateWindow("painter", 0, 0, GetParam().width, GetParam().height, 0);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+  }
+  void TearDown() override {
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  // The surface's pixel at (x, y) as R, G, B.
+  std::uint32_t pixel(int x, int y) const {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    std::uint32_t value = 0;
+    std::memcpy(&value, row + x * surface->format->BytesPerPixel, sizeof value);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
+  }
+
+  // Fills the window's surface with a colour, as an old picture.
+  void fill_surface() const {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    ASSERT_EQ(SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 200, 30, 90)), 0);
+  }
+
+  // Whether the surface shows the frame of white_frame() on black borders.
+  void expect_white_on_black() const {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    const PictureRect picture = picture_rect(surface->w, surface->h);
+    int wrong = 0;
+    for (int y = 0; y < surface->h; ++y) {
+      for (int x = 0; x < surface->w; ++x) {
+        const bool inside = x >= picture.x && x < picture.x + picture.width && y >= picture.y &&
+                            y < picture.y + picture.height;
+        if (pixel(x, y) != (inside ? 0xFFFFFFu : 0u) && wrong++ < 5) {
+          ADD_FAILURE() << "pixel (" << x << ", " << y << ") of " << surface->w << " x "
+                        << surface->h << " is " << std::hex << pixel(x, y);
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+
+  // A frame of one colour, white, so that every picture pixel must come out white.
+  static std::unique_ptr<Frame> white_frame() {
+    auto frame = std::make_unique<Frame>();
+    frame->rgba.fill(0xFF);
+    return frame;
+  }
+
+  SDL_Window* window_ = nullptr;
+};
+
+TEST_P(WindowPainterTest, DrawsBlackBordersOverAnOldPicture) {
+  fill_surface();
+  const auto frame = white_frame();
+  const Rect all{0, 0, kWidth, kHeight};
+  WindowPainter painter(window_);
+  ASSERT_TRUE(painter.paint(*frame, {&all, 1})) << painter.error();
+  expect_white_on_black();
+}
+
+// A new size gives a new surface, which the repaint after it must cover, borders and all,
+// though the frame has not changed.
+TEST_P(WindowPainterTest, RepaintsBordersAfterAResize) {
+  const auto frame = white_frame();
+  const Rect all{0, 0, kWidth, kHeight};
+  WindowPainter painter(window_);
+  ASSERT_TRUE(painter.paint(*frame, {&all, 1})) << painter.error();
+  SDL_SetWindowSize(window_, GetParam().width + 50, GetParam().height + 30);
+  fill_surface();
+  painter.invalidate();
+  ASSERT_TRUE(painter.paint(*frame, {})) << painter.error();
+  expect_white_on_black();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowPainterTest,
+    testing::Values(Size{"Exact", 1280, 800}, Size{"WholeWithBorders", 1000, 700},
+                    Size{"Fractional", 1366, 768}, Size{"TallFractional", 700, 1000}),
+    [](const testing::TestParamInfo<Size>& param_info) { return param_info.param.name; });
+
+}  // namespace
+}  // namespace screen::sdl

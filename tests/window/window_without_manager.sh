@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The real window on a virtual X server with no window manager, in the "C" locale: the title
+# must show the pace and the pause all the same; F11, which no window manager grants here,
+# must make the window cover the screen and show kikaku-record's shot whole (at a factor of
+# 2.5 on 1600 x 1000), and F11 again must put it back at its size and place; SIGHUP must end
+# it at once with status 129.
+#
+# Usage: window_without_manager.sh KIKAKU KIKAKU_RECORD
+# Exit 0 passed, 1 failed, 77 skipped (the X tools are missing). What explains a failure is
+# kept in window_without_manager.work/.
+set -u -o pipefail
+
+kikaku=$1
+record=$2
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+require_tools
+begin_work window_without_manager
+
+# Where the window is and how large, e.g. 1280x800+160+100.
+placed_at() {
+  [[ $(xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $NF }
+    /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF } /Height:/ { h = $NF }
+    END { print w "x" h "+" x "+" y }') == "$1" ]]
+}
+
+start_xvfb 1600x1000x24
+record_shots 'a' 0002
+
+LANG=C LC_ALL=C start_kikaku  # xprop, in the test's own locale, shows the title as it is
+title_has '"規格の紙"' || fail "title: $(xprop -id "$wid" _NET_WM_NAME)"
+placed_at 1280x800+160+100 || fail "the first window: $(xwininfo -id "$wid" | grep -E 'Absolute|Width|Height')"
+xdotool key Pause
+await title_has '一時停止' || fail "the title never showed the pause: $(xprop -id "$wid" _NET_WM_NAME)"
+xdotool key Pause
+speed_up
+expect_shot 0001
+
+echo "F11 without a window manager"
+xdotool key F11
+await placed_at 1600x1000+0+0 || fail "F11 did not cover the screen: $(xwininfo -id "$wid" | grep -E 'Width|Height')"
+expect_shot 0001
+import -window root "$work/full-screen.png"
+xdotool key F11
+await placed_at 1280x800+160+100 || fail "F11 did not put the window back"
+expect_shot 0001
+
+echo "SIGHUP at a key wait"
+kill -HUP "$pid"
+expect_exit 129 4
+
+echo "passed"
