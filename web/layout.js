@@ -29,13 +29,17 @@ export function pictureSize(width, height) {
 }
 
 // Where the panel goes in an area of `width` × `height` CSS pixels at `ratio` device pixels
-// a CSS pixel, given the panel's height below the picture: { beside, side (the panel's
-// width beside it, CSS pixels), picture (pictureSize()) }. Beside must win by a little,
-// so that a screen of about the picture's shape keeps the calmer layout.
-export function arrange(width, height, ratio, panelBelow) {
-  const below = pictureSize(width * ratio, Math.max(0, height - panelBelow) * ratio);
-  const side = Math.min(SIDE_MAX, Math.max(SIDE_MIN, width - (height * WIDTH) / HEIGHT));
-  const beside = pictureSize(Math.max(0, width - side) * ratio, height * ratio);
+// a CSS pixel, given the panel's height below the picture and the `margin` kept clear round
+// the picture (its focus ring): { beside, side (the panel's width beside it, CSS pixels),
+// picture (pictureSize()) }. Beside must win by a little, so that a screen of about the
+// picture's shape keeps the calmer layout.
+export function arrange(width, height, ratio, panelBelow, margin = 0) {
+  const room = (w, h) =>
+    pictureSize(Math.max(0, w - 2 * margin) * ratio, Math.max(0, h - 2 * margin) * ratio);
+  const below = room(width, height - panelBelow);
+  const tallest = ((height - 2 * margin) * WIDTH) / HEIGHT + 2 * margin;
+  const side = Math.min(SIDE_MAX, Math.max(SIDE_MIN, width - tallest));
+  const beside = room(width - side, height);
   if (beside.width > below.width * 1.02) return { beside: true, side, picture: beside };
   return { beside: false, side: 0, picture: below };
 }
