@@ -30,7 +30,7 @@ export class Controls {
   // `keys`: { key(name, flags), text(text) }; `fullscreen()` toggles full screen.
   constructor(keys, fullscreen) {
     this.keys = keys;
-    this.answers = document.getElementById('answer-list');
+    this.answers = document.getElementById('answers');
     this.captionBox = document.getElementById('caption');
     // The texts the answers offered type, e.g. ['1', '2']; none at a key wait.
     this.taken = [];

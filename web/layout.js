@@ -14,6 +14,8 @@ export const WHOLE_SHARE = 0.9;
 // The panel beside the picture: at least this wide, in CSS pixels, and at most that.
 export const SIDE_MIN = 120;
 export const SIDE_MAX = 320;
+// The room kept clear round the picture for its focus ring, CSS pixels: 3 and 2 of offset.
+export const RING_ROOM = 5;
 
 // The picture's size in device pixels in an area of `width` × `height` device pixels, and
 // whether it is a whole factor.
@@ -42,4 +44,18 @@ export function arrange(width, height, ratio, panelBelow, margin = 0) {
   const beside = room(width - side, height);
   if (beside.width > below.width * 1.02) return { beside: true, side, picture: beside };
   return { beside: false, side: 0, picture: below };
+}
+
+// The page's arrangement: arrange() with room for the focus ring round the picture, unless
+// that room costs a whole factor (a crisp 2× would turn 1.99×) or the page is in full screen
+// (the picture takes the screen): then the ring lies inside the picture's edge
+// (`ringInside`).
+export function place(width, height, ratio, panelBelow, fullscreen) {
+  const tight = arrange(width, height, ratio, panelBelow);
+  if (fullscreen) return { ...tight, ringInside: true };
+  const spaced = arrange(width, height, ratio, panelBelow, RING_ROOM);
+  if (tight.picture.whole && tight.picture.width > spaced.picture.width) {
+    return { ...tight, ringInside: true };
+  }
+  return { ...spaced, ringInside: false };
 }

@@ -14,15 +14,13 @@
 // page pauses the lesson. window.kikaku tells how far the program is (for tests, and for
 // the curious).
 import { Controls } from './controls.js';
-import { HEIGHT, WIDTH, arrange } from './layout.js';
+import { HEIGHT, WIDTH, place } from './layout.js';
 import { Picture } from './picture.js';
 
 const CELL_WIDTH = 8;
 const CELL_HEIGHT = 16;
 // Timers of nested callbacks are clamped to at least this; shorter yields use a message.
 const TIMER_FLOOR_MS = 4;
-// The room kept clear round the picture for its focus ring: 3 px and 2 px of offset (page.css).
-const RING_ROOM = 5;
 // Modifier bits of the program's kikaku_key_down().
 const CTRL = 1;
 const ALT = 2;
@@ -166,9 +164,9 @@ function layout() {
   const below = panel.offsetHeight;
   const { width, height } = contentBox(lesson);
   const ratio = window.devicePixelRatio || 1;
-  // In full screen the picture takes the whole screen and its ring lies inside its edge.
-  const ring = document.fullscreenElement ? 0 : RING_ROOM;
-  const { beside, side, picture: size } = arrange(width, height, ratio, below, ring);
+  const full = Boolean(document.fullscreenElement);
+  const { beside, side, picture: size, ringInside } = place(width, height, ratio, below, full);
+  lesson.classList.toggle('ring-inside', ringInside);
   if (beside) {
     lesson.classList.add('beside');
     panel.style.width = `${side}px`;
