@@ -37,10 +37,10 @@ std::string size(const Sheet& sheet) {
 // sheet: a half stands upright as next.height × next.width, and lies turned as next's size.
 screen::web::Description halving(const Sheet& sheet, const Sheet* before, const Sheet& next) {
   const std::string upright = std::string(next.height) + " × " + next.width + " mm";
-  const std::string ja_before = before ? std::string("(") + before->name + " の半分)" : "";
+  const std::string ja_before = before ? std::string("、") + before->name + " の半分" : "";
   const std::string en_before = before ? std::string(", the half of ") + before->name : "";
   return {std::string(sheet.name) + " の用紙、" + size(sheet) + ja_before +
-              "です。左半分の枠の写しが右へ滑り、二つの半分が点滅します。半分はどちらも " +
+              " です。左半分の枠の写しが右へ滑り、二つの半分が点滅します。半分はどちらも " +
               upright + " です。",
           std::string("The ") + sheet.name + " sheet, " + size(sheet) + en_before +
               ". A copy of its left half's outline slides across it, then its two halves "

@@ -8,7 +8,7 @@ import { test } from 'node:test';
 
 import { devices } from 'playwright-core';
 
-import { caption, expectNoErrors, openPage, waitFor } from './harness.mjs';
+import { CAPTIONS, caption, expectNoErrors, openPage, waitFor } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
 // The canvas's CSS size and its pixels for each window: 2×; 3 device pixels a pixel at a
@@ -278,3 +278,86 @@ for (const { ratio, sizes } of WINDOWS) {
     }
   });
 }
+
+// A key-down as a keyboard of another layout sends it, through the browser's input: `key`
+// and `text` as the layout gives them, `code` the key's place.
+async function pressLayoutKey(page, { key, code, text = key, keyCode }) {
+  const devtools = await page.context().newCDPSession(page);
+  const common = { key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
+  await devtools.send('Input.dispatchKeyEvent', { type: 'keyDown', ...common, text, unmodifiedText: text });
+  await devtools.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
+  await devtools.detach();
+}
+
+test('the function keys but F11 stay the browser’s; every other key answers a key wait, and Ctrl+F11 and Ctrl+F12 change the pace', async () => {
+  const { page, errors, close } = await openPage();
+  try {
+    await waitFor(page, 'waiting', { reads: 1 });
+    await page.evaluate(() => {
+      window.prevented = [];
+      addEventListener('keydown', (event) => {
+        if (event.key !== 'Control') window.prevented.push(event.defaultPrevented);
+      });
+    });
+    const { waits } = await page.evaluate(() => window.kikaku);
+    const browsers = ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F12'];
+    for (const key of browsers) await page.keyboard.press(key);
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+    const now = await page.evaluate(() => ({ ...window.kikaku, prevented: window.prevented }));
+    assert.deepEqual(now.prevented, Array(browsers.length).fill(false), 'no default action kept');
+    assert.deepEqual([now.state, now.reads, now.waits], ['waiting', 1, waits], 'no key for the lesson');
+
+    await page.keyboard.press('Control+F12');
+    await page.keyboard.press('Control+F12');
+    await page.keyboard.press('Control+F11');
+    await page.waitForFunction(() => document.title === '規格の紙 — 2×');
+    assert.deepEqual((await page.evaluate(() => window.prevented)).slice(-3), [true, true, true]);
+    for (const [read, key] of [[1, 'ArrowDown'], [2, 'Home'], [3, 'Escape']].values()) {
+      await waitFor(page, 'waiting', { reads: read });
+      await page.keyboard.press(key);
+    }
+    await waitFor(page, 'waiting', { reads: 4 });
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
+
+test('at a menu the digit keys answer by their place on any layout; a character the menu cannot take is named in the status', async () => {
+  const { page, errors, close } = await openPage();
+  try {
+    await page.waitForFunction(() => window.kikaku.state !== 'loading');
+    for (let i = 0; i < 3; i += 1) await page.keyboard.press('Control+F12');
+    for (let read = 1; read <= 3; read += 1) {
+      await waitFor(page, 'waiting', { reads: read });
+      await page.keyboard.press('x');
+    }
+    await waitFor(page, 'waiting', { reads: 4 });
+    // AZERTY: the key marked 2 types "é" unshifted; it answers 2, so the final menu follows.
+    await pressLayoutKey(page, { key: 'é', code: 'Digit2', keyCode: 50 });
+    await page.keyboard.press('Enter');
+    await waitFor(page, 'waiting', { reads: 5 });
+    assert.deepEqual(await caption(page), CAPTIONS.final);
+
+    // A character code page 932 lacks: the status says so and which answers the menu takes.
+    await page.keyboard.insertText('ü');
+    await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+    assert.deepEqual(
+      await page.$$eval('#status [lang]', (parts) => parts.map((p) => [p.lang, p.textContent])),
+      [
+        ['ja', '「ü」は入力できません。メニューの答えは 1 か 2 です。'],
+        ['en', '“ü” cannot be typed here: the menu takes 1 or 2.'],
+      ],
+    );
+    assert.equal((await page.evaluate(() => window.kikaku)).reads, 5, 'the menu still asks');
+    // The numeric pad's 1 starts again: the first sheet's first key wait.
+    await pressLayoutKey(page, { key: '1', code: 'Numpad1', keyCode: 97 });
+    assert.equal(await page.textContent('#status'), '', 'the next key clears the status');
+    await page.keyboard.press('Enter');
+    await waitFor(page, 'waiting', { reads: 6 });
+    assert.deepEqual(await caption(page), CAPTIONS.turning);
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
