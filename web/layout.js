@@ -5,7 +5,7 @@
 // otherwise the picture takes all the space, at a fractional scale (web/picture.js keeps it
 // sharp). The panel of captions and buttons goes below the picture, or beside it when the
 // space is wide enough for the picture to be larger that way (a phone in landscape, most
-// screens in full screen).
+// screens in full screen). Room is kept round the picture for its focus ring (place()).
 
 export const WIDTH = 640;
 export const HEIGHT = 400;

@@ -161,7 +161,7 @@ function contentBox(element) {
 function layout() {
   lesson.classList.remove('beside');
   panel.style.width = '';
-  const below = panel.offsetHeight;
+  const below = panel.getBoundingClientRect().height;
   const { width, height } = contentBox(lesson);
   const ratio = window.devicePixelRatio || 1;
   const full = Boolean(document.fullscreenElement);
@@ -363,7 +363,10 @@ window.addEventListener('focus', () => {
 });
 window.addEventListener('resize', requestLayout);
 document.addEventListener('fullscreenchange', requestLayout);
-new ResizeObserver(requestLayout).observe(panel);
+// The panel's room, and the lesson's (a notch's safe area comes and goes as a phone turns).
+const resized = new ResizeObserver(requestLayout);
+resized.observe(panel);
+resized.observe(lesson);
 
 // --- yields ----------------------------------------------------------------------------
 

@@ -361,3 +361,31 @@ test('at a menu the digit keys answer by their place on any layout; a character 
     await close();
   }
 });
+
+test('on a notched phone in landscape the picture and the panel keep clear of the notch', async () => {
+  const { page, errors, close } = await openPage({
+    viewport: { width: 844, height: 390 },
+    deviceScaleFactor: 3,
+  });
+  try {
+    const devtools = await page.context().newCDPSession(page);
+    const insets = { top: 0, left: 47, right: 47, bottom: 21 };
+    await devtools.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    await page.waitForFunction(() => window.kikaku.state !== 'loading');
+    await page.waitForFunction(
+      (left) => document.getElementById('screen').getBoundingClientRect().x >= left,
+      insets.left,
+    );
+    const [picture, panel] = await page.evaluate(() =>
+      ['screen', 'panel'].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
+    );
+    assert.ok(picture.left >= insets.left + RING, `the picture at ${picture.left}`);
+    assert.ok(picture.bottom <= 390 - insets.bottom - RING, `the picture down to ${picture.bottom}`);
+    assert.ok(panel.right <= 844 - insets.right, `the panel up to ${panel.right}`);
+    assert.ok(picture.height >= 0.75 * (390 - insets.bottom), 'the picture still takes the height');
+    await devtools.detach();
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
