@@ -7,7 +7,7 @@
 // picture never moves when they come and go.
 const CTRL = 1; // the modifier bit of the program's kikaku_key_down()
 
-function element(tag, lang, text, id = '') {
+function textElement(tag, lang, text, id = '') {
   const made = document.createElement(tag);
   made.lang = lang;
   made.textContent = text;
@@ -15,7 +15,7 @@ function element(tag, lang, text, id = '') {
   return made;
 }
 
-const span = (lang, text) => element('span', lang, text);
+const span = (lang, text) => textElement('span', lang, text);
 
 function button(className, japanese, english, onPress) {
   const element = document.createElement('button');
@@ -51,10 +51,10 @@ export class Controls {
     const description = document.createElement('div');
     description.id = 'description';
     description.className = 'unseen';
-    description.append(element('p', 'ja', describedJa), element('p', 'en', describedEn));
+    description.append(textElement('p', 'ja', describedJa), textElement('p', 'en', describedEn));
     this.captionBox.replaceChildren(
-      element('p', 'ja', japanese, 'caption-ja'),
-      element('p', 'en', english, 'caption-en'),
+      textElement('p', 'ja', japanese, 'caption-ja'),
+      textElement('p', 'en', english, 'caption-en'),
       description,
     );
   }

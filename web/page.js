@@ -40,8 +40,11 @@ const MESSAGES = {
 };
 
 // What the status says of typed characters that the program cannot take (code page 932
-// lacks them): at a menu, which answers it takes (`answers`: ['1', '2']).
-function cannotType(characters, answers) {
+// lacks them; the first few of a long paste): at a menu, which answers it takes (`answers`:
+// ['1', '2']).
+function cannotType(lacking, answers) {
+  const shown = [...lacking];
+  const characters = shown.length > 8 ? `${shown.slice(0, 8).join('')}…` : lacking;
   if (answers.length === 0) {
     return [
       `「${characters}」は入力できません。ほかのキーを押してください。`,
