@@ -1,19 +1,18 @@
 // kikaku-web: the lesson in a web page. The page (web/) loads it and lends it a canvas and
 // the keyboard. A run ends with the lesson's own end; the canvas keeps the last screen, and
 // Enter starts the lesson again, for as long as the page is open. The page captions the
-// lesson's message line in Japanese and English and answers its menus with buttons, as the
-// guide below tells it.
+// lesson's message line in Japanese and English, says in words what the picture shows
+// (lesson_words.h), and answers the menus with buttons, as the guide below tells it.
 
-#include <array>
 #include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/lesson_words.h"
 #include "demo/layout.h"
 #include "demo/lesson.h"
 #include "demo/texts.h"
-#include "screen/cp932.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
 #include "screen/web/web_frontend.h"
@@ -23,29 +22,6 @@ namespace {
 // Where the lesson writes every message and menu.
 constexpr screen::CellPosition kMessageStart{demo::layout::kMessageColumn,
                                              demo::layout::kMessageRow};
-
-// A menu's prompt as the message line shows it: without its closing full-width blank, and
-// followed by what has been typed.
-bool shows_prompt(const std::string& message, const std::string& prompt) {
-  return (message + screen::cp932::from_utf8("　")).starts_with(prompt);
-}
-
-std::string english(std::string_view message_utf8) {
-  const demo::Texts& t = demo::texts();
-  const std::string message = screen::cp932::from_utf8(message_utf8);
-  const std::array<std::pair<const std::string*, const char*>, 4> messages{{
-      {&t.half_of_sheet, "Half of the sheet."},
-      {&t.turning, "Turning — press any key."},
-      {&t.sliding, "Sliding — press any key."},
-      {&t.enlarging, "Enlarging — press any key."},
-  }};
-  for (const auto& [text, translation] : messages) {
-    if (message == *text) return translation;
-  }
-  if (shows_prompt(message, t.continue_prompt)) return "Menu — 1: go on, 2: stop";
-  if (shows_prompt(message, t.final_prompt)) return "Menu — 1: start again, 2: stop";
-  return {};
-}
 
 std::vector<screen::web::Answer> answers(std::string_view prompt) {
   const demo::Texts& t = demo::texts();
@@ -76,9 +52,13 @@ bool run(screen::web::WebFrontend& frontend) {
 }  // namespace
 
 int main() {
-  const screen::web::PageGuide guide{
-      .message_start = kMessageStart, .english = english, .answers = answers};
   for (;;) {
+    app::LessonWords words;
+    const screen::web::PageGuide guide{
+        .message_start = kMessageStart,
+        .english = app::english,
+        .describe = [&words](std::string_view message) { return words.describe(message); },
+        .answers = answers};
     screen::web::WebFrontend frontend(guide);
     if (!run(frontend)) return 1;
     frontend.wait_for_restart();

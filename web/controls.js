@@ -1,15 +1,21 @@
 // What the page shows and offers around the picture: the caption of the message line (a
-// live region, in Japanese with its English), a line read's answers as buttons, the button
-// that starts the lesson again after its end, and the bar of the runtime's own keys. Each
-// button does what its keys do, through `keys` (see page.js): key(name, flags), text(t).
+// live region, in Japanese with its English, and what the picture shows in words for screen
+// readers), a line read's answers as buttons, the button that starts the lesson again after
+// its end, and the bar of the runtime's own keys. Each button does what its keys do, through
+// `keys` (see page.js): key(name, flags), text(t). The answers keep the room of the widest
+// pair of them while there are none (a hidden pair in index.html holds it), so that the
+// picture never moves when they come and go.
 const CTRL = 1; // the modifier bit of the program's kikaku_key_down()
 
-function span(lang, text) {
-  const element = document.createElement('span');
-  element.lang = lang;
-  element.textContent = text;
-  return element;
+function textElement(tag, lang, text, id = '') {
+  const made = document.createElement(tag);
+  made.lang = lang;
+  made.textContent = text;
+  if (id) made.id = id;
+  return made;
 }
+
+const span = (lang, text) => textElement('span', lang, text);
 
 function button(className, japanese, english, onPress) {
   const element = document.createElement('button');
@@ -25,8 +31,9 @@ export class Controls {
   constructor(keys, fullscreen) {
     this.keys = keys;
     this.answers = document.getElementById('answers');
-    this.captionJa = document.getElementById('caption-ja');
-    this.captionEn = document.getElementById('caption-en');
+    this.captionBox = document.getElementById('caption');
+    // The texts the answers offered type, e.g. ['1', '2']; none at a key wait.
+    this.taken = [];
     document.getElementById('pause').addEventListener('click', () => keys.key('Pause', 0));
     document.getElementById('slower').addEventListener('click', () => keys.key('F11', CTRL));
     document.getElementById('faster').addEventListener('click', () => keys.key('F12', CTRL));
@@ -38,9 +45,18 @@ export class Controls {
     }
   }
 
-  caption(japanese, english) {
-    this.captionJa.textContent = japanese;
-    this.captionEn.textContent = english;
+  // A message told: its text, its English and what the picture shows, in Japanese and
+  // English. New elements each time, so that a message told again is heard again.
+  caption(japanese, english, describedJa, describedEn) {
+    const description = document.createElement('div');
+    description.id = 'description';
+    description.className = 'unseen';
+    description.append(textElement('p', 'ja', describedJa), textElement('p', 'en', describedEn));
+    this.captionBox.replaceChildren(
+      textElement('p', 'ja', japanese, 'caption-ja'),
+      textElement('p', 'en', english, 'caption-en'),
+      description,
+    );
   }
 
   // A read began that takes `list` (lines of text, Japanese label, English label, separated
@@ -55,6 +71,7 @@ export class Controls {
         button('answer', japanese, english, () => this.answer(text)),
       ),
     );
+    this.taken = answers.map(([text]) => text);
   }
 
   // An answer replaces whatever was typed and ends the line, as Esc, the answer and Enter do.
@@ -67,10 +84,12 @@ export class Controls {
 
   withdrawAnswers() {
     this.answers.replaceChildren();
+    this.taken = [];
   }
 
   // After the end, a button starts the lesson again, as Enter does.
   offerAgain() {
+    this.taken = [];
     this.answers.replaceChildren(
       button('answer', 'もう一度', 'Start again', () => {
         this.withdrawAnswers();

@@ -3,9 +3,10 @@
 //   - frames: the program hands over the address of its latest 640 x 400 RGBA frame and the
 //     rectangles that changed in it, which are drawn at the next animation frame, or at once
 //     before a wait (picture.js); the picture fills the space the page has (layout.js);
-//   - keys: key-down events go to the program's key mapping, which says whether the page
-//     takes them; text comes from a hidden text input that has the focus while the picture
-//     has the keyboard, so that keyboard layouts and input methods work. A tap or a click on
+//   - keys: key-down events (their key and code values) go to the program's key mapping,
+//     which says whether the page takes them; text comes from a hidden text input that has
+//     the focus while the picture has the keyboard, so that keyboard layouts and input
+//     methods work; what the program cannot take of it, the status says. A tap or a click on
 //     the picture goes to the program, which takes it as the window does (a Space where it
 //     reads keys, screen/pointer_mapping.h); the buttons (controls.js) give their keys;
 //   - yields: the program's pauses and waits unwind it (Asyncify) and return to the browser
@@ -14,7 +15,7 @@
 // page pauses the lesson. window.kikaku tells how far the program is (for tests, and for
 // the curious).
 import { Controls } from './controls.js';
-import { HEIGHT, WIDTH, arrange, usePictureRule } from './layout.js';
+import { HEIGHT, WIDTH, place, usePictureRule } from './layout.js';
 import { Picture, pictureRect } from './picture.js';
 
 const CELL_WIDTH = 8;
@@ -38,6 +39,24 @@ const MESSAGES = {
   ],
   idle: ['クリックかタップで始まります。', 'Click or tap to start.'],
 };
+
+// What the status says of typed characters that the program cannot take (code page 932
+// lacks them; the first few of a long paste): at a menu, which answers it takes (`answers`:
+// ['1', '2']).
+function cannotType(lacking, answers) {
+  const shown = [...lacking];
+  const characters = shown.length > 8 ? `${shown.slice(0, 8).join('')}…` : lacking;
+  if (answers.length === 0) {
+    return [
+      `「${characters}」は入力できません。ほかのキーを押してください。`,
+      `“${characters}” cannot be typed here: press another key.`,
+    ];
+  }
+  return [
+    `「${characters}」は入力できません。メニューの答えは ${answers.join(' か ')} です。`,
+    `“${characters}” cannot be typed here: the menu takes ${answers.join(' or ')}.`,
+  ];
+}
 
 const embedded = (() => {
   try {
@@ -76,12 +95,17 @@ window.kikaku = watch;
 // --- state and status ------------------------------------------------------------------
 
 let activated = !embedded; // in a frame: clicked, tapped or tabbed into
+let notice = null; // [Japanese, English] of what was typed in vain, until the next input
+let failure = null; // [Japanese, English] of the error the program stopped on
 
+// The status over the picture. Empty, it stays in the page (and a screen reader's view of
+// it), so that what it says next is heard.
 function showStatus() {
   const live = ['running', 'waiting', 'paused'].includes(watch.state);
   // A pause at a read keeps the read waiting: the pause, not the state, says it is paused.
   const shown = !activated && live ? 'idle' : watch.paused && live ? 'paused' : watch.state;
-  const message = MESSAGES[shown];
+  const message =
+    watch.state === 'failed' ? failure : (MESSAGES[shown] ?? (live ? notice : null));
   if (!message) {
     status.replaceChildren();
     return;
@@ -98,6 +122,12 @@ function showStatus() {
 function setState(state) {
   watch.state = state;
   document.body.dataset.state = state;
+  showStatus();
+}
+
+function setNotice(message) {
+  if (notice === message) return;
+  notice = message;
   showStatus();
 }
 
@@ -121,13 +151,26 @@ function draw() {
 
 let caret = { column: 0, row: 0 };
 
+// The lesson's box inside its padding (the safe area's, in full screen).
+function contentBox(element) {
+  const { width, height } = element.getBoundingClientRect();
+  const style = getComputedStyle(element);
+  const px = (property) => parseFloat(style[property]) || 0;
+  return {
+    width: width - px('paddingLeft') - px('paddingRight'),
+    height: height - px('paddingTop') - px('paddingBottom'),
+  };
+}
+
 function layout() {
   lesson.classList.remove('beside');
   panel.style.width = '';
-  const below = panel.offsetHeight;
-  const { width, height } = lesson.getBoundingClientRect();
+  const below = panel.getBoundingClientRect().height;
+  const { width, height } = contentBox(lesson);
   const ratio = window.devicePixelRatio || 1;
-  const { beside, side, picture: size } = arrange(width, height, ratio, below);
+  const full = Boolean(document.fullscreenElement);
+  const { beside, side, picture: size, ringInside } = place(width, height, ratio, below, full);
+  lesson.classList.toggle('ring-inside', ringInside);
   if (beside) {
     lesson.classList.add('beside');
     panel.style.width = `${side}px`;
@@ -187,14 +230,17 @@ function inputArrived() {
   if (waiter) waiter();
 }
 
-// A key-down event with DOM key value `name` for the program: 0 when it is the browser's,
-// 1 when the page took it, 2 when it toggles full screen.
-function key(name, flags) {
+// A key-down event with DOM key value `name` and code value `code` (the key's place) for the
+// program: 0 when it is the browser's, 1 when the page took it, 2 when it toggles full screen.
+function key(name, flags, code = '') {
   if (inputBuffer === 0) return 0;
-  writeInput(name);
+  writeInput(`${name}\0${code}`);
   const taken = Module._kikaku_key_down(flags);
   if (taken === 2) toggleFullscreen();
-  else if (taken === 1) inputArrived();
+  else if (taken === 1) {
+    setNotice(null);
+    inputArrived();
+  }
   return taken;
 }
 
@@ -204,10 +250,15 @@ function pointer() {
   inputArrived();
 }
 
+const decoder = new TextDecoder();
+
 function text(typed) {
   if (typed === '' || inputBuffer === 0) return;
   writeInput(typed);
-  Module._kikaku_text();
+  // The program hands back what it could not take.
+  const lacking = Module._kikaku_text();
+  const ignored = decoder.decode(Module.HEAPU8.subarray(inputBuffer, inputBuffer + lacking));
+  setNotice(lacking > 0 && watch.state === 'waiting' ? cannotType(ignored, controls.taken) : null);
   inputArrived();
 }
 
@@ -248,7 +299,7 @@ function onKeyDown(event) {
     (event.altKey ? ALT : 0) |
     (event.metaKey ? META : 0) |
     (event.repeat ? REPEAT : 0);
-  if (key(event.key, flags) === 0) return;
+  if (key(event.key, flags, event.code) === 0) return;
   event.preventDefault();
   // Enter ends a line read: its answers are taken.
   if (event.key === 'Enter' && plain) controls.withdrawAnswers();
@@ -322,7 +373,10 @@ window.addEventListener('focus', () => {
 });
 window.addEventListener('resize', requestLayout);
 document.addEventListener('fullscreenchange', requestLayout);
-new ResizeObserver(requestLayout).observe(panel);
+// The panel's room, and the lesson's (a notch's safe area comes and goes as a phone turns).
+const resized = new ResizeObserver(requestLayout);
+resized.observe(panel);
+resized.observe(lesson);
 
 // --- yields ----------------------------------------------------------------------------
 
@@ -382,11 +436,12 @@ const page = {
   drawNow() {
     draw();
   },
-  message(japanese, english) {
-    controls.caption(japanese, english);
+  message(japanese, english, describedJa, describedEn) {
+    controls.caption(japanese, english, describedJa, describedEn);
   },
   readStarted(column, row) {
     watch.reads += 1;
+    setNotice(null);
     caret = { column, row };
     placeKeyboard();
   },
@@ -404,6 +459,7 @@ const page = {
   },
   ended() {
     yielding();
+    notice = null;
     setState('ended');
     controls.offerAgain();
   },
@@ -416,8 +472,11 @@ const page = {
   },
   failed(message) {
     inputBuffer = 0;
+    failure = [
+      `エラー — レッスンが止まりました: ${message}`,
+      `Error — the lesson stopped: ${message}`,
+    ];
     setState('failed');
-    status.textContent = `エラー — The lesson stopped: ${message}`;
   },
   sleep(milliseconds) {
     yielding();

@@ -1,6 +1,7 @@
 #include "message_line.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "screen/cp932.h"
 #include "screen/frontend.h"
@@ -41,6 +42,23 @@ std::string text_from_cell(std::string_view screen_text, CellPosition start) {
   }
   out.resize(kept);
   return out;
+}
+
+std::optional<std::string> MessageLine::changed(std::string_view screen_text) {
+  std::string message = text_from_cell(screen_text, start_);
+  if (message == shown_) return std::nullopt;
+  shown_ = std::move(message);
+  if (prompt_ && shown_.starts_with(*prompt_)) return std::nullopt;
+  told_ = true;
+  return shown_;
+}
+
+std::optional<std::string> MessageLine::read_started(bool line) {
+  const bool again = line && !told_;
+  told_ = false;
+  prompt_ = line ? std::optional<std::string>(shown_) : std::nullopt;
+  if (again) return shown_;
+  return std::nullopt;
 }
 
 }  // namespace screen::web

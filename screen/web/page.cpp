@@ -3,10 +3,14 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "page_events.h"
+#include "web_keys.h"
 
 // The page's side, in JavaScript. Each call goes to the object web/page.js gives the
 // program; the two async ones unwind the program until their promise settles.
@@ -25,10 +29,10 @@ EM_JS(void, kikaku_page_draw_now, (), { Module.kikakuPage.drawNow(); })
 EM_JS(void, kikaku_page_read_started, (int column, int row), {
   Module.kikakuPage.readStarted(column, row);
 })
-EM_JS(void, kikaku_page_message, (const char* japanese, int japanese_size, const char* english,
-                                  int english_size), {
-  Module.kikakuPage.message(UTF8ToString(japanese, japanese_size),
-                            UTF8ToString(english, english_size));
+EM_JS(void, kikaku_page_message, (const char* const* texts, const int* sizes), {
+  // The message, its English, and the description in Japanese and in English.
+  const text = (i) => UTF8ToString(HEAP32[(texts >> 2) + i], HEAP32[(sizes >> 2) + i]);
+  Module.kikakuPage.message(text(0), text(1), text(2), text(3));
 })
 EM_JS(void, kikaku_page_answers, (const char* list, int size), {
   Module.kikakuPage.answers(UTF8ToString(list, size));
@@ -53,10 +57,13 @@ EM_ASYNC_JS(void, kikaku_page_wait_for_input, (), {
 namespace screen::web {
 namespace {
 
-// Where the listeners write a key's DOM name or committed text (UTF-8, ending in a zero
-// byte) before they call in. Longer text is cut by the page at a character's end.
+// Where the listeners write a key's DOM key value and code value, or committed text (UTF-8,
+// each ending in a zero byte) before they call in, and where kikaku_text() writes back the
+// characters it could not take. Longer text is cut by the page at a character's end.
 std::array<char, 1024> input_buffer{};
 PageEvents* connected = nullptr;
+// The program waits at a line read.
+bool reading_line = false;
 
 // The modifier bits of kikaku_key_down, as the page sets them.
 constexpr int kCtrl = 1;
@@ -84,17 +91,26 @@ void draw_now() {
 void read_started(int column, int row) {
   kikaku_page_read_started(column, row);
 }
-void message(std::string_view japanese, std::string_view english) {
-  kikaku_page_message(japanese.data(), static_cast<int>(japanese.size()), english.data(),
-                      static_cast<int>(english.size()));
+void message(std::string_view japanese, std::string_view english, const Description& description) {
+  const std::array<std::string_view, 4> parts{japanese, english, description.japanese,
+                                              description.english};
+  std::array<const char*, 4> texts{};
+  std::array<int, 4> sizes{};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    texts[i] = parts[i].data();
+    sizes[i] = static_cast<int>(parts[i].size());
+  }
+  kikaku_page_message(texts.data(), sizes.data());
 }
 void answers(std::string_view list) {
   kikaku_page_answers(list.data(), static_cast<int>(list.size()));
 }
-void waiting(bool paused) {
+void waiting(bool paused, bool line) {
+  reading_line = line;
   kikaku_page_waiting(paused ? 1 : 0);
 }
 void running() {
+  reading_line = false;
   kikaku_page_running();
 }
 void ended() {
@@ -119,8 +135,9 @@ void wait_for_input() {
 // The listeners' entry points. They run while the program is yielded, and must not yield.
 extern "C" {
 
-// A key-down event, its DOM key value in the input buffer: 0 when the browser keeps it, 1
-// when the page takes it, 2 when the page takes it and changes full screen.
+// A key-down event, its DOM key value and code value in the input buffer: 0 when the
+// browser keeps it, 1 when the page takes it, 2 when the page takes it and changes full
+// screen.
 EMSCRIPTEN_KEEPALIVE int kikaku_key_down(int flags) {
   using screen::web::PageEvents;
   if (screen::web::connected == nullptr) return 0;
@@ -128,6 +145,13 @@ EMSCRIPTEN_KEEPALIVE int kikaku_key_down(int flags) {
                                          .alt = (flags & screen::web::kAlt) != 0,
                                          .meta = (flags & screen::web::kMeta) != 0};
   const std::string_view key(screen::web::input_buffer.data());
+  const std::string_view code(screen::web::input_buffer.data() + key.size() + 1);
+  if (screen::web::reading_line) {
+    if (const auto digit = screen::web::digit_by_place(key, code, modifiers)) {
+      screen::web::connected->text(std::string(1, *digit));
+      return 1;
+    }
+  }
   switch (screen::web::connected->key_down(key, modifiers, (flags & screen::web::kRepeat) != 0)) {
     case PageEvents::KeyDown::Browser:
       return 0;
@@ -144,11 +168,17 @@ EMSCRIPTEN_KEEPALIVE void kikaku_pointer() {
   if (screen::web::connected != nullptr) screen::web::connected->pointer();
 }
 
-// Committed text in the input buffer.
-EMSCRIPTEN_KEEPALIVE void kikaku_text() {
-  if (screen::web::connected != nullptr) {
-    screen::web::connected->text(std::string_view(screen::web::input_buffer.data()));
-  }
+// Committed text in the input buffer. Writes back the characters of it that code page 932
+// lacks, which the program never gets (the page says so), and returns their size in bytes.
+EMSCRIPTEN_KEEPALIVE int kikaku_text() {
+  if (screen::web::connected == nullptr) return 0;
+  const std::string_view text(screen::web::input_buffer.data());
+  const std::string lacking = screen::web::characters_cp932_lacks(text);
+  screen::web::connected->text(text);
+  // No longer than the text it comes from, so it fits.
+  std::copy(lacking.begin(), lacking.end(), screen::web::input_buffer.begin());
+  screen::web::input_buffer[lacking.size()] = '\0';
+  return static_cast<int>(lacking.size());
 }
 
 }  // extern "C"

@@ -13,6 +13,7 @@
 #include <span>
 #include <string_view>
 
+#include "page_guide.h"
 #include "screen/geometry.h"
 
 namespace screen::web {
@@ -36,14 +37,16 @@ void draw_now();
 // A read began, with its caret (or cursor) at text cell `column`, `row`: the page puts its
 // text input there, so that an input method's window opens at the caret.
 void read_started(int column, int row);
-// The message line changed: its text, and its English ("" when there is none), both UTF-8.
-void message(std::string_view japanese, std::string_view english);
+// A message to tell (the message line's text, UTF-8), its English ("" when there is none),
+// and what the picture shows, in words: the page captions it and its live region says it.
+void message(std::string_view japanese, std::string_view english, const Description& description);
 // The answers the read that began takes, for the page's buttons: for each, its text, its
 // Japanese label and its English one, separated by tabs, each answer ended by a line feed;
 // empty when the read takes no particular answers.
 void answers(std::string_view list);
-// The program waits for input: a read (or, with `paused`, the pause).
-void waiting(bool paused);
+// The program waits for input: a read (or, with `paused`, the pause); `line` at a line
+// read, where the digit keys type their digits by their place (web_keys.h).
+void waiting(bool paused, bool line);
 // The program runs again after a wait.
 void running();
 // The program has reached its own end.

@@ -1,8 +1,9 @@
 #pragma once
 // What only the program knows about its screens, for the page to say: the line it writes its
-// messages on, what a message means in English, and the answers a line read takes (shown
-// as buttons, for those without a keyboard). The frontend stays generic; the entry point
-// fills this in.
+// messages on, what a message means in English, what the picture shows when a message is
+// told (in words, for those who cannot see it), and the answers a line read takes (shown as
+// buttons, for those without a keyboard). The frontend stays generic; the entry point fills
+// this in.
 
 #include <functional>
 #include <string>
@@ -20,11 +21,20 @@ struct Answer {
   std::string english;   // e.g. "go on"
 };
 
+// What the picture shows, in words (UTF-8); empty where the program says nothing.
+struct Description {
+  std::string japanese;
+  std::string english;
+};
+
 struct PageGuide {
   // Where the message line starts: the page captions that row from that cell on.
   CellPosition message_start{0, 0};
   // The English of a message (UTF-8), or "" when there is none.
   std::function<std::string(std::string_view message)> english;
+  // What the picture shows as `message` (UTF-8) is told: asked once for each message the
+  // page tells, in order, so that it may follow the program's course.
+  std::function<Description(std::string_view message)> describe;
   // The answers of the line read with `prompt` (code page 932); none for a free line.
   std::function<std::vector<Answer>(std::string_view prompt)> answers;
 };

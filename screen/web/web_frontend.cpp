@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "message_line.h"
 #include "page.h"
 
 namespace screen::web {
 
-WebFrontend::WebFrontend(PageGuide guide) : guide_(std::move(guide)) {
+WebFrontend::WebFrontend(PageGuide guide)
+    : guide_(std::move(guide)), message_line_(guide_.message_start) {
   page::connect(&events_);
 }
 
@@ -23,7 +23,7 @@ void WebFrontend::poll(InputSink& sink) {
 void WebFrontend::wait(InputSink& sink, const ReadInfo& read) {
   // What the read asks is on the canvas before it waits.
   page::draw_now();
-  page::waiting(read.kind == ReadInfo::Kind::Pause);
+  page::waiting(read.kind == ReadInfo::Kind::Pause, read.kind == ReadInfo::Kind::Line);
   // A press on the picture that means nothing at this read leaves it waiting.
   do {
     while (events_.empty()) page::wait_for_input();
@@ -35,17 +35,19 @@ void WebFrontend::wait(InputSink& sink, const ReadInfo& read) {
 void WebFrontend::present(const FrameUpdate& update) {
   // The runtime keeps the frame in place until its next present, so the page draws from it.
   page::frame_ready(update.frame.rgba.data(), update.changed, update.input_cell);
-  if (update.text != nullptr) caption(*update.text);
+  if (update.text == nullptr) return;
+  if (const auto message = message_line_.changed(*update.text)) tell(*message);
 }
 
-void WebFrontend::caption(const std::string& screen_text) {
-  std::string message = text_from_cell(screen_text, guide_.message_start);
-  if (message == message_) return;
-  message_ = std::move(message);
-  page::message(message_, guide_.english ? guide_.english(message_) : std::string());
+void WebFrontend::tell(const std::string& message) {
+  page::message(message, guide_.english ? guide_.english(message) : std::string(),
+                guide_.describe ? guide_.describe(message) : Description{});
 }
 
 void WebFrontend::read_started(const ReadInfo& read) {
+  if (const auto message = message_line_.read_started(read.kind == ReadInfo::Kind::Line)) {
+    tell(*message);
+  }
   page::read_started(read.input_cell.column, read.input_cell.row);
   std::string list;
   if (read.kind == ReadInfo::Kind::Line && guide_.answers) {

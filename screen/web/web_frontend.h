@@ -7,12 +7,14 @@
 // the browser (page.h), so the page stays responsive. At the program's end the canvas keeps
 // its last screen and the page says how to start again; wait_for_restart() returns when the
 // user asks to. Full screen is the page's business; every other key and typed text goes to
-// the runtime. The page also captions the message line and offers a line read's answers as
-// buttons, as the PageGuide of the program says.
+// the runtime. The page also captions the message line (each message once, with what the
+// picture shows in words) and offers a line read's answers as buttons, as the PageGuide of
+// the program says.
 
 #include <string>
 
 #include "browser_time_source.h"
+#include "message_line.h"
 #include "page_events.h"
 #include "page_guide.h"
 #include "screen/frontend.h"
@@ -41,13 +43,13 @@ class WebFrontend final : public Frontend {
   void fail(const char* message);
 
  private:
-  // Tells the page the message line's text when it changed.
-  void caption(const std::string& screen_text);
+  // Tells the page a message, its English and what the picture shows.
+  void tell(const std::string& message);
 
   PageGuide guide_;
   PageEvents events_;
   BrowserTimeSource time_;
-  std::string message_;  // the message line as the page has it
+  MessageLine message_line_;
 };
 
 }  // namespace screen::web

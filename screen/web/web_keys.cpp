@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "screen/cp932.h"
+
 namespace screen::web {
 namespace {
 
@@ -45,6 +47,16 @@ constexpr std::array<std::pair<std::string_view, KeyboardKey>, 34> kKeys{{
     {"P", KeyboardKey::P},
 }};
 
+bool is_function_key(KeyboardKey key) {
+  return key >= KeyboardKey::F1 && key <= KeyboardKey::F12;
+}
+
+// One character: a printable key's value, never a key's name ("End", "Unidentified").
+bool is_one_character(std::string_view key) {
+  const auto first = cp932::next_utf8(key, 0);
+  return first && first->length == key.size();
+}
+
 }  // namespace
 
 std::optional<KeyboardKey> keyboard_key(std::string_view key) {
@@ -57,7 +69,38 @@ std::optional<KeyboardKey> keyboard_key(std::string_view key) {
 KeyAction key_action(std::string_view key, Modifiers modifiers, bool repeat) {
   const auto keyboard = keyboard_key(key);
   if (!keyboard) return std::monostate{};
-  return screen::key_action(*keyboard, modifiers, repeat, Combinations::ToHost);
+  const KeyAction action = screen::key_action(*keyboard, modifiers, repeat, Combinations::ToHost);
+  // A function key that is no runtime key is the browser's.
+  if (is_function_key(*keyboard) && std::holds_alternative<Key>(action)) return std::monostate{};
+  return action;
+}
+
+std::optional<char> digit_by_place(std::string_view key, std::string_view code,
+                                   Modifiers modifiers) {
+  if (modifiers.ctrl || modifiers.alt || modifiers.meta || !is_one_character(key)) {
+    return std::nullopt;
+  }
+  for (const std::string_view row : {std::string_view("Digit"), std::string_view("Numpad")}) {
+    if (code.size() == row.size() + 1 && code.starts_with(row)) {
+      const char digit = code.back();
+      if (digit >= '0' && digit <= '9') return digit;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string characters_cp932_lacks(std::string_view utf8) {
+  std::string lacking;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const auto character = cp932::next_utf8(utf8, pos);
+    if (!character) {
+      ++pos;
+      continue;
+    }
+    if (!cp932::encode(character->code_point)) lacking.append(utf8.substr(pos, character->length));
+    pos += character->length;
+  }
+  return lacking;
 }
 
 }  // namespace screen::web

@@ -53,11 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Insert", "Insert", kNone, false, "key 00 52"},
         Case{"Delete", "Delete", kNone, false, "key 00 53"},
         Case{"Del the older name", "Del", kNone, false, "key 00 53"},
-        Case{"F1", "F1", kNone, false, "key 00 3b"}, Case{"F5", "F5", kNone, false, "key 00 3f"},
-        Case{"F10", "F10", kNone, false, "key 00 44"},
-        Case{"F12", "F12", kNone, false, "key 00 86"},
-        // Tab moves the focus on: the page never traps the keyboard.
-        Case{"Tab", "Tab", kNone, false, "nothing"},
+        // Tab moves the focus on: the page never traps the keyboard; the function keys but
+        // F11 are the browser's (F5 reloads, F6 reaches the address bar, F12 its tools).
+        Case{"Tab", "Tab", kNone, false, "nothing"}, Case{"F1", "F1", kNone, false, "nothing"},
+        Case{"F5", "F5", kNone, false, "nothing"}, Case{"F6", "F6", kNone, false, "nothing"},
+        Case{"F10", "F10", kNone, false, "nothing"}, Case{"F12", "F12", kNone, false, "nothing"},
+        Case{"held F5", "F5", kNone, true, "nothing"},
         // Printable keys arrive as text input; modifiers alone and unknown keys give nothing.
         Case{"letter", "a", kNone, false, "nothing"}, Case{"space", " ", kNone, false, "nothing"},
         Case{"P", "p", kNone, false, "nothing"},
@@ -74,10 +75,50 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Ctrl+P", "p", kCtrl, false, "runtime TogglePause"},
         Case{"Ctrl+Shift+P", "P", kCtrl, false, "runtime TogglePause"},
         Case{"Ctrl+F11", "F11", kCtrl, false, "runtime Slower"},
+        Case{"Ctrl+F12", "F12", kCtrl, false, "runtime Faster"},
         Case{"held F11", "F11", kNone, true, "held"}),
     [](const testing::TestParamInfo<Case>& case_info) {
       return kikaku_test::test_name(case_info.param.name);
     });
+
+// At a line read the digit row and the numeric pad type their digits by their place.
+struct DigitCase {
+  const char* name;
+  const char* key;
+  const char* code;
+  Modifiers modifiers;
+  char expected;  // 0: no digit, the key is what it is
+};
+
+class DigitByPlaceTest : public testing::TestWithParam<DigitCase> {};
+
+TEST_P(DigitByPlaceTest, TypesTheDigitOfTheKeysPlace) {
+  const DigitCase& c = GetParam();
+  EXPECT_EQ(digit_by_place(c.key, c.code, c.modifiers).value_or('\0'), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DigitByPlaceTest,
+    testing::Values(DigitCase{"the key marked 2 on AZERTY", "é", "Digit2", kNone, '2'},
+                    DigitCase{"the key marked 1 on AZERTY", "&", "Digit1", kNone, '1'},
+                    DigitCase{"a digit that is a digit", "2", "Digit2", kNone, '2'},
+                    DigitCase{"the numeric pad", "1", "Numpad1", kNone, '1'},
+                    DigitCase{"the numeric pad's 0", "0", "Numpad0", kNone, '0'},
+                    DigitCase{"the numeric pad without Num Lock", "End", "Numpad1", kNone, 0},
+                    DigitCase{"a combination", "é", "Digit2", kCtrl, 0},
+                    DigitCase{"a letter", "a", "KeyQ", kNone, 0},
+                    DigitCase{"the pad's Enter", "Enter", "NumpadEnter", kNone, 0},
+                    DigitCase{"the pad's plus", "+", "NumpadAdd", kNone, 0},
+                    DigitCase{"an unknown code", "2", "", kNone, 0}),
+    [](const testing::TestParamInfo<DigitCase>& case_info) {
+      return kikaku_test::test_name(case_info.param.name);
+    });
+
+TEST(CharactersCp932Lacks, AreTheOnesTheRuntimeIgnores) {
+  EXPECT_EQ(characters_cp932_lacks("1２漢ｱ"), "");
+  EXPECT_EQ(characters_cp932_lacks("é"), "é");
+  EXPECT_EQ(characters_cp932_lacks("aüb😀"), "ü😀");
+}
 
 }  // namespace
 }  // namespace screen::web

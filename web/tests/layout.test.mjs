@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 
+import { RING_ROOM } from '../layout.js';
 import { openPage } from './harness.mjs';
 
 // Each case: the output's size, the picture's place in it and its whole factor (0: fractional).
@@ -146,5 +147,42 @@ for (const { area, panel, beside, picture } of ARRANGEMENTS) {
     assert.equal(result.beside, beside);
     assert.deepEqual([result.picture.width, result.picture.height], picture);
     if (beside) assert.ok(area[0] - result.side >= picture[0] / area[2], 'the panel fits');
+  });
+}
+
+// The page's arrangement keeps room for the focus ring (RING_ROOM on every side), unless
+// that room would cost a whole factor, or in full screen: then the ring lies inside.
+const PLACES = [
+  // 2× with 4 px to spare: the ring goes inside rather than turning it 1.99×.
+  { area: [1400, 804 + 100, 1], full: false, picture: [1280, 800], inside: true },
+  // 2× with the ring's room to spare: the ring outside.
+  { area: [1400, 810 + 100, 1], full: false, picture: [1280, 800], inside: false },
+  // A fractional scale (a 1366 × 768 screen's window, the panel beside) leaves the ring its
+  // room.
+  { area: [1366, 660, 1], full: false, picture: [1040, 650], inside: false },
+  // A phone in portrait: the whole width but the ring's room.
+  { area: [412, 760, 2.625], full: false, picture: [1055, 659], inside: false },
+  // Full screen: the whole height, the ring inside.
+  { area: [1366, 768, 1], full: true, picture: [1228, 768], inside: true },
+];
+
+for (const { area, full, picture, inside } of PLACES) {
+  const [width, height, ratio] = area;
+  test(`${width} × ${height} at ${ratio}${full ? ' in full screen' : ''}: the picture ${picture.join(' × ')}, its ring ${inside ? 'inside' : 'outside'}`, async () => {
+    const result = await inPage(
+      async (args) => {
+        const { place } = await import('./layout.js');
+        return place(...args);
+      },
+      [width, height, ratio, 100, full],
+    );
+    assert.deepEqual([result.picture.width, result.picture.height], picture);
+    assert.equal(result.ringInside, inside);
+    if (!inside) {
+      const across = (result.beside ? width - result.side : width) - 2 * RING_ROOM;
+      const down = (result.beside ? height : height - 100) - 2 * RING_ROOM;
+      assert.ok(result.picture.width / ratio <= across + 1e-9, 'the ring fits across');
+      assert.ok(result.picture.height / ratio <= down + 1e-9, 'the ring fits down');
+    }
   });
 }

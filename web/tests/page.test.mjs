@@ -8,17 +8,20 @@ import { test } from 'node:test';
 
 import { devices } from 'playwright-core';
 
-import { caption, expectNoErrors, openPage, waitFor } from './harness.mjs';
+import { CAPTIONS, caption, expectNoErrors, openPage, waitFor } from './harness.mjs';
+import { decodePng } from './png.mjs';
 
 // The canvas's CSS size and its pixels for each window: 2×; 3 device pixels a pixel at a
 // ratio of 2; the whole space, fractionally, where 1× would leave too much of it; less than
-// one device pixel a pixel on a small screen (the canvas keeps the picture's 640 × 400 there).
+// one device pixel a pixel on a small screen. Room for the focus ring (5 px a side) is kept
+// unless it would cost a whole factor.
 const LAYOUTS = [
   { viewport: { width: 1400, height: 1000 }, ratio: 1, css: [1280, 800], pixels: [1280, 800] },
   { viewport: { width: 1000, height: 900 }, ratio: 2, css: [960, 600], pixels: [1920, 1200] },
   { viewport: { width: 900, height: 700 }, ratio: 1, fractional: true },
-  { viewport: { width: 480, height: 800 }, ratio: 1, css: [480, 300], pixels: [640, 400] },
+  { viewport: { width: 480, height: 800 }, ratio: 1, css: [470, 293], pixels: [640, 400] },
 ];
+const RING = 5;
 
 const canvasBox = (frame) =>
   frame.evaluate(() => {
@@ -58,7 +61,8 @@ for (const { viewport, ratio, css, pixels, fractional } of LAYOUTS) {
       if (fractional) {
         assert.ok(box.css[0] > 640 && !Number.isInteger(box.pixels[0] / 640), `${box.css}`);
         const room = await page.$eval('#stage', (s) => [s.clientWidth, s.clientHeight]);
-        assert.ok(box.css[0] >= room[0] - 1 || box.css[1] >= room[1] - 1, 'it fills a side');
+        const fills = (side) => box.css[side] >= room[side] - 2 * RING - 1;
+        assert.ok(fills(0) || fills(1), 'it fills a side but the ring’s room');
       } else {
         assert.deepEqual([box.css, box.pixels], [css, pixels]);
       }
@@ -78,7 +82,7 @@ test('on a phone the picture is drawn sharply, rectangle by rectangle, as one dr
     await page.tap('#screen');
     await waitFor(page, 'waiting', { reads: 2 });
     const box = await canvasBox(page);
-    assert.deepEqual(box.pixels, [1081, 676], 'a canvas pixel for each device pixel');
+    assert.deepEqual(box.pixels, [1055, 659], 'a canvas pixel for each device pixel');
     assert.equal(await redrawDifference(page), 0);
     expectNoErrors(errors);
   } finally {
@@ -188,6 +192,198 @@ test('axe-core finds no accessibility violations at a menu, on a phone and at th
     await page.getByRole('button', { name: /^2 終了/ }).tap();
     await waitFor(page, 'ended');
     assert.deepEqual(await axeViolations(page), [], 'at the end');
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
+
+// Windows as people have them, by their device pixel ratio: laptops' screens and their
+// windows (1366 × 768 leaves about 1366 × 657 to a page), iPads and phones either way up.
+const WINDOWS = [
+  {
+    ratio: 1,
+    sizes: [
+      [1366, 768], [1366, 657], [1280, 800], [1280, 689], [1280, 720], [1280, 609],
+      [1920, 1080], [1536, 864], [1440, 900], [1024, 768], [800, 600], [640, 480],
+    ],
+  },
+  { ratio: 2, sizes: [[820, 1180], [1180, 820], [768, 1024], [1024, 768], [1024, 1366], [1366, 1024]] },
+  { ratio: 3, sizes: [[390, 844], [844, 390], [375, 667], [667, 375], [430, 932], [932, 430]] },
+  { ratio: 2.625, sizes: [[412, 915], [915, 412]] },
+];
+
+// Where the picture and the panel are, and which colour the focus ring has at the middle
+// of each side of the picture, outside it or (where the ring lies inside) just within.
+async function placement(page) {
+  await page.evaluate(
+    () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+  );
+  const place = await page.evaluate(() => {
+    const box = (id) => {
+      const { x, y, width, height } = document.getElementById(id).getBoundingClientRect();
+      return [x, y, width, height];
+    };
+    const inside = document.getElementById('lesson').classList.contains('ring-inside');
+    return { picture: box('screen'), panel: box('panel'), inside };
+  });
+  const shot = decodePng(await page.screenshot({ scale: 'css' }));
+  const [x, y, width, height] = place.picture;
+  const at = place.inside ? 1.5 : -3.5;
+  const sides = [
+    [x + at, y + height / 2],
+    [x + width - at, y + height / 2],
+    [x + width / 2, y + at],
+    [x + width / 2, y + height - at],
+  ];
+  place.ring = sides.map(([px, py]) => {
+    const [cx, cy] = [Math.floor(px), Math.floor(py)];
+    if (cx < 0 || cy < 0 || cx >= shot.width || cy >= shot.height) return 'off the page';
+    const i = (cy * shot.width + cx) * 4;
+    return [...shot.rgba.subarray(i, i + 3)].join(',');
+  });
+  return place;
+}
+
+for (const { ratio, sizes } of WINDOWS) {
+  test(`at a pixel ratio of ${ratio} the focus ring shows whole and a menu moves nothing, in ${sizes.length} window sizes`, async () => {
+    const [width, height] = sizes[0];
+    const { page, errors, close } = await openPage({ viewport: { width, height }, deviceScaleFactor: ratio });
+    try {
+      await waitFor(page, 'waiting', { reads: 1 });
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'keyboard');
+      const atKeyWait = [];
+      for (const [w, h] of sizes) {
+        await page.setViewportSize({ width: w, height: h });
+        atKeyWait.push(await placement(page));
+      }
+      for (let i = 0; i < 3; i += 1) await page.keyboard.press('Control+F12');
+      for (let read = 1; read <= 3; read += 1) {
+        await waitFor(page, 'waiting', { reads: read });
+        await page.keyboard.press('x');
+      }
+      await waitFor(page, 'waiting', { reads: 4 });
+      assert.equal(await page.locator('#answers button').count(), 2, 'the answers are there');
+      for (const [index, [w, h]] of sizes.entries()) {
+        await page.setViewportSize({ width: w, height: h });
+        const atMenu = await placement(page);
+        const what = `${w} × ${h}`;
+        assert.deepEqual(atKeyWait[index].ring, Array(4).fill('85,255,255'), `${what}: the ring`);
+        assert.deepEqual(atMenu.picture, atKeyWait[index].picture, `${what}: the picture at a menu`);
+        assert.deepEqual(atMenu.panel, atKeyWait[index].panel, `${what}: the panel at a menu`);
+      }
+      expectNoErrors(errors);
+    } finally {
+      await close();
+    }
+  });
+}
+
+// A key-down as a keyboard of another layout sends it, through the browser's input: `key`
+// and `text` as the layout gives them, `code` the key's place.
+async function pressLayoutKey(page, { key, code, text = key, keyCode }) {
+  const devtools = await page.context().newCDPSession(page);
+  const common = { key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
+  await devtools.send('Input.dispatchKeyEvent', { type: 'keyDown', ...common, text, unmodifiedText: text });
+  await devtools.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
+  await devtools.detach();
+}
+
+test('the function keys but F11 stay the browser’s; every other key answers a key wait, and Ctrl+F11 and Ctrl+F12 change the pace', async () => {
+  const { page, errors, close } = await openPage();
+  try {
+    await waitFor(page, 'waiting', { reads: 1 });
+    await page.evaluate(() => {
+      window.prevented = [];
+      addEventListener('keydown', (event) => {
+        if (event.key !== 'Control') window.prevented.push(event.defaultPrevented);
+      });
+    });
+    const { waits } = await page.evaluate(() => window.kikaku);
+    const browsers = ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F12'];
+    for (const key of browsers) await page.keyboard.press(key);
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+    const now = await page.evaluate(() => ({ ...window.kikaku, prevented: window.prevented }));
+    assert.deepEqual(now.prevented, Array(browsers.length).fill(false), 'no default action kept');
+    assert.deepEqual([now.state, now.reads, now.waits], ['waiting', 1, waits], 'no key for the lesson');
+
+    await page.keyboard.press('Control+F12');
+    await page.keyboard.press('Control+F12');
+    await page.keyboard.press('Control+F11');
+    await page.waitForFunction(() => document.title === '規格の紙 — 2×');
+    assert.deepEqual((await page.evaluate(() => window.prevented)).slice(-3), [true, true, true]);
+    for (const [read, key] of [[1, 'ArrowDown'], [2, 'Home'], [3, 'Escape']].values()) {
+      await waitFor(page, 'waiting', { reads: read });
+      await page.keyboard.press(key);
+    }
+    await waitFor(page, 'waiting', { reads: 4 });
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
+
+test('at a menu the digit keys answer by their place on any layout; a character the menu cannot take is named in the status', async () => {
+  const { page, errors, close } = await openPage();
+  try {
+    await page.waitForFunction(() => window.kikaku.state !== 'loading');
+    for (let i = 0; i < 3; i += 1) await page.keyboard.press('Control+F12');
+    for (let read = 1; read <= 3; read += 1) {
+      await waitFor(page, 'waiting', { reads: read });
+      await page.keyboard.press('x');
+    }
+    await waitFor(page, 'waiting', { reads: 4 });
+    // AZERTY: the key marked 2 types "é" unshifted; it answers 2, so the final menu follows.
+    await pressLayoutKey(page, { key: 'é', code: 'Digit2', keyCode: 50 });
+    await page.keyboard.press('Enter');
+    await waitFor(page, 'waiting', { reads: 5 });
+    assert.deepEqual(await caption(page), CAPTIONS.final);
+
+    // A character code page 932 lacks: the status says so and which answers the menu takes.
+    await page.keyboard.insertText('ü');
+    await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+    assert.deepEqual(
+      await page.$$eval('#status [lang]', (parts) => parts.map((p) => [p.lang, p.textContent])),
+      [
+        ['ja', '「ü」は入力できません。メニューの答えは 1 か 2 です。'],
+        ['en', '“ü” cannot be typed here: the menu takes 1 or 2.'],
+      ],
+    );
+    assert.equal((await page.evaluate(() => window.kikaku)).reads, 5, 'the menu still asks');
+    // The numeric pad's 1 starts again: the first sheet's first key wait.
+    await pressLayoutKey(page, { key: '1', code: 'Numpad1', keyCode: 97 });
+    assert.equal(await page.textContent('#status'), '', 'the next key clears the status');
+    await page.keyboard.press('Enter');
+    await waitFor(page, 'waiting', { reads: 6 });
+    assert.deepEqual(await caption(page), CAPTIONS.turning);
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
+
+test('on a notched phone in landscape the picture and the panel keep clear of the notch', async () => {
+  const { page, errors, close } = await openPage({
+    viewport: { width: 844, height: 390 },
+    deviceScaleFactor: 3,
+  });
+  try {
+    const devtools = await page.context().newCDPSession(page);
+    const insets = { top: 0, left: 47, right: 47, bottom: 21 };
+    await devtools.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    await page.waitForFunction(() => window.kikaku.state !== 'loading');
+    await page.waitForFunction(
+      (left) => document.getElementById('screen').getBoundingClientRect().x >= left,
+      insets.left,
+    );
+    const [picture, panel] = await page.evaluate(() =>
+      ['screen', 'panel'].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
+    );
+    assert.ok(picture.left >= insets.left + RING, `the picture at ${picture.left}`);
+    assert.ok(picture.bottom <= 390 - insets.bottom - RING, `the picture down to ${picture.bottom}`);
+    assert.ok(panel.right <= 844 - insets.right, `the panel up to ${panel.right}`);
+    assert.ok(picture.height >= 0.75 * (390 - insets.bottom), 'the picture still takes the height');
+    await devtools.detach();
     expectNoErrors(errors);
   } finally {
     await close();
