@@ -20,6 +20,12 @@ std::optional<RuntimeKey> runtime_key(KeyboardKey key, Modifiers modifiers) {
     case KeyboardKey::P:
       if (modifiers.ctrl) return RuntimeKey::TogglePause;
       return std::nullopt;
+    case KeyboardKey::Left:
+      if (modifiers.ctrl) return RuntimeKey::Back;
+      return std::nullopt;
+    case KeyboardKey::Right:
+      if (modifiers.ctrl) return RuntimeKey::Skip;
+      return std::nullopt;
     default:
       return std::nullopt;
   }
@@ -69,15 +75,17 @@ std::optional<NamedKey> named_key(KeyboardKey key) {
   return static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + function);
 }
 
-bool is_toggle(RuntimeKey key) {
-  return key == RuntimeKey::ToggleFullscreen || key == RuntimeKey::TogglePause;
+// Keys that act once a press: a held toggle would flicker, a held Back or Skip would run
+// through the steps.
+bool acts_once(RuntimeKey key) {
+  return key != RuntimeKey::Slower && key != RuntimeKey::Faster;
 }
 
 }  // namespace
 
 KeyAction key_action(KeyboardKey key, Modifiers modifiers, bool repeat, Combinations combinations) {
   if (const auto own = runtime_key(key, modifiers)) {
-    if (repeat && is_toggle(*own)) return HeldToggle{};
+    if (repeat && acts_once(*own)) return HeldToggle{};
     return *own;
   }
   const bool combined = modifiers.ctrl || modifiers.alt || modifiers.meta;
