@@ -2,12 +2,12 @@
 
 namespace screen {
 
+void Journal::clear() {
+  entries_.clear();
+  reads_.clear();
+}
+
 void Journal::cut_at_read(std::size_t index) {
-  if (index == 0) {
-    entries_.clear();
-    reads_.clear();
-    return;
-  }
   if (index >= reads_.size()) return;
   entries_.resize(reads_[index].entries);
   reads_.resize(index);

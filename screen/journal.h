@@ -44,9 +44,9 @@ class Journal {
   const std::vector<Read>& reads() const { return reads_; }
 
   // Keeps the run up to the moment read `index` began: the reads before it and the keys
-  // that came before it. Index 0 keeps nothing.
+  // that came before it.
   void cut_at_read(std::size_t index);
-  void clear() { cut_at_read(0); }
+  void clear();
 
  private:
   std::vector<Entry> entries_;

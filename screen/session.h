@@ -35,7 +35,9 @@ class Session {
   // Where a run goes quietly (no presents, no waits, no sleeps) before it shows a read.
   struct Target {
     std::optional<std::size_t> read;  // replay the journal up to this read
-    std::string step;                 // or answer as autoplay does up to this step
+    Journal::Moment at;               // the moment that read began
+    std::string step;                 // its step; or without a read, answer as autoplay
+                                      // does up to this step
   };
 
   explicit Session(Options options);

@@ -21,6 +21,7 @@ StepControl::StepControl(Session* session, PacingClock& clock, KeyQueue& keys)
   shown_base_ = session_->shown_seconds;
   Session::Target target = std::exchange(session_->target, {});
   target_step_ = std::move(target.step);
+  target_at_ = target.at;
   if (target.read) {
     become_quiet(Mode::Replay);
   } else if (!target_step_.empty()) {
@@ -85,7 +86,9 @@ std::string_view StepControl::begin_read(ReadInfo::Kind kind, std::string_view p
     check_replayed_read(index);
     return step_;
   }
-  if (mode_ == Mode::Replay && cursor_ != journal.entries().size()) fail();
+  if (mode_ == Mode::Replay &&
+      (cursor_ != journal.entries().size() || now() != target_at_ || step_ != target_step_))
+    fail();
   journal.add_read(now(), step_);
   if (mode_ == Mode::Seek && index >= kSeekReads) fail();
   if (mode_ != Mode::Seek || step_ == target_step_) become_live();
@@ -178,7 +181,7 @@ void StepControl::restart() {
   if (chosen_step_) {
     session.journal().clear();
     session.back_landing.reset();
-    session.target = {std::nullopt, *std::exchange(chosen_step_, std::nullopt)};
+    session.target = {std::nullopt, {}, *std::exchange(chosen_step_, std::nullopt)};
     throw ProgramRestart{};
   }
   // At a read, Back goes to the read before; while busy, to the read that started the
@@ -194,7 +197,8 @@ void StepControl::restart() {
     session.target = {};
   } else {
     const auto index = static_cast<std::size_t>(to);
-    session.target = {index, session.journal().reads()[index].step};
+    const Journal::Read& read = session.journal().reads()[index];
+    session.target = {index, read.at, read.step};
     session.journal().cut_at_read(index);
     session.back_landing = index;
   }

@@ -93,6 +93,7 @@ class StepControl {
   KeyQueue& keys_;
   Mode mode_ = Mode::Live;
   std::string target_step_;           // the step a quiet run goes to (for a seek, and for messages)
+  Journal::Moment target_at_;         // the moment the read a replay goes to began
   std::size_t cursor_ = 0;            // the next journal entry a replay types
   std::uint64_t calls_ = 0;           // input calls so far
   std::size_t reads_ = 0;             // reads begun in this run

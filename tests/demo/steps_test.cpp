@@ -1,0 +1,304 @@
+// The lesson's steps reached again: by Back (a replay of the input), by a step to start at
+// (a seek) and by autoplay. At every read a run reaches so, the screen, the text, the step's
+// name and the lesson's state must be what a fresh run shows at the same read, and the run
+// must go on from there as the fresh run does.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+#include "demo/lesson.h"
+#include "demo/steps.h"
+#include "screen/program_exit.h"
+#include "screen/runtime.h"
+#include "screen/session.h"
+#include "screen/time_source.h"
+
+namespace {
+
+using screen::RuntimeKey;
+
+// The lesson's state as a comparable tuple.
+auto fields(const demo::SheetState& s) {
+  return std::tuple(s.W, s.H, s.YK, s.A, s.C, s.N, s.NN, s.I, s.T, s.R, s.R1, s.R2, s.R3, s.L1,
+                    s.L2, s.L3, s.X0, s.Y0, s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3, s.XX, s.YY);
+}
+
+// What a read began with.
+struct Seen {
+  std::string step;
+  std::shared_ptr<const screen::Frame> frame;
+  std::string text;
+  demo::SheetState state;
+};
+
+void expect_same(const Seen& got, const Seen& want, const std::string& where) {
+  EXPECT_EQ(got.step, want.step) << where;
+  EXPECT_TRUE(got.frame->rgba == want.frame->rgba) << where << ": the picture differs";
+  EXPECT_EQ(got.text, want.text) << where;
+  EXPECT_TRUE(fields(got.state) == fields(want.state)) << where << ": the lesson's state differs";
+}
+
+// Keys typed at a read, or a runtime key given there.
+using Action = std::variant<std::string, RuntimeKey>;
+
+// Answers every read with the next action and keeps what each read began with; a read with
+// no action left ends the run with status 3.
+class StepFrontend final : public screen::Frontend {
+ public:
+  explicit StepFrontend(std::vector<Action> script) : script_(script.begin(), script.end()) {}
+
+  void poll(screen::InputSink&) override {}
+  void wait(screen::InputSink& sink, const screen::ReadInfo&) override {
+    if (script_.empty()) throw screen::ProgramExit{3, "no keys"};
+    const Action action = script_.front();
+    script_.pop_front();
+    if (const auto* own = std::get_if<RuntimeKey>(&action)) return sink.runtime_key(*own);
+    for (const char byte : std::get<std::string>(action))
+      sink.press(screen::Key(std::string_view(&byte, 1)));
+  }
+  void present(const screen::FrameUpdate& update) override {
+    frame_ = &update.frame;
+    if (update.text != nullptr) text_ = *update.text;
+    ++presents;
+  }
+  void read_started(const screen::ReadInfo& read) override {
+    if (read.kind == screen::ReadInfo::Kind::Pause) return;
+    seen.push_back(
+        {std::string(read.step), std::make_shared<screen::Frame>(*frame_), text_, *state});
+    presents_before_read.push_back(presents);
+  }
+  void program_ended(const screen::Frame& last, double) override {
+    end = std::make_shared<screen::Frame>(last);
+  }
+
+  const demo::SheetState* state = nullptr;  // the running lesson's
+  std::vector<Seen> seen;
+  std::vector<int> presents_before_read;
+  std::shared_ptr<const screen::Frame> end;
+  int presents = 0;
+
+ private:
+  std::deque<Action> script_;
+  const screen::Frame* frame_ = nullptr;
+  std::string text_;
+};
+
+struct Outcome {
+  screen::ProgramExit exit;
+  std::vector<Seen> seen;
+  std::vector<int> presents_before_read;
+  std::shared_ptr<const screen::Frame> end;
+};
+
+Outcome run(std::vector<Action> script, std::string start_step = {}) {
+  StepFrontend frontend(std::move(script));
+  screen::Session session(
+      {.guide = demo::step_guide(), .start_step = std::move(start_step), .autoplay = false});
+  const screen::ProgramExit exit =
+      session.run(frontend, nullptr, [&frontend](screen::Runtime& runtime) {
+        demo::Lesson lesson(runtime);
+        frontend.state = &lesson.state();
+        lesson.bas_main();
+      });
+  return {exit, frontend.seen, frontend.presents_before_read, frontend.end};
+}
+
+// The answers of the path where every menu goes on, read by read, ending at the final menu.
+std::vector<Action> default_answers(const char* at_final) {
+  std::vector<Action> answers;
+  for (int sheet = 0; sheet < 4; ++sheet) {
+    for (const char* key : {"a", "b", "c"}) answers.emplace_back(std::string(key));
+    answers.emplace_back(std::string(sheet == 3 ? at_final : "1\r"));
+  }
+  return answers;
+}
+
+const Outcome& plain_run() {
+  static const Outcome plain = run(default_answers("2\r"));
+  return plain;
+}
+
+TEST(Steps, APlainRunNamesTheSixteenStepsOfTheDefaultPath) {
+  const Outcome& plain = plain_run();
+  ASSERT_EQ(plain.exit.status, 0);
+  std::vector<std::string> steps;
+  for (const Seen& read : plain.seen) steps.push_back(read.step);
+  EXPECT_EQ(steps, demo::step_guide().steps);
+  EXPECT_EQ(steps.size(), 16u);
+}
+
+class BackToEveryStep : public testing::TestWithParam<std::size_t> {};
+
+// Back at the read after step k (for the final menu: at the lesson started again), then on
+// along the default path to the end.
+TEST_P(BackToEveryStep, ShowsWhatAFreshRunShowsThereAndGoesOnAsItDoes) {
+  const std::size_t k = GetParam();
+  const Outcome& plain = plain_run();
+  std::vector<Action> script = default_answers("1\r");
+  script.resize(k + 1);
+  script.emplace_back(RuntimeKey::Back);
+  const std::vector<Action> rest = default_answers("2\r");
+  script.insert(script.end(), rest.begin() + static_cast<std::ptrdiff_t>(k), rest.end());
+
+  const Outcome back = run(script);
+  ASSERT_EQ(back.exit.status, 0) << back.exit.message;
+  // The reads up to the one after k, then k again and every read after it.
+  ASSERT_EQ(back.seen.size(), k + 2 + (plain.seen.size() - k));
+  for (std::size_t i = k; i < plain.seen.size(); ++i)
+    expect_same(back.seen[k + 2 + (i - k)], plain.seen[i], "read " + std::to_string(i));
+  EXPECT_TRUE(back.end->rgba == plain.end->rgba);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, BackToEveryStep, testing::Range<std::size_t>(0, 16),
+                         [](const testing::TestParamInfo<std::size_t>& step) {
+                           std::string name = demo::step_guide().steps[step.param];
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+TEST(Steps, BackReachesReadsOffTheDefaultPath) {
+  struct Case {
+    const char* name;
+    std::vector<Action> plain;  // a fresh run to the read
+    std::vector<Action> back;   // past it, then Back
+  };
+  const std::vector<Action> menu_stop{std::string("a"), std::string("b"), std::string("c"),
+                                      std::string("2\r")};
+  auto with = [&](std::vector<Action> tail) {
+    std::vector<Action> script = menu_stop;
+    script.insert(script.end(), tail.begin(), tail.end());
+    return script;
+  };
+  for (const Case& c : {
+           Case{"the final menu after 2 at a continue menu", menu_stop,
+                with({std::string("3\r"), RuntimeKey::Back})},
+           Case{"the final menu again after a wrong answer", with({std::string("3\r")}),
+                with({std::string("3\r"), std::string("9\r"), RuntimeKey::Back})},
+       }) {
+    const Outcome fresh = run(c.plain);
+    const Outcome back = run(c.back);
+    ASSERT_FALSE(fresh.seen.empty());
+    ASSERT_FALSE(back.seen.empty());
+    EXPECT_EQ(fresh.seen.back().step, "final") << c.name;
+    expect_same(back.seen.back(), fresh.seen.back(), c.name);
+  }
+}
+
+TEST(Steps, AStepToStartAtShowsItsReadFirstAndWhole) {
+  const Outcome& plain = plain_run();
+  const auto steps = demo::step_guide().steps;
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    const Outcome started = run({}, steps[k]);
+    EXPECT_EQ(started.exit.status, 3);
+    ASSERT_EQ(started.seen.size(), 1u) << steps[k];
+    expect_same(started.seen[0], plain.seen[k], steps[k]);
+    EXPECT_EQ(started.presents_before_read[0], 1) << steps[k] << ": frames before the step";
+  }
+}
+
+TEST(Steps, AReplayThatCannotReachItsReadEndsTheRunWithStatus1) {
+  StepFrontend frontend({std::string("a"), RuntimeKey::Back});
+  screen::Session session({.guide = demo::step_guide(), .start_step = {}, .autoplay = false});
+  int runs = 0;
+  // A program that does not do again what it did: its second run counts a service more.
+  const screen::ProgramExit exit = session.run(frontend, nullptr, [&](screen::Runtime& runtime) {
+    if (++runs == 2) runtime.check_events();
+    demo::Lesson lesson(runtime);
+    frontend.state = &lesson.state();
+    lesson.bas_main();
+  });
+  EXPECT_EQ(exit.status, 1);
+  EXPECT_EQ(exit.message, "cannot replay the program up to the step A3-turn");
+}
+
+// Autoplay with a clock of its own: a wait_for() that no action answers lets its time pass.
+class AutoplayFrontend final : public screen::Frontend, private screen::TimeSource {
+ public:
+  AutoplayFrontend(std::vector<std::optional<Action>> script, std::size_t reads)
+      : script_(script.begin(), script.end()), reads_(reads) {}
+
+  void poll(screen::InputSink&) override {}
+  void wait(screen::InputSink& sink, const screen::ReadInfo& read) override {
+    calls.push_back("wait " + std::string(read.step));
+    if (!give(sink)) throw screen::ProgramExit{3, "no keys"};
+  }
+  bool wait_for(screen::InputSink& sink, const screen::ReadInfo& read, double seconds) override {
+    calls.push_back("wait_for " + std::to_string(seconds).substr(0, 3) + " " +
+                    std::string(read.step));
+    if (give(sink)) return true;
+    now_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    return false;
+  }
+  void present(const screen::FrameUpdate&) override {}
+  void read_started(const screen::ReadInfo& read) override {
+    if (read.kind == screen::ReadInfo::Kind::Pause) return;
+    steps.emplace_back(read.step);
+    if (steps.size() > reads_) throw screen::ProgramExit{0, {}};
+  }
+  screen::TimeSource* time_source() override { return this; }
+
+  std::vector<std::string> steps, calls;
+
+ private:
+  Clock::time_point now() override { return now_; }
+  void sleep_until(Clock::time_point when) override { now_ = std::max(now_, when); }
+  // Gives the next action of the script, if there is one.
+  bool give(screen::InputSink& sink) {
+    if (script_.empty()) return false;
+    const std::optional<Action> action = script_.front();
+    script_.pop_front();
+    if (!action) return false;
+    if (const auto* own = std::get_if<RuntimeKey>(&*action)) {
+      sink.runtime_key(*own);
+    } else {
+      sink.type_text(std::get<std::string>(*action));
+    }
+    return true;
+  }
+
+  std::deque<std::optional<Action>> script_;
+  std::size_t reads_;
+  Clock::time_point now_{};
+};
+
+std::vector<std::string> autoplay(AutoplayFrontend& frontend) {
+  screen::Session session({.guide = demo::step_guide(), .start_step = {}, .autoplay = true});
+  session.run(frontend, nullptr,
+              [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); });
+  return frontend.calls;
+}
+
+TEST(Autoplay, GoesOnAtEveryReadAfterThreeSecondsAndStartsAgainAtTheFinalMenu) {
+  AutoplayFrontend frontend({}, 18);
+  const std::vector<std::string> calls = autoplay(frontend);
+  std::vector<std::string> expected = demo::step_guide().steps;
+  expected.insert(expected.end(), {"A3-turn", "A3-slide", "A3-enlarge"});
+  EXPECT_EQ(frontend.steps, expected);
+  for (const std::string& call : calls) EXPECT_EQ(call.substr(0, 13), "wait_for 3.0 ");
+}
+
+TEST(Autoplay, PauseAndPaceKeepItAndAKeyEndsIt) {
+  AutoplayFrontend frontend({RuntimeKey::TogglePause, RuntimeKey::TogglePause, std::nullopt,
+                             RuntimeKey::Faster, std::nullopt, std::string("x"), std::string("y")},
+                            5);
+  EXPECT_EQ(autoplay(frontend),
+            (std::vector<std::string>{
+                "wait_for 3.0 A3-turn", "wait A3-turn",  // paused: no time limit
+                "wait_for 3.0 A3-turn",                  // the pause ended: three seconds again
+                "wait_for 3.0 A3-slide",                 // Faster comes
+                "wait_for 1.5 A3-slide",                 // the time left at 2x
+                "wait_for 1.5 A3-enlarge",               // the key x answers it
+                "wait A3-menu", "wait A3-menu",          // and autoplay is over
+            }));
+}
+
+}  // namespace
