@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <tuple>
 #include <variant>
@@ -17,6 +19,8 @@
 
 #include "demo/lesson.h"
 #include "demo/steps.h"
+#include "screen/headless/headless_frontend.h"
+#include "screen/headless/key_script.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
 #include "screen/session.h"
@@ -218,6 +222,76 @@ TEST(Steps, AReplayThatCannotReachItsReadEndsTheRunWithStatus1) {
   });
   EXPECT_EQ(exit.status, 1);
   EXPECT_EQ(exit.message, "cannot replay the program up to the step A3-turn");
+}
+
+// The recorder's frontend, watched: what every read began with.
+class WatchedRecorder final : public screen::Frontend {
+ public:
+  explicit WatchedRecorder(const std::string& script)
+      : recorder_({.keys = screen::headless::parse_key_script(script),
+                   .shots = std::nullopt,
+                   .gif = std::nullopt,
+                   .hold = 0,
+                   .realtime = false,
+                   .describe = screen::headless::describe_read}) {}
+
+  void poll(screen::InputSink& sink) override { recorder_.poll(sink); }
+  void wait(screen::InputSink& sink, const screen::ReadInfo& read) override {
+    recorder_.wait(sink, read);
+  }
+  void present(const screen::FrameUpdate& update) override {
+    frame_ = &update.frame;
+    recorder_.present(update);
+  }
+  void read_started(const screen::ReadInfo& read) override {
+    if (read.kind != screen::ReadInfo::Kind::Pause)
+      seen.emplace_back(std::string(read.step), std::make_shared<screen::Frame>(*frame_));
+    recorder_.read_started(read);
+  }
+
+  std::vector<std::pair<std::string, std::shared_ptr<const screen::Frame>>> seen;
+
+ private:
+  screen::headless::HeadlessFrontend recorder_;
+  const screen::Frame* frame_ = nullptr;
+};
+
+// A script of keys that never stop the lesson ("2" never comes), with Back and Skip at
+// reads and inside busy groups anywhere among them.
+std::string random_steps_script(std::uint64_t seed) {
+  std::mt19937_64 engine(seed);
+  const std::array<const char*, 6> keys{"a", "1", "<CR>", "1<CR>", "<C-Left>", "<C-Right>"};
+  std::string script;
+  for (int i = 0; i < 80; ++i) {
+    const bool busy = engine() % 4 == 0;
+    if (busy) script += "[";
+    for (int k = 0, n = busy ? 1 + static_cast<int>(engine() % 3) : 1; k < n; ++k)
+      script += std::string(keys[engine() % keys.size()]) + " ";
+    if (busy) script += "] ";
+  }
+  return script;
+}
+
+TEST(Steps, BackAndSkipAnywhereLeaveTheLessonAtReadsAPlainRunShows) {
+  const Outcome& plain = plain_run();
+  const std::vector<std::string> steps = demo::step_guide().steps;
+  for (std::uint64_t seed = 1; seed <= 25; ++seed) {
+    const std::string script = random_steps_script(seed);
+    WatchedRecorder frontend(script);
+    screen::Session session({.guide = demo::step_guide(), .start_step = {}, .autoplay = false});
+    const screen::ProgramExit exit = session.run(
+        frontend, nullptr, [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); });
+    EXPECT_EQ(exit.status, 3) << script << ": " << exit.message;
+    ASSERT_FALSE(frontend.seen.empty()) << script;
+    for (std::size_t i = 0; i < frontend.seen.size(); ++i) {
+      const auto& [step, frame] = frontend.seen[i];
+      const auto at = std::find(steps.begin(), steps.end(), step);
+      ASSERT_NE(at, steps.end()) << script << ": read " << i << " is the step " << step;
+      EXPECT_TRUE(frame->rgba ==
+                  plain.seen[static_cast<std::size_t>(at - steps.begin())].frame->rgba)
+          << "seed " << seed << ", read " << i << " (" << step << "): " << script;
+    }
+  }
 }
 
 // Autoplay with a clock of its own: a wait_for() that no action answers lets its time pass.
