@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,8 @@ void PrintTo(const Case& c, std::ostream* os) {
 class RecorderSteps : public testing::TestWithParam<Case> {
  protected:
   static void SetUpTestSuite() {
-    root_ = fs::path(testing::TempDir()) / "recorder-steps";
+    // Each case may run in a process of its own, at the same time as the others.
+    root_ = fs::path(testing::TempDir()) / ("recorder-steps-" + std::to_string(getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);
     const Outcome plain =
