@@ -63,7 +63,8 @@ struct FrameUpdate {
   // The whole picture as it is now. It stays valid, unchanged, until the next present() or
   // program_ended(), so a frontend may keep a pointer to it rather than a copy.
   const Frame& frame;
-  // The virtual time of the frame, in seconds: the pacing clock's count of event services.
+  // The virtual time of the frame, in seconds: the pacing clock's count of event services,
+  // without those of quiet replays and skips, and after those of earlier runs.
   double virtual_seconds = 0;
   // The rectangles that changed since the last present(), covering every pixel that
   // differs (the whole frame on the first); a frontend may show just these.

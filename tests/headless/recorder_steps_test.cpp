@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gif_animation.h"
 #include "support/key_description.h"
 #include "support/png_image.h"
 
@@ -124,6 +125,28 @@ TEST_P(RecorderSteps, ShowsAtEveryReadThePlainRunsShotOfThatRead) {
     EXPECT_EQ(kikaku_test::differing_pixels(shots[i], (*plain_)[expected]), 0)
         << "shot " << i + 1 << " is not the plain run's shot " << c.shots[i];
   }
+}
+
+// The GIF of a run with Back and Skip shows what the frontend was shown: time never goes
+// back, and every read is held as its shot shows it.
+TEST_F(RecorderSteps, AGifHoldsEveryReadOfARunWithBackAndSkipAsItsShotShowsIt) {
+  const fs::path dir = root_ / "gif";
+  const Outcome run = record({"--keys", "a b <C-Left> b [<C-Right>] c", "--gif",
+                              (dir / "run.gif").string(), "--hold", "3", "--shots", dir.string()},
+                             root_ / "gif.err");
+  EXPECT_EQ(run.status, 3) << run.err;
+  const auto gif = kikaku_test::read_gif(dir / "run.gif");
+  ASSERT_TRUE(gif);
+  std::vector<kikaku_test::RgbImage> held;
+  gif->play([&](const kikaku_test::GifFrame& frame, const kikaku_test::RgbImage& picture) {
+    EXPECT_LT(frame.delay, 400) << "a picture held longer than a read";
+    if (frame.delay >= 300) held.push_back(picture);
+  });
+  const auto shots = shots_in(dir);
+  ASSERT_EQ(shots.size(), 6u);
+  ASSERT_EQ(held.size(), shots.size());
+  for (std::size_t i = 0; i < shots.size(); ++i)
+    EXPECT_EQ(kikaku_test::differing_pixels(held[i], shots[i]), 0) << "shot " << i + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(
