@@ -51,8 +51,13 @@ void expect_same(const Seen& got, const Seen& want, const std::string& where) {
   EXPECT_TRUE(fields(got.state) == fields(want.state)) << where << ": the lesson's state differs";
 }
 
-// Keys typed at a read, or a runtime key given there.
-using Action = std::variant<std::string, RuntimeKey>;
+// A step chosen at a read, as the page's chapters choose one.
+struct GoTo {
+  std::string step;
+};
+
+// Keys typed at a read, a runtime key given there, or a step chosen.
+using Action = std::variant<std::string, RuntimeKey, GoTo>;
 
 // Answers every read with the next action and keeps what each read began with; a read with
 // no action left ends the run with status 3.
@@ -66,6 +71,10 @@ class StepFrontend final : public screen::Frontend {
     const Action action = script_.front();
     script_.pop_front();
     if (const auto* own = std::get_if<RuntimeKey>(&action)) return sink.runtime_key(*own);
+    if (const auto* go = std::get_if<GoTo>(&action)) {
+      chosen.push_back(sink.go_to_step(go->step));
+      return;
+    }
     for (const char byte : std::get<std::string>(action))
       sink.press(screen::Key(std::string_view(&byte, 1)));
   }
@@ -87,6 +96,7 @@ class StepFrontend final : public screen::Frontend {
   const demo::SheetState* state = nullptr;  // the running lesson's
   std::vector<Seen> seen;
   std::vector<int> presents_before_read;
+  std::vector<bool> chosen;  // what go_to_step() returned
   std::shared_ptr<const screen::Frame> end;
   int presents = 0;
 
@@ -207,6 +217,25 @@ TEST(Steps, AStepToStartAtShowsItsReadFirstAndWhole) {
     expect_same(started.seen[0], plain.seen[k], steps[k]);
     EXPECT_EQ(started.presents_before_read[0], 1) << steps[k] << ": frames before the step";
   }
+}
+
+TEST(Steps, AStepChosenAtAReadIsShownAsAFreshRunShowsItAndANameOfNoStepDoesNothing) {
+  const Outcome& plain = plain_run();
+  StepFrontend frontend(
+      {std::string("a"), GoTo{"A7-turn"}, GoTo{"A5-menu"}, std::string("1\r"), RuntimeKey::Back});
+  screen::Session session({.guide = demo::step_guide(), .start_step = {}, .autoplay = false});
+  session.run(frontend, nullptr, [&frontend](screen::Runtime& runtime) {
+    demo::Lesson lesson(runtime);
+    frontend.state = &lesson.state();
+    lesson.bas_main();
+  });
+  EXPECT_EQ(frontend.chosen, (std::vector<bool>{false, true}));
+  // A3-turn, A3-slide (the unknown name left it waiting), A5-menu, A6-turn, and Back: A5-menu.
+  ASSERT_EQ(frontend.seen.size(), 5u);
+  expect_same(frontend.seen[1], plain.seen[1], "A3-slide");
+  expect_same(frontend.seen[2], plain.seen[11], "A5-menu chosen");
+  expect_same(frontend.seen[3], plain.seen[12], "A6-turn after it");
+  expect_same(frontend.seen[4], plain.seen[11], "A5-menu by Back");
 }
 
 TEST(Steps, AReplayThatCannotReachItsReadEndsTheRunWithStatus1) {

@@ -161,6 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Back twice during an animation", "a b [<C-Left> <C-Left>]", {1, 2, 1}},
         Case{"Back during an animation then at its read", "a b [<C-Left>] <C-Left>", {1, 2, 2, 1}},
         Case{"Back with keys pending", "a [x y <C-Left>] a", {1, 1, 2}},
+        Case{"Back during the title", "[<C-Left>] a", {1, 2}},
+        Case{"Skip during the title", "[<C-Right>] a", {1, 2}},
         Case{"Skip at a key wait", "<C-Right> b", {1, 2, 3}},
         Case{"Skip during an animation", "a [<C-Right>] b", {1, 2, 3}},
         Case{"Skip with keys pending", "a [x y <C-Right>]", {1, 2}},
