@@ -1,29 +1,39 @@
-// kikaku: the lesson in a window. It takes only --help and --version, read before the window
-// opens so that they work without a display; the lesson itself reads no command line, and
-// writes no file. The exit status is the run's (0 for the program's own end or a closed
-// window, 128 + n after signal n), 1 when the window cannot be opened or the run fails, and 2
-// for any other argument.
+// kikaku: the lesson in a window. It takes --help, --version, --autoplay and --step NAME,
+// read before the window opens so that they work (and fail) without a display; the lesson
+// itself reads no command line, and writes no file. The exit status is the run's (0 for the
+// program's own end or a closed window, 128 + n after signal n), 1 when the window cannot be
+// opened or the run fails, and 2 for any other argument or a name of no step.
 
 #include <langinfo.h>
 
 #include <clocale>
 #include <exception>
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "demo/lesson.h"
+#include "demo/steps.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
 #include "screen/sdl/sdl_frontend.h"
+#include "screen/session.h"
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: kikaku [--help | --version]\n";
+constexpr std::string_view kUsage =
+    "usage: kikaku [--autoplay] [--step NAME]\n"
+    "       kikaku --help | --version\n";
 
 constexpr std::string_view kHelp =
     "An animated lesson on the A-series paper sizes, A3 to A6, in a window.\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n"
+    "  --autoplay   play by itself: every key wait goes on after 3 s, every menu goes on,\n"
+    "               and the lesson starts again at the end; a key or a click stops it\n"
+    "  --step NAME  start at a step: A3-turn, A3-slide, A3-enlarge, A3-menu, the same for\n"
+    "               A4 and A5, A6-turn, A6-slide, A6-enlarge, final\n"
+    "  --help       print this help and exit\n"
+    "  --version    print the version and exit\n"
     "\n"
     "keys:\n"
     "  any key             at \"(ANY KEY)\": starts the next animation\n"
@@ -31,6 +41,8 @@ constexpr std::string_view kHelp =
     "  F11, Alt+Enter      full screen on and off\n"
     "  Pause, Ctrl+P       pause and go on\n"
     "  Ctrl+F11, Ctrl+F12  halve and double the pace, between 1/4x and 8x\n"
+    "  Ctrl+Left           back to the step before (during an animation, to its start)\n"
+    "  Ctrl+Right          skip the animation (at a key wait: go on and skip)\n"
     "  closing the window  ends the lesson at once\n";
 
 // The user's character set when it is UTF-8, else UTF-8 all the same: SDL hands the window's
@@ -44,23 +56,39 @@ void use_utf8_characters() {
   std::setlocale(LC_CTYPE, "C.UTF-8");  // where there is none, the locale stays as it is
 }
 
-int run() {
+int run(screen::Session::Options options) {
   screen::sdl::SdlFrontend frontend;
-  screen::Runtime runtime(frontend);
-  demo::Lesson lesson(runtime);
-  try {
-    lesson.bas_main();
-  } catch (const screen::ProgramExit& exit) {
-    if (!exit.message.empty()) std::cerr << "kikaku: " << exit.message << '\n';
-    return exit.status;
-  }
+  screen::Session session(std::move(options));
+  const screen::ProgramExit exit = session.run(
+      frontend, nullptr, [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); });
+  if (!exit.message.empty()) std::cerr << "kikaku: " << exit.message << '\n';
+  return exit.status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  screen::Session::Options options{
+      .guide = demo::step_guide(), .start_step = {}, .autoplay = false};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--autoplay") {
+      options.autoplay = true;
+      continue;
+    }
+    if (arg == "--step") {
+      if (i + 1 >= argc) {
+        std::cerr << "kikaku: --step needs a step's name\n" << kUsage;
+        return 2;
+      }
+      options.start_step = argv[++i];
+      if (!options.guide.has_step(options.start_step)) {
+        std::cerr << "kikaku: unknown step \"" << options.start_step << "\"; the steps are "
+                  << options.guide.step_list() << '\n';
+        return 2;
+      }
+      continue;
+    }
     if (arg == "--help") {
       std::cout << kUsage << kHelp;
       return 0;
@@ -74,7 +102,7 @@ int main(int argc, char** argv) {
   }
   use_utf8_characters();
   try {
-    return run();
+    return run(std::move(options));
   } catch (const std::exception& error) {
     std::cerr << "kikaku: " << error.what() << '\n';
   } catch (...) {

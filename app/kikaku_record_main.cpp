@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "demo/lesson.h"
+#include "demo/steps.h"
 #include "demo/texts.h"
 #include "screen/headless/headless_frontend.h"
 #include "screen/headless/key_script.h"
@@ -29,6 +30,7 @@
 #include "screen/headless/trace_writer.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
+#include "screen/session.h"
 
 namespace {
 
@@ -36,8 +38,10 @@ constexpr std::string_view kUsage =
     "usage: kikaku-record [--keys SCRIPT] [--shots DIR] [--gif FILE [--hold SECONDS]]\n"
     "                     [--trace FILE] [--realtime]\n"
     "  --keys SCRIPT  keys to type as the program reads input (UTF-8; <CR>, <Esc>, ... name\n"
-    "                 keys; keys inside [ ] are typed while the program is busy)\n"
-    "  --shots DIR    a PNG of the screen at every read and at the end: DIR/0001.png, ...\n"
+    "                 keys; keys inside [ ] are typed while the program is busy;\n"
+    "                 <C-Left> goes back a step, <C-Right> skips)\n"
+    "  --shots DIR    a PNG of the screen at every read that begins (also one reached again\n"
+    "                 by <C-Left>) and at the end: DIR/0001.png, ...\n"
     "  --gif FILE     an animated GIF of the run (without --keys, of a whole lesson)\n"
     "  --hold SECONDS how long the GIF shows every read and the end (0 to 3600; 2)\n"
     "  --trace FILE   one line for each operation of the program\n"
@@ -168,14 +172,10 @@ screen::ProgramExit run(const Arguments& args) {
       .describe = describe_read,
   });
 
-  screen::ProgramExit ending;
-  try {
-    screen::Runtime runtime(frontend, trace ? &trace->writer() : nullptr);
-    demo::Lesson lesson(runtime);
-    lesson.bas_main();
-  } catch (const screen::ProgramExit& e) {
-    ending = e;
-  }
+  screen::Session session({.guide = demo::step_guide(), .start_step = {}, .autoplay = false});
+  const screen::ProgramExit ending =
+      session.run(frontend, trace ? &trace->writer() : nullptr,
+                  [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); });
   // A stop signal leaves no trace: destroying it removes its temporary.
   screen::headless::stop_if_signalled();
   // A trace that could not be written outranks how the run ended.

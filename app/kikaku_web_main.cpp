@@ -12,9 +12,11 @@
 #include "app/lesson_words.h"
 #include "demo/layout.h"
 #include "demo/lesson.h"
+#include "demo/steps.h"
 #include "demo/texts.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
+#include "screen/session.h"
 #include "screen/web/web_frontend.h"
 
 namespace {
@@ -37,11 +39,10 @@ std::vector<screen::web::Answer> answers(std::string_view prompt) {
 // One run of the lesson; false when it failed.
 bool run(screen::web::WebFrontend& frontend) {
   try {
-    screen::Runtime runtime(frontend);
-    demo::Lesson lesson(runtime);
-    lesson.bas_main();
-  } catch (const screen::ProgramExit&) {
     // The lesson's own end: the page already shows it.
+    screen::Session session({.guide = demo::step_guide(), .start_step = {}, .autoplay = false});
+    session.run(frontend, nullptr,
+                [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); });
   } catch (const std::exception& error) {
     frontend.fail(error.what());
     return false;

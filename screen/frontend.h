@@ -11,10 +11,15 @@
 //   present()       at a frame point where the screen changed, and before every read and
 //                   every input wait when it changed; the first one carries the whole frame;
 //   read_started()  once a read shows what it asks (after the present() that shows it);
-//   wait()          while a read, or the pause, has no input;
+//   wait()          while a read, or the pause, has no input (wait_for() while autoplay
+//                   gives the read a time limit);
 //   program_ended() when the program ends through its own end, after a last present() of
 //                   whatever changed.
 // A frontend that throws ProgramExit from poll() or wait() gets no further calls.
+//
+// Back and a chosen step start the program afresh and replay its input quietly: the
+// frontend then sees the read reached as a new read, after a present() of the whole frame.
+// Virtual time as frontends see it counts only what they were shown, so it never goes back.
 
 #include <cstdint>
 #include <span>
@@ -37,8 +42,15 @@ class InputSink {
   // Typed text in UTF-8: every character that code page 932 has becomes one key; the others
   // are ignored.
   virtual void type_text(std::string_view utf8) = 0;
-  // A key of the runtime's own (pause and pace; full screen is the frontend's business).
+  // A key of the runtime's own (pause, pace, back and skip; full screen is the frontend's
+  // business).
   virtual void runtime_key(RuntimeKey key) = 0;
+  // Goes to the read of a step (see ReadInfo::step) as the program reaches it when every
+  // read is answered as autoplay answers it; false, doing nothing, for a name of no step.
+  virtual bool go_to_step(std::string_view step) = 0;
+  // Turns autoplay on or off: every key wait goes on after 3 s (at 1x), every menu as the
+  // program's guide answers it. A key for the program turns it off.
+  virtual void set_autoplay(bool on) = 0;
   // Asks for poll() at the very next event service rather than at the next frame point.
   virtual void service_soon() = 0;
 
@@ -62,7 +74,8 @@ struct FrameUpdate {
   // The whole picture as it is now. It stays valid, unchanged, until the next present() or
   // program_ended(), so a frontend may keep a pointer to it rather than a copy.
   const Frame& frame;
-  // The virtual time of the frame, in seconds: the pacing clock's count of event services.
+  // The virtual time of the frame, in seconds: the pacing clock's count of event services,
+  // without those of quiet replays and skips, and after those of earlier runs.
   double virtual_seconds = 0;
   // The rectangles that changed since the last present(), covering every pixel that
   // differs (the whole frame on the first); a frontend may show just these.
@@ -86,6 +99,9 @@ struct ReadInfo {
   CellPosition input_cell;
   // The virtual time at which the read began, in seconds.
   double virtual_seconds = 0;
+  // The name of the step this read is ("A4-slide"; see the program's guide), or empty. Valid
+  // for as long as the read.
+  std::string_view step;
 };
 
 class Frontend {
@@ -98,6 +114,12 @@ class Frontend {
   // Blocks until at least one input event has been delivered to `sink`. May throw
   // ProgramExit (window closed, signal, a recorder with no keys left).
   virtual void wait(InputSink& sink, const ReadInfo& read) = 0;
+  // Like wait(), but for `real_seconds` at most; false when that time passed without input.
+  // A frontend that keeps no time waits without a limit.
+  virtual bool wait_for(InputSink& sink, const ReadInfo& read, double /*real_seconds*/) {
+    wait(sink, read);
+    return true;
+  }
 
   virtual void present(const FrameUpdate& update) = 0;
   // A read began; the frame last presented shows what it asks.

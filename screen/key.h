@@ -58,7 +58,9 @@ enum class NamedKey {
 
 Key key_for(NamedKey key);
 
-// Keys that the runtime keeps for itself: they never reach the program's queue.
-enum class RuntimeKey { ToggleFullscreen, TogglePause, Slower, Faster };
+// Keys that the runtime keeps for itself: they never reach the program's queue. Back returns
+// to the read before (or, during an animation, to the read that started it); Skip ends an
+// animation at once at the next read.
+enum class RuntimeKey { ToggleFullscreen, TogglePause, Slower, Faster, Back, Skip };
 
 }  // namespace screen

@@ -20,6 +20,12 @@ std::optional<RuntimeKey> runtime_key(KeyboardKey key, Modifiers modifiers) {
     case KeyboardKey::P:
       if (modifiers.ctrl) return RuntimeKey::TogglePause;
       return std::nullopt;
+    case KeyboardKey::Left:
+      if (modifiers.ctrl) return RuntimeKey::Back;
+      return std::nullopt;
+    case KeyboardKey::Right:
+      if (modifiers.ctrl) return RuntimeKey::Skip;
+      return std::nullopt;
     default:
       return std::nullopt;
   }
@@ -78,15 +84,17 @@ static_assert(function_keys(KeyboardKey::F1, KeyboardKey::F10) == 10 &&
                   function_keys(NamedKey::F1, NamedKey::F10) == 10,
               "F1 to F10 follow one another in KeyboardKey and in NamedKey");
 
-bool is_toggle(RuntimeKey key) {
-  return key == RuntimeKey::ToggleFullscreen || key == RuntimeKey::TogglePause;
+// Keys that act once a press: a held toggle would flicker, a held Back or Skip would run
+// through the steps.
+bool acts_once(RuntimeKey key) {
+  return key != RuntimeKey::Slower && key != RuntimeKey::Faster;
 }
 
 }  // namespace
 
 KeyAction key_action(KeyboardKey key, Modifiers modifiers, bool repeat, Combinations combinations) {
   if (const auto own = runtime_key(key, modifiers)) {
-    if (repeat && is_toggle(*own)) return HeldToggle{};
+    if (repeat && acts_once(*own)) return HeldToggle{};
     return *own;
   }
   const bool combined = modifiers.ctrl || modifiers.alt || modifiers.meta;

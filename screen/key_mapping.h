@@ -1,7 +1,8 @@
 #pragma once
 // What a key pressed with its modifiers means to the runtime, the same in the window, on the
 // page and in the recorder's key scripts: a key for the program's queue, a key of the
-// runtime's own (full screen, pause, pace), a held toggle that does nothing, or nothing.
+// runtime's own (full screen, pause, pace, back, skip), a held toggle that does nothing, or
+// nothing.
 //
 // Each frontend names the key the user pressed as a KeyboardKey (from SDL's keycodes, the
 // DOM's key values, a script's key names) and asks key_action(). Printable characters are
@@ -52,8 +53,8 @@ struct Modifiers {
   bool meta = false;  // the Windows or Command key
 };
 
-// The auto-repeat of a held full-screen or pause key: taken, but it does nothing (a held
-// toggle would flicker between its two states).
+// The auto-repeat of a held full-screen, pause, back or skip key: taken, but it does nothing
+// (a held toggle would flicker between its two states, a held Back run through the steps).
 struct HeldToggle {
   bool operator==(const HeldToggle&) const = default;
 };
@@ -63,7 +64,7 @@ struct HeldToggle {
 using KeyAction = std::variant<std::monostate, Key, RuntimeKey, HeldToggle>;
 
 // Who keeps a key pressed with Ctrl, Alt or Meta that is none of the runtime's own
-// combinations: the program (a window: Ctrl+Left is Left), or the host (a browser: Alt+Left
+// combinations: the program (a window: Ctrl+Up is Up), or the host (a browser: Alt+Left
 // goes back, Ctrl+Tab changes tabs).
 enum class Combinations : std::uint8_t { ToProgram, ToHost };
 

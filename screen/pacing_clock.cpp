@@ -57,6 +57,12 @@ void PacingClock::slower() {
   restart();
 }
 
+void PacingClock::restore(double pace, bool paused) {
+  pace_ = std::clamp(pace, kMinPace, kMaxPace);
+  paused_ = paused;
+  restart();
+}
+
 double PacingClock::virtual_seconds() const {
   return static_cast<double>(services_) / static_cast<double>(kServicesPerSecond);
 }

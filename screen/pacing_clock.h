@@ -42,6 +42,11 @@ class PacingClock {
   bool take_frame_point();
   // Makes the very next count_service() return true.
   void stop_at_next_service() { next_stop_ = services_ + 1; }
+  // Makes count_service() return true at service `service` (after the current one) at the
+  // latest.
+  void stop_at(std::uint64_t service) {
+    if (service > services_ && service < next_stop_) next_stop_ = service;
+  }
 
   // Sleeps while virtual time is ahead of real time.
   void keep_pace();
@@ -50,6 +55,8 @@ class PacingClock {
   void restart();
 
   void toggle_pause() { paused_ = !paused_; }
+  // Takes the pace and the pause of a run before (clamped to the pace's range).
+  void restore(double pace, bool paused);
   bool paused() const { return paused_; }
   void faster();
   void slower();

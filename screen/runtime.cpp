@@ -1,6 +1,8 @@
 #include "runtime.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "cp932.h"
 #include "line_editor.h"
@@ -17,10 +19,11 @@ constexpr std::uint8_t colour_index(int colour) {
 
 }  // namespace
 
-Runtime::Runtime(Frontend& frontend, Tracer* tracer)
+Runtime::Runtime(Frontend& frontend, Tracer* tracer, Session* session)
     : frontend_(frontend),
       tracer_(tracer),
       clock_(frontend.time_source()),
+      steps_(session, clock_, keys_),
       frame_(std::make_unique<Frame>()) {
   // The frontend is polled at the very first event service, so that keys typed before the
   // program's first read reach the queue while the lesson is busy.
@@ -85,6 +88,7 @@ void Runtime::line(float x1, float y1, float x2, float y2, int op, int colour, i
 // --- keyboard ------------------------------------------------------------------------------
 
 std::string Runtime::inkey() {
+  steps_.input_call();
   trace_read("inkey");
   const auto key = keys_.pop();
   std::string result(key ? key->text() : std::string_view());
@@ -93,8 +97,10 @@ std::string Runtime::inkey() {
 }
 
 std::string Runtime::input(int count) {
+  steps_.input_call();
+  const std::string_view step = steps_.begin_read(ReadInfo::Kind::Keys, {});
   trace_read("input", count);
-  const ReadInfo read{ReadInfo::Kind::Keys, count, {}, input_cell(), clock_.virtual_seconds()};
+  const ReadInfo read{ReadInfo::Kind::Keys, count, {}, input_cell(), steps_.shown_seconds(), step};
   begin_read(read);
   std::string result;
   for (int i = 0; i < count; ++i) result += next_key(read).text();
@@ -103,6 +109,8 @@ std::string Runtime::input(int count) {
 }
 
 std::string Runtime::input_line(std::string_view prompt, int end_column) {
+  steps_.input_call();
+  const std::string_view step = steps_.begin_read(ReadInfo::Kind::Line, prompt);
   trace_read("input_line", std::string(prompt));
   TextLayer& text = screen_.text();
   text.write(prompt);
@@ -111,7 +119,7 @@ std::string Runtime::input_line(std::string_view prompt, int end_column) {
   const int room = text.cut() ? 0 : std::max(0, std::min(end_column, kColumns) - start.column);
   LineEditor editor(static_cast<std::size_t>(room));
   if (!text.cut()) text.set_caret(start);
-  const ReadInfo read{ReadInfo::Kind::Line, 0, prompt, input_cell(), clock_.virtual_seconds()};
+  const ReadInfo read{ReadInfo::Kind::Line, 0, prompt, input_cell(), steps_.shown_seconds(), step};
   begin_read(read);
   std::size_t shown = 0;  // bytes of the echo on the screen
   while (editor.feed(next_key(read)) == LineEditor::Outcome::Editing) {
@@ -136,6 +144,7 @@ void Runtime::echo_line(TextLayer::Position start, std::string_view line, std::s
 }
 
 void Runtime::begin_read(const ReadInfo& read) {
+  if (steps_.quiet()) return;
   present_if_changed();
   frontend_.read_started(read);
 }
@@ -145,28 +154,48 @@ CellPosition Runtime::input_cell() const {
 }
 
 Key Runtime::next_key(const ReadInfo& read) {
-  if (keys_.empty()) {
-    present_if_changed();
-    do {
-      frontend_.wait(*this, read);
-    } while (keys_.empty());
-    // Real time starts afresh after a wait, so that no burst of frames follows it.
-    clock_.restart();
-  }
+  steps_.input_call();
+  if (keys_.empty() && steps_.quiet()) steps_.supply_quiet_keys(read);
+  if (keys_.empty()) wait_for_keys(read);
   return *keys_.pop();
+}
+
+void Runtime::wait_for_keys(const ReadInfo& read) {
+  present_if_changed();
+  steps_.wait_begins();
+  do {
+    wait_once(read);
+    steps_.act(&read);
+  } while (keys_.empty());
+  steps_.wait_ends();
+  // Real time starts afresh after a wait, so that no burst of frames follows it.
+  clock_.restart();
+}
+
+// One wait of the frontend, or of autoplay's time limit.
+void Runtime::wait_once(const ReadInfo& read) {
+  const auto seconds = steps_.autoplay_seconds(read);
+  if (!seconds) return frontend_.wait(*this, read);
+  TimeSource* const time = frontend_.time_source();
+  if (time == nullptr) return steps_.autoplay_answer(read);
+  const auto start = time->now();
+  const bool input = frontend_.wait_for(*this, read, *seconds);
+  steps_.autoplay_waited(std::chrono::duration<double>(time->now() - start).count());
+  if (!input) steps_.autoplay_answer(read);
 }
 
 [[noreturn]] void Runtime::end() {
   trace_op("end");
+  if (steps_.quiet()) steps_.program_ends();
   present_if_changed();
-  frontend_.program_ended(*frame_, clock_.virtual_seconds());
+  frontend_.program_ended(*frame_, steps_.shown_seconds());
   throw ProgramExit{0, {}};
 }
 
 // --- input from the frontend ---------------------------------------------------------------
 
 void Runtime::press(Key key) {
-  keys_.push(key);
+  steps_.add_user_key(key);
 }
 
 void Runtime::type_text(std::string_view utf8) {
@@ -174,7 +203,7 @@ void Runtime::type_text(std::string_view utf8) {
   for (std::size_t pos = 0; pos < text.size();) {
     const bool pair = cp932::is_lead(static_cast<std::uint8_t>(text[pos])) && pos + 1 < text.size();
     const std::size_t length = pair ? 2 : 1;
-    keys_.push(Key(std::string_view(text).substr(pos, length)));
+    steps_.add_user_key(Key(std::string_view(text).substr(pos, length)));
     pos += length;
   }
 }
@@ -192,6 +221,10 @@ void Runtime::runtime_key(RuntimeKey key) {
       break;
     case RuntimeKey::ToggleFullscreen:
       return;  // the frontend's own business
+    case RuntimeKey::Back:
+      return steps_.back();
+    case RuntimeKey::Skip:
+      return steps_.skip();
   }
   frontend_.show_pace(clock_.paused(), clock_.pace());
 }
@@ -200,6 +233,7 @@ void Runtime::runtime_key(RuntimeKey key) {
 
 void Runtime::service_slow_path() {
   const bool frame_point = clock_.take_frame_point();
+  if (steps_.quiet()) return steps_.at_quiet_service();
   if (frame_point) {
     present_if_changed();
     clock_.keep_pace();
@@ -208,15 +242,19 @@ void Runtime::service_slow_path() {
   // the queue now: after an animation's last frame point no other service may follow before
   // the keys are drained.
   frontend_.poll(*this);
-  if (frame_point && clock_.paused()) {
-    const ReadInfo pause{ReadInfo::Kind::Pause, 0, {}, input_cell(), clock_.virtual_seconds()};
-    while (clock_.paused()) frontend_.wait(*this, pause);
+  steps_.act(nullptr);
+  if (frame_point && clock_.paused() && !steps_.quiet()) {
+    const ReadInfo pause{ReadInfo::Kind::Pause, 0, {}, input_cell(), steps_.shown_seconds(), {}};
+    while (clock_.paused() && !steps_.quiet()) {
+      frontend_.wait(*this, pause);
+      steps_.act(nullptr);
+    }
     clock_.restart();
   }
 }
 
 void Runtime::present_if_changed() {
-  if (!screen_.changed()) return;
+  if (steps_.quiet() || !screen_.changed()) return;
   const bool text_changed = screen_.text().text_changed() || !shown_text_;
   const std::vector<Rect> changed = screen_.compose_changes(*frame_);
   const std::string* text = nullptr;
@@ -227,12 +265,14 @@ void Runtime::present_if_changed() {
       text = &*shown_text_;
     }
   }
-  frontend_.present({*frame_, clock_.virtual_seconds(), changed, text, input_cell()});
+  frontend_.present({*frame_, steps_.shown_seconds(), changed, text, input_cell()});
 }
 
 // --- tracing -------------------------------------------------------------------------------
 
 void Runtime::trace_services() {
+  // Services a replay repeated were traced in the run before.
+  traced_services_ = std::max(traced_services_, steps_.replayed_services());
   if (clock_.services() == traced_services_) return;
   tracer_->services(clock_.services() - traced_services_);
   traced_services_ = clock_.services();
@@ -240,7 +280,7 @@ void Runtime::trace_services() {
 
 template <typename... Args>
 void Runtime::trace_op(std::string_view name, Args&&... args) {
-  if (tracer_ == nullptr) return;
+  if (tracer_ == nullptr || !steps_.traced()) return;
   trace_services();
   const std::array<TraceArg, sizeof...(Args)> list{TraceArg(std::forward<Args>(args))...};
   tracer_->op(name, list);
@@ -248,14 +288,14 @@ void Runtime::trace_op(std::string_view name, Args&&... args) {
 
 template <typename... Args>
 void Runtime::trace_read(std::string_view name, Args&&... args) {
-  if (tracer_ == nullptr) return;
+  if (tracer_ == nullptr || !steps_.traced()) return;
   trace_services();
   const std::array<TraceArg, sizeof...(Args)> list{TraceArg(std::forward<Args>(args))...};
   tracer_->read_begin(name, list);
 }
 
 void Runtime::trace_result(std::string_view result) {
-  if (tracer_ != nullptr) tracer_->read_end(result);
+  if (tracer_ != nullptr && steps_.traced()) tracer_->read_end(result);
 }
 
 }  // namespace screen

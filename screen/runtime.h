@@ -6,6 +6,9 @@
 // At start the drawing is all colour 0, the text layer blank, the text colour 7, the cursor
 // at column 0, row 0, and world coordinates are pixels. A run ends by throwing ProgramExit:
 // from end(), or from the frontend (a closed window, a signal, a recorder out of keys).
+//
+// With a Session, Back, Skip, a chosen step and autoplay work (see step_control.h): the
+// runtime then throws ProgramRestart to have the session start the program afresh.
 
 #include <cstdint>
 #include <memory>
@@ -17,15 +20,17 @@
 #include "key_queue.h"
 #include "pacing_clock.h"
 #include "screen.h"
+#include "step_control.h"
 #include "world_mapping.h"
 
 namespace screen {
 
+class Session;
 class Tracer;
 
 class Runtime final : private InputSink {
  public:
-  explicit Runtime(Frontend& frontend, Tracer* tracer = nullptr);
+  explicit Runtime(Frontend& frontend, Tracer* tracer = nullptr, Session* session = nullptr);
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
@@ -79,12 +84,16 @@ class Runtime final : private InputSink {
   void type_text(std::string_view utf8) override;
   void runtime_key(RuntimeKey key) override;
   void service_soon() override { clock_.stop_at_next_service(); }
+  bool go_to_step(std::string_view step) override { return steps_.go_to_step(step); }
+  void set_autoplay(bool on) override { steps_.set_autoplay(on); }
 
   void service_slow_path();
   void present_if_changed();
   void begin_read(const ReadInfo& read);
   CellPosition input_cell() const;
   Key next_key(const ReadInfo& read);
+  void wait_for_keys(const ReadInfo& read);
+  void wait_once(const ReadInfo& read);
   void echo_line(TextLayer::Position start, std::string_view line, std::size_t erase);
   void trace_services();
   template <typename... Args>
@@ -99,6 +108,7 @@ class Runtime final : private InputSink {
   WorldMapping mapping_;
   KeyQueue keys_;
   PacingClock clock_;
+  StepControl steps_;
   std::unique_ptr<Frame> frame_;           // the frame last presented
   std::optional<std::string> shown_text_;  // the text of the frame last presented
   std::uint64_t traced_services_ = 0;      // services already reported to the tracer

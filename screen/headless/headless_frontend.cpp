@@ -1,5 +1,7 @@
 #include "headless_frontend.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "screen/program_exit.h"
@@ -25,7 +27,13 @@ HeadlessFrontend::HeadlessFrontend(Options options)
       hold_(options.hold),
       describe_(std::move(options.describe)),
       realtime_(options.realtime) {
-  // The GIF's path is checked before earlier shots go, so that a refused run removes none.
+  // The shots' folder is made first, so that the GIF may go in it; the GIF's path is checked
+  // before earlier shots go, so that a refused run removes none. (A folder that cannot be
+  // made is the shot writer's error to report.)
+  if (options.shots) {
+    std::error_code ignored;
+    std::filesystem::create_directories(*options.shots, ignored);
+  }
   if (gif_path_) write_gif([this] { gif_.emplace(*gif_path_); });
   if (options.shots) shots_.emplace(std::move(*options.shots));
 }

@@ -6,8 +6,16 @@ namespace screen::headless {
 
 namespace {
 
+bool is_step_key(const ScriptKey& key) {
+  const auto* runtime = std::get_if<RuntimeKey>(&key);
+  return runtime != nullptr && (*runtime == RuntimeKey::Back || *runtime == RuntimeKey::Skip);
+}
+
+// A runtime key that takes effect as soon as the player reaches it: every one but Back and
+// Skip, which act at a read like a key.
 bool is_runtime_key(const ScriptItem& item) {
-  return !item.busy && item.keys.size() == 1 && std::holds_alternative<RuntimeKey>(item.keys[0]);
+  return !item.busy && item.keys.size() == 1 && std::holds_alternative<RuntimeKey>(item.keys[0]) &&
+         !is_step_key(item.keys[0]);
 }
 
 }  // namespace
@@ -58,9 +66,8 @@ void KeyPlayer::type(InputSink& sink, const ScriptKey& key) {
     sink.press(key_for(*named));
   } else {
     const RuntimeKey runtime = std::get<RuntimeKey>(key);
-    if (pass_pace_ && (runtime == RuntimeKey::Slower || runtime == RuntimeKey::Faster)) {
-      sink.runtime_key(runtime);
-    }
+    const bool pace = runtime == RuntimeKey::Slower || runtime == RuntimeKey::Faster;
+    if ((pass_pace_ && pace) || is_step_key(key)) sink.runtime_key(runtime);
   }
 }
 

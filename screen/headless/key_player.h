@@ -8,7 +8,8 @@
 // The runtime's own keys are never read: they take effect when the player reaches them.
 // Headless, only the pace keys have an effect, and only when the recorder keeps the
 // window's pace; a pause never reaches the runtime, since a paused recorder would wait for
-// ever.
+// ever. Back and Skip are the exception: like a key, each is given at a read (or with its
+// busy group), and it always reaches the runtime.
 
 #include <cstddef>
 #include <vector>

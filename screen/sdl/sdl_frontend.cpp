@@ -173,6 +173,17 @@ void SdlFrontend::poll(InputSink& sink) {
 }
 
 void SdlFrontend::wait(InputSink& sink, const ReadInfo& read) {
+  wait_until(sink, read, std::nullopt);
+}
+
+bool SdlFrontend::wait_for(InputSink& sink, const ReadInfo& read, double real_seconds) {
+  return wait_until(sink, read,
+                    Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(real_seconds)));
+}
+
+bool SdlFrontend::wait_until(InputSink& sink, const ReadInfo& read,
+                             std::optional<Clock::time_point> deadline) {
   // What the read asks is on the screen before it waits.
   flush_frame();
   waiting_ = read.kind;
@@ -180,8 +191,15 @@ void SdlFrontend::wait(InputSink& sink, const ReadInfo& read) {
   while (!delivered) {
     check_signals();
     check_drawing();
+    const auto now = Clock::now();
+    if (deadline && now >= *deadline) break;
+    int slice = kWaitSliceMs;
+    if (deadline) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
+      slice = static_cast<int>(std::min<long long>(slice, left));
+    }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, kWaitSliceMs) == 0) {
+    if (SDL_WaitEventTimeout(&event, slice) == 0) {
       flush_frame();  // a frame that could not be drawn is tried again
       continue;
     }
@@ -190,6 +208,7 @@ void SdlFrontend::wait(InputSink& sink, const ReadInfo& read) {
     if (repaint_due_) repaint();
   }
   waiting_.reset();
+  return delivered;
 }
 
 void SdlFrontend::present(const FrameUpdate& update) {

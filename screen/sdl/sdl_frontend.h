@@ -39,6 +39,7 @@ class SdlFrontend final : public Frontend {
 
   void poll(InputSink& sink) override;
   void wait(InputSink& sink, const ReadInfo& read) override;
+  bool wait_for(InputSink& sink, const ReadInfo& read, double real_seconds) override;
   void present(const FrameUpdate& update) override;
   void read_started(const ReadInfo& read) override;
   TimeSource* time_source() override { return &time_; }
@@ -52,6 +53,8 @@ class SdlFrontend final : public Frontend {
   };
 
   void open_window();
+  // Waits until input was delivered (true) or `deadline` passed (false).
+  bool wait_until(InputSink& sink, const ReadInfo& read, std::optional<Clock::time_point> deadline);
   // Handles one event; true when it gave the runtime input.
   bool handle(const SDL_Event& event, InputSink& sink);
   bool handle_key(const SDL_KeyboardEvent& key, InputSink& sink);

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"held Left repeats", KeyboardKey::Left, kNone, true, "key 00 4b", "key 00 4b"},
         Case{"P alone is typed text", KeyboardKey::P, kNone, false, "nothing", "nothing"},
         // Other combinations: the program's in a window, the browser's on a page.
-        Case{"Ctrl+Left", KeyboardKey::Left, kCtrl, false, "key 00 4b", "nothing"},
+        Case{"Ctrl+Up", KeyboardKey::Up, kCtrl, false, "key 00 48", "nothing"},
         Case{"Alt+Left", KeyboardKey::Left, kAlt, false, "key 00 4b", "nothing"},
         Case{"Meta+Enter", KeyboardKey::Enter, kMeta, false, "key 0d", "nothing"},
         Case{"Ctrl+Tab", KeyboardKey::Tab, kCtrl, false, "key 09", "nothing"},
@@ -76,13 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Ctrl+P", KeyboardKey::P, kCtrl, false, "runtime TogglePause", "runtime TogglePause"},
         Case{"Ctrl+F11", KeyboardKey::F11, kCtrl, false, "runtime Slower", "runtime Slower"},
         Case{"Ctrl+F12", KeyboardKey::F12, kCtrl, false, "runtime Faster", "runtime Faster"},
+        Case{"Ctrl+Left", KeyboardKey::Left, kCtrl, false, "runtime Back", "runtime Back"},
+        Case{"Ctrl+Right", KeyboardKey::Right, kCtrl, false, "runtime Skip", "runtime Skip"},
         Case{"held Ctrl+F12 goes on", KeyboardKey::F12, kCtrl, true, "runtime Faster",
              "runtime Faster"},
         // A held toggle would flicker: it is taken and does nothing.
         Case{"held F11", KeyboardKey::F11, kNone, true, "held", "held"},
         Case{"held Alt+Enter", KeyboardKey::Enter, kAlt, true, "held", "held"},
         Case{"held Pause", KeyboardKey::Pause, kNone, true, "held", "held"},
-        Case{"held Ctrl+P", KeyboardKey::P, kCtrl, true, "held", "held"}),
+        Case{"held Ctrl+P", KeyboardKey::P, kCtrl, true, "held", "held"},
+        // A held Back or Skip would run through the steps: one step a press.
+        Case{"held Ctrl+Left", KeyboardKey::Left, kCtrl, true, "held", "held"},
+        Case{"held Ctrl+Right", KeyboardKey::Right, kCtrl, true, "held", "held"}),
     [](const testing::TestParamInfo<Case>& case_info) {
       return kikaku_test::test_name(case_info.param.name);
     });

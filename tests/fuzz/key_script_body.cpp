@@ -40,6 +40,10 @@ std::string_view name_of(RuntimeKey key) {
       return "C-F11";
     case RuntimeKey::Faster:
       return "C-F12";
+    case RuntimeKey::Back:
+      return "C-Left";
+    case RuntimeKey::Skip:
+      return "C-Right";
   }
   return "?";
 }

@@ -16,9 +16,13 @@ class RecordingSink final : public InputSink {
   void runtime_key(RuntimeKey key) override {
     events.push_back(key == RuntimeKey::Faster   ? "faster"
                      : key == RuntimeKey::Slower ? "slower"
+                     : key == RuntimeKey::Back   ? "back"
+                     : key == RuntimeKey::Skip   ? "skip"
                                                  : "other");
   }
   void service_soon() override { events.push_back("soon"); }
+  bool go_to_step(std::string_view) override { return false; }
+  void set_autoplay(bool) override {}
 
   // The events since the last call.
   std::vector<std::string> take() { return std::exchange(events, {}); }
@@ -104,6 +108,21 @@ TEST(KeyPlayer, RuntimeKeysAreNeverReadAndOnlyThePaceKeysPassWithRealtime) {
     EXPECT_EQ(sink.take(), pass_pace ? (Events{"type b", "slower"}) : Events{"type b"});
     EXPECT_FALSE(keys.next_for_read(sink));
   }
+}
+
+TEST(KeyPlayer, BackAndSkipAreGivenAtAReadOrWithTheirGroupLikeKeys) {
+  KeyPlayer keys = player("a <C-Left> <C-Right> [<C-Right> x] b");
+  RecordingSink sink;
+  ASSERT_TRUE(keys.next_for_read(sink));
+  EXPECT_EQ(sink.take(), Events{"type a"});  // not yet: Back waits for the next read
+  ASSERT_TRUE(keys.next_for_read(sink));
+  EXPECT_EQ(sink.take(), Events{"back"});
+  ASSERT_TRUE(keys.next_for_read(sink));
+  EXPECT_EQ(sink.take(), (Events{"skip", "soon"}));
+  keys.service(sink);
+  EXPECT_EQ(sink.take(), (Events{"skip", "type x"}));
+  ASSERT_TRUE(keys.next_for_read(sink));
+  EXPECT_EQ(sink.take(), Events{"type b"});
 }
 
 TEST(KeyPlayer, AGroupWithNoKeyToReadDoesNotAnswerARead) {

@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {key(RuntimeKey::ToggleFullscreen), key(RuntimeKey::ToggleFullscreen),
                    key(RuntimeKey::TogglePause), key(RuntimeKey::TogglePause),
                    key(RuntimeKey::Slower), key(RuntimeKey::Faster)}},
+        ParseCase{"<C-Left><c-right>", {key(RuntimeKey::Back), key(RuntimeKey::Skip)}},
         ParseCase{"<lt><LB><rb>>", {text("<"), text("["), text("]"), text(">")}},
         ParseCase{
             "a [x <CR> 漢] b",

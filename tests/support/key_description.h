@@ -32,6 +32,10 @@ inline std::string describe_runtime_key(screen::RuntimeKey key) {
       return "runtime Slower";
     case screen::RuntimeKey::Faster:
       return "runtime Faster";
+    case screen::RuntimeKey::Back:
+      return "runtime Back";
+    case screen::RuntimeKey::Skip:
+      return "runtime Skip";
   }
   return "runtime ?";
 }

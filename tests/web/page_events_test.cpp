@@ -15,6 +15,8 @@ struct Keys final : InputSink {
   void press(Key key) override { pressed.emplace_back(key.text()); }
   void type_text(std::string_view utf8) override { pressed.emplace_back(utf8); }
   void runtime_key(RuntimeKey) override {}
+  bool go_to_step(std::string_view) override { return false; }
+  void set_autoplay(bool) override {}
   void service_soon() override {}
   std::vector<std::string> pressed;
 };

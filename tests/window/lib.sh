@@ -96,9 +96,9 @@ record_shots() {
     fail "kikaku-record ended with status $status: $(cat "$work/record.err")"
 }
 
-# Starts kikaku and sets `pid` and `wid`, its window.
+# start_kikaku [ARGUMENT...]: starts kikaku and sets `pid` and `wid`, its window.
 start_kikaku() {
-  "$kikaku" 2>"$work/kikaku.err" &
+  "$kikaku" "$@" 2>"$work/kikaku.err" &
   pid=$!
   started+=("$pid")
   wid=$(timeout "$timeout_s" xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)

@@ -61,7 +61,8 @@ expect_arguments() {
 }
 
 out=$PWD/window_without_display.out
-usage="usage: kikaku [--help | --version]"
+usage="usage: kikaku [--autoplay] [--step NAME]
+       kikaku --help | --version"
 expect_arguments 0 out "$usage" --help
 expect_arguments 0 out "kikaku $version" --version
 expect_arguments 0 out "kikaku $version" --version --bogus
@@ -69,6 +70,11 @@ expect_arguments 2 err "kikaku: unknown argument --bogus
 $usage" --bogus --help
 expect_arguments 2 err "kikaku: unknown argument -
 $usage" -
+steps="A3-turn, A3-slide, A3-enlarge, A3-menu, A4-turn, A4-slide, A4-enlarge, A4-menu, \
+A5-turn, A5-slide, A5-enlarge, A5-menu, A6-turn, A6-slide, A6-enlarge, final"
+expect_arguments 2 err "kikaku: unknown step \"A7-turn\"; the steps are $steps" --step A7-turn
+expect_arguments 2 err "kikaku: --step needs a step's name
+$usage" --autoplay --step
 
 expect_refusal "kikaku: cannot open a window: no display (DISPLAY is not set)"
 expect_refusal "kikaku: cannot open a window: no display (cannot connect to DISPLAY=$no_server)" \

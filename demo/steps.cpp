@@ -1,0 +1,55 @@
+#include "steps.h"
+
+#include <array>
+#include <string>
+
+#include "texts.h"
+
+namespace demo {
+namespace {
+
+constexpr std::array<std::string_view, 3> kWaits{"turn", "slide", "enlarge"};
+constexpr char kFirstSheet = '3', kLastSheet = '6';
+
+std::string sheet_step(char sheet, std::string_view what) {
+  return std::string("A") + sheet + "-" + std::string(what);
+}
+
+// The step of a read from the one before: the waits of a sheet follow one another, its menu
+// follows them, and the next sheet follows its menu.
+std::string next_step(std::string_view previous, screen::ReadInfo::Kind kind,
+                      std::string_view prompt) {
+  if (kind == screen::ReadInfo::Kind::Line && prompt == texts().final_prompt) return "final";
+  const bool on_a_sheet = previous.size() > 3 && previous[0] == 'A';
+  const char sheet = on_a_sheet ? previous[1] : kFirstSheet;
+  const std::string_view what = on_a_sheet ? previous.substr(3) : std::string_view();
+  if (kind == screen::ReadInfo::Kind::Line) return sheet_step(sheet, "menu");
+  if (what == "menu" && sheet < kLastSheet)
+    return sheet_step(static_cast<char>(sheet + 1), kWaits[0]);
+  if (what == kWaits[0]) return sheet_step(sheet, kWaits[1]);
+  if (what == kWaits[1]) return sheet_step(sheet, kWaits[2]);
+  return sheet_step(kFirstSheet, kWaits[0]);
+}
+
+std::vector<std::string> default_path() {
+  std::vector<std::string> steps;
+  for (char sheet = kFirstSheet; sheet <= kLastSheet; ++sheet) {
+    for (const std::string_view what : kWaits) steps.push_back(sheet_step(sheet, what));
+    steps.push_back(sheet == kLastSheet ? "final" : sheet_step(sheet, "menu"));
+  }
+  return steps;
+}
+
+}  // namespace
+
+screen::StepGuide step_guide() {
+  return {
+      .name = next_step,
+      .answer = [](std::string_view) -> std::optional<std::string> {
+        return texts().answer_continue;
+      },
+      .steps = default_path(),
+  };
+}
+
+}  // namespace demo

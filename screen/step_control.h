@@ -1,0 +1,112 @@
+#pragma once
+// The runtime's steps in one run of the program: it journals the input, replays it to reach
+// a read again, runs quietly through a skipped animation or up to a step to start at, and
+// answers reads for autoplay. The runtime calls it at every input call, event service and
+// read; it never calls the frontend.
+//
+// A run is live, or quiet until a read begins: a replay (the journal's keys typed at their
+// moments, up to the read a Back went to), a seek (autoplay's answers up to a named step) or
+// a skip (no input at all, up to the next read). While a run is quiet the runtime presents
+// nothing, waits for nothing and never sleeps; the read where it ends is shown as it began.
+// Back and the choice of a step start the program afresh: act() throws ProgramRestart.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "autoplay_timer.h"
+#include "frontend.h"
+#include "journal.h"
+#include "key_queue.h"
+#include "pacing_clock.h"
+
+namespace screen {
+
+class Session;
+
+class StepControl {
+ public:
+  // Without a session every run is live, and Back, Skip and autoplay do nothing.
+  StepControl(Session* session, PacingClock& clock, KeyQueue& keys);
+
+  bool quiet() const { return mode_ != Mode::Live; }
+  // Whether the program's operations are new ones: false while a replay repeats them.
+  bool traced() const { return mode_ != Mode::Replay; }
+  // The services counted before the run became live after a replay.
+  std::uint64_t replayed_services() const { return replayed_services_; }
+  // The time frontends see: it counts the services of live runs only, so it never goes back.
+  double shown_seconds() const;
+
+  // The program called for input: inkey(), a read began, a read takes a key.
+  void input_call() { ++calls_; }
+  // A key from the frontend: queued and journaled; it ends autoplay.
+  void add_user_key(Key key);
+
+  // At an event service of a quiet run: the replayed keys that came at this moment.
+  void at_quiet_service();
+  // At a read of a quiet run with no key pending: the keys it took. Ends the run (status 1)
+  // when there are none, which a deterministic program never comes to.
+  void supply_quiet_keys(const ReadInfo& read);
+  // A read begins: the name of its step, valid until the next read. A quiet run that reaches
+  // its read becomes live here.
+  std::string_view begin_read(ReadInfo::Kind kind, std::string_view prompt);
+  // The program reached its end while quiet: fine after a skip, a failure otherwise.
+  void program_ends();
+
+  // A live read waits for input: between these calls Back goes to the read before.
+  void wait_begins();
+  void wait_ends() { at_read_ = false; }
+  // How long autoplay lets `read` wait, in real seconds; nothing when the user answers it.
+  std::optional<double> autoplay_seconds(const ReadInfo& read) const;
+  void autoplay_waited(double real_seconds) { timer_.count(real_seconds, clock_.pace()); }
+  // Types autoplay's answer to `read`.
+  void autoplay_answer(const ReadInfo& read);
+
+  // Input from the frontend, acted on by act().
+  void back() { ++backs_; }
+  void skip() { skip_ = true; }
+  bool go_to_step(std::string_view step);
+  void set_autoplay(bool on);
+  // After the frontend gave input: a Back or a chosen step starts the program afresh
+  // (throws ProgramRestart); a Skip makes the run quiet up to the next read (at a key wait
+  // after a Space; at a line read it does nothing). `read` is the read waiting, or nullptr
+  // while the program is busy.
+  void act(const ReadInfo* read);
+
+ private:
+  enum class Mode { Live, Replay, Seek, Skip };
+
+  Journal::Moment now() const { return {clock_.services(), calls_}; }
+  void add_key(Key key);
+  void add_text(std::string_view text);
+  void inject_due();
+  void become_quiet(Mode mode);
+  void become_live();
+  void check_replayed_read(std::size_t index);
+  [[noreturn]] void restart();
+  [[noreturn]] void fail() const;
+
+  Session* session_;
+  PacingClock& clock_;
+  KeyQueue& keys_;
+  Mode mode_ = Mode::Live;
+  std::string target_step_;           // the step a quiet run goes to (for a seek, and for messages)
+  Journal::Moment target_at_;         // the moment the read a replay goes to began
+  std::size_t cursor_ = 0;            // the next journal entry a replay types
+  std::uint64_t calls_ = 0;           // input calls so far
+  std::size_t reads_ = 0;             // reads begun in this run
+  std::string step_;                  // the step of the read begun last
+  double shown_base_ = 0;             // seconds shown before this run
+  std::uint64_t quiet_since_ = 0;     // services when the quiet stretch began
+  std::uint64_t quiet_services_ = 0;  // services of the quiet stretches before
+  std::uint64_t replayed_services_ = 0;
+  bool at_read_ = false;
+  AutoplayTimer timer_;
+  int backs_ = 0;  // Backs given since the last act()
+  bool skip_ = false;
+  std::optional<std::string> chosen_step_;
+};
+
+}  // namespace screen

@@ -1,0 +1,183 @@
+// Back (<C-Left>) and Skip (<C-Right>) in the recorder's key scripts: every shot of a script
+// that uses them must be the shot a plain run takes at the same read.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/gif_animation.h"
+#include "support/key_description.h"
+#include "support/png_image.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The plain run whose shots the cases name: 1 to 3 the waits of A3, 4 its menu, ... 16 the
+// final menu, 17 the end.
+constexpr const char* kFullRun = "a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c 2<CR>";
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Outcome record(const std::vector<std::string>& args, const fs::path& err) {
+  std::vector<std::string> argv_text{KIKAKU_RECORD};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : argv_text) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  Outcome run;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.err = read_file(err);
+  return run;
+}
+
+std::vector<kikaku_test::RgbImage> shots_in(const fs::path& dir) {
+  std::vector<kikaku_test::RgbImage> shots;
+  for (int n = 1;; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%04d.png", n);
+    auto shot = kikaku_test::read_png(dir / name);
+    if (!shot) return shots;
+    shots.push_back(std::move(*shot));
+  }
+}
+
+struct Case {
+  const char* name;
+  const char* keys;
+  std::vector<int> shots;  // the plain run's shot at each read the script reaches
+  int status = 3;          // 3: the keys run out at the last read
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.keys;
+}
+
+class RecorderSteps : public testing::TestWithParam<Case> {
+ protected:
+  static void SetUpTestSuite() {
+    // Each case may run in a process of its own, at the same time as the others.
+    root_ = fs::path(testing::TempDir()) / ("recorder-steps-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    const Outcome plain =
+        record({"--keys", kFullRun, "--shots", (root_ / "plain").string()}, root_ / "plain.err");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    plain_ = new std::vector<kikaku_test::RgbImage>(shots_in(root_ / "plain"));
+    ASSERT_EQ(plain_->size(), 17u);
+  }
+  static void TearDownTestSuite() {
+    delete plain_;
+    plain_ = nullptr;
+    fs::remove_all(root_);
+  }
+
+  static fs::path root_;
+  static std::vector<kikaku_test::RgbImage>* plain_;
+};
+
+fs::path RecorderSteps::root_;
+std::vector<kikaku_test::RgbImage>* RecorderSteps::plain_ = nullptr;
+
+TEST_P(RecorderSteps, ShowsAtEveryReadThePlainRunsShotOfThatRead) {
+  const Case& c = GetParam();
+  ASSERT_NE(plain_, nullptr);
+  const fs::path dir = root_ / kikaku_test::test_name(c.name);
+  const Outcome run =
+      record({"--keys", c.keys, "--shots", dir.string()}, root_ / (std::string(c.name) + ".err"));
+  EXPECT_EQ(run.status, c.status) << run.err;
+  const auto shots = shots_in(dir);
+  ASSERT_EQ(shots.size(), c.shots.size());
+  for (std::size_t i = 0; i < shots.size(); ++i) {
+    const auto expected = static_cast<std::size_t>(c.shots[i] - 1);
+    EXPECT_EQ(kikaku_test::differing_pixels(shots[i], (*plain_)[expected]), 0)
+        << "shot " << i + 1 << " is not the plain run's shot " << c.shots[i];
+  }
+}
+
+// The GIF of a run with Back and Skip shows what the frontend was shown: time never goes
+// back, and every read is held as its shot shows it.
+TEST_F(RecorderSteps, AGifHoldsEveryReadOfARunWithBackAndSkipAsItsShotShowsIt) {
+  const fs::path dir = root_ / "gif";
+  const Outcome run = record({"--keys", "a b <C-Left> b [<C-Right>] c", "--gif",
+                              (dir / "run.gif").string(), "--hold", "3", "--shots", dir.string()},
+                             root_ / "gif.err");
+  EXPECT_EQ(run.status, 3) << run.err;
+  const auto gif = kikaku_test::read_gif(dir / "run.gif");
+  ASSERT_TRUE(gif);
+  std::vector<kikaku_test::RgbImage> held;
+  gif->play([&](const kikaku_test::GifFrame& frame, const kikaku_test::RgbImage& picture) {
+    EXPECT_LT(frame.delay, 400) << "a picture held longer than a read";
+    if (frame.delay >= 300) held.push_back(picture);
+  });
+  const auto shots = shots_in(dir);
+  ASSERT_EQ(shots.size(), 6u);
+  ASSERT_EQ(held.size(), shots.size());
+  for (std::size_t i = 0; i < shots.size(); ++i)
+    EXPECT_EQ(kikaku_test::differing_pixels(held[i], shots[i]), 0) << "shot " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, RecorderSteps,
+    testing::Values(
+        Case{"Back at a key wait", "a b <C-Left>", {1, 2, 3, 2}},
+        Case{"Back at the first read starts the program again", "<C-Left>", {1, 1}},
+        Case{"Back during an animation", "a [<C-Left>]", {1, 1}},
+        Case{
+            "Back at a menu drops the half typed answer", "a b c 1 <C-Left> c", {1, 2, 3, 4, 3, 4}},
+        Case{"Back twice in a row", "a b c <C-Left> <C-Left>", {1, 2, 3, 4, 3, 2}},
+        Case{"Back twice during an animation", "a b [<C-Left> <C-Left>]", {1, 2, 1}},
+        Case{"Back during an animation then at its read", "a b [<C-Left>] <C-Left>", {1, 2, 2, 1}},
+        Case{"Back with keys pending", "a [x y <C-Left>] a", {1, 1, 2}},
+        Case{"Back during the title", "[<C-Left>] a", {1, 2}},
+        Case{"Skip during the title", "[<C-Right>] a", {1, 2}},
+        Case{"Skip at a key wait", "<C-Right> b", {1, 2, 3}},
+        Case{"Skip during an animation", "a [<C-Right>] b", {1, 2, 3}},
+        Case{"Skip with keys pending", "a [x y <C-Right>]", {1, 2}},
+        Case{"Skip at a menu does nothing", "a b c <C-Right> 1<CR>", {1, 2, 3, 4, 5}},
+        Case{"Skip then Back", "a <C-Right> <C-Left>", {1, 2, 3, 2}},
+        Case{"Back and Skip in a whole run",
+             "a <C-Right> <C-Left> b c 1<CR> [<C-Right>] a b c 1<CR> a b c 1<CR> a b c 2<CR>",
+             {1, 2, 3, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
+             0},
+        Case{"Back from the lesson started again to the final menu",
+             "a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c 1<CR> <C-Left> 2<CR>",
+             {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1, 16, 17},
+             0}),
+    [](const testing::TestParamInfo<Case>& case_info) {
+      return kikaku_test::test_name(case_info.param.name);
+    });
+
+}  // namespace

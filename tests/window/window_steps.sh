@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Back, Skip, a step to start at and autoplay in the real window under a virtual X server: at
+# every read the window must show exactly the pixels of kikaku-record's shot of the same key
+# script, with Ctrl+Left and Ctrl+Right for <C-Left> and <C-Right>.
+#
+# Usage: window_steps.sh KIKAKU KIKAKU_RECORD
+# Exit 0 passed, 1 failed, 77 skipped (the X tools are missing). On a mismatch the last
+# picture of the window and the expected one are kept in window_steps.work/failed/.
+set -u -o pipefail
+
+kikaku=$1
+record=$2
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+require_tools
+begin_work window_steps
+
+start_x 1600x1200x24
+# Shots 1 to 5: A3-turn; A3-slide after a skipped turning; A3-turn again (Back); A3-slide
+# (Skip at a key wait); A3-enlarge.
+record_shots 'a [<C-Right>] <C-Left> <C-Right> c' 0005
+# The shot of the step A4-slide, from a plain run.
+"$record" --keys 'a b c 1<CR> a' --shots "$work/plain" 2>/dev/null
+cp "$work/plain/0006.png" "$work/expected/A4-slide.png" || fail "no shot of A4-slide"
+
+echo "Ctrl+Right during an animation and at a key wait, Ctrl+Left at a key wait"
+start_kikaku
+speed_up
+expect_shot 0001
+xdotool key a ctrl+Right
+expect_shot 0002
+xdotool key ctrl+Left
+expect_shot 0003
+xdotool key ctrl+Right
+expect_shot 0004
+xdotool key c
+expect_shot 0005
+wmctrl -i -c "$wid"
+expect_exit 0
+
+echo "--step A4-slide starts there"
+start_kikaku --step A4-slide
+expect_shot A4-slide
+xdotool key ctrl+Left ctrl+Left ctrl+Left ctrl+Left ctrl+Left
+expect_shot 0001  # five steps back: A3-turn
+kill -TERM "$pid"
+expect_exit 143
+
+echo "--autoplay goes on by itself until a key answers a read"
+start_kikaku --autoplay
+speed_up
+expect_shot 0001
+expect_shot 0002  # no key: autoplay went on
+xdotool key b
+expect_shot 0005
+sleep 2  # at 8x autoplay would have gone on after 0.375 s
+expect_shot 0005
+kill -INT "$pid"
+expect_exit 130
+
+echo "passed"
