@@ -106,7 +106,9 @@ const RECORDER_NAMES = {
 const recorderKey = (key) => RECORDER_NAMES[key] ?? (key.length === 1 ? key : `<${key}>`);
 const keyScript = (run) =>
   run
-    .map(({ keys, busy }) => keys.map(recorderKey).join(' ') + (busy ? ` [${recorderKey(busy)}]` : ''))
+    .map(
+      ({ keys, busy }) => keys.map(recorderKey).join(' ') + (busy ? ` [${recorderKey(busy)}]` : ''),
+    )
     .join(' ');
 
 // Whether the engine, as the tests run it, lets a page go full screen: headless Firefox
@@ -126,7 +128,11 @@ async function toggleFullscreen(s) {
       continue;
     }
     await s.press(keys);
-    await s.until(() => document.fullscreenElement?.id === 'lesson', null, `full screen by ${keys}`);
+    await s.until(
+      () => document.fullscreenElement?.id === 'lesson',
+      null,
+      `full screen by ${keys}`,
+    );
     await s.press(keys);
     await s.until(() => document.fullscreenElement === null, null, `the window again by ${keys}`);
   }
@@ -187,6 +193,8 @@ const FRAME_LIMITS = {
 const KEY_SHOTS = recorderShots(keyScript(KEY_RUN));
 const MOUSE_SHOTS = recorderShots(MOUSE_SCRIPT);
 
+// One engine after another: side by side on two cores, keys typed during an animation would
+// land after its end.
 for (const engine of ENGINES) {
   describe(engine, () => {
     test('a whole run by keys shows the recorder’s pixels and captions at every read, offline', async (t) => {
@@ -195,7 +203,8 @@ for (const engine of ENGINES) {
       try {
         await s.offline();
         // 8× pace during the title's animation: up three times, down once, up again.
-        for (const keys of ['Control+F12', 'Control+F12', 'Control+F12', 'Control+F11']) await s.press(keys);
+        for (const keys of ['Control+F12', 'Control+F12', 'Control+F12', 'Control+F11'])
+          await s.press(keys);
         await s.until(() => document.title === '規格の紙 — 4×', null, 'the pace 4×');
         await s.press('Control+F12');
         await s.until(() => document.title === '規格の紙 — 8×', null, 'the pace 8×');
@@ -204,13 +213,17 @@ for (const engine of ENGINES) {
           await waitFor(s, 'waiting', { reads: index + 1 });
           await expectShot(s, KEY_SHOTS, index, 'keys');
           assert.deepEqual(await caption(s), captions[index], `the caption at read ${index + 1}`);
-          if (read.fullscreen) t.diagnostic(`full screen: ${(await toggleFullscreen(s)) ? 'yes' : 'not allowed'}`);
+          if (read.fullscreen)
+            t.diagnostic(`full screen: ${(await toggleFullscreen(s)) ? 'yes' : 'not allowed'}`);
           await answer(s, read, index + 1);
         }
         await waitFor(s, 'ended');
         await expectShot(s, KEY_SHOTS, KEY_RUN.length, 'keys');
         assert.deepEqual(await caption(s), ['', ''], 'the last screen is blank');
-        assert.match(await s.evaluate(() => document.getElementById('status').textContent), /The lesson has ended/);
+        assert.match(
+          await s.evaluate(() => document.getElementById('status').textContent),
+          /The lesson has ended/,
+        );
         await s.press('Enter');
         await waitFor(s, 'waiting', { reads: 1 });
         assert.equal((await watched(s)).runs, 2, 'Enter started it again');
@@ -257,7 +270,11 @@ for (const engine of ENGINES) {
     test('a reload without the network runs the lesson from the service worker’s cache', async () => {
       const s = await openEngine(engine);
       try {
-        await s.until(() => navigator.serviceWorker?.controller != null, null, 'the service worker');
+        await s.until(
+          () => navigator.serviceWorker?.controller != null,
+          null,
+          'the service worker',
+        );
         const kept = await s.evaluate(() => caches.keys());
         assert.equal(kept.length, 1);
         assert.match(kept[0], /^kikaku-[0-9a-f]{16}$/);
@@ -290,7 +307,11 @@ for (const engine of ENGINES) {
         assert.equal((await watched(s)).waits, waits, 'keys on the course page stay there');
 
         await s.click('#screen');
-        await s.until(() => document.activeElement?.id === 'keyboard', null, 'the text input’s focus');
+        await s.until(
+          () => document.activeElement?.id === 'keyboard',
+          null,
+          'the text input’s focus',
+        );
         assert.equal(await status(), '');
         assert.equal((await watched(s)).waits, waits, 'the click is no key');
         if (limit.keysAfterClick) {
@@ -310,7 +331,10 @@ for (const engine of ENGINES) {
         expectNoErrors(await s.errors());
         // A request of the course page to another origin is refused, and seen.
         const fetched = await s.evaluateTop(() =>
-          fetch('http://kikaku.invalid/').then(() => 'answered', () => 'refused'),
+          fetch('http://kikaku.invalid/').then(
+            () => 'answered',
+            () => 'refused',
+          ),
         );
         assert.equal(fetched, 'refused');
         assert.deepEqual(s.foreign, ['http://kikaku.invalid/']);

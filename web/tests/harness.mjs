@@ -333,7 +333,9 @@ function session(engine, parts) {
       const end = Date.now() + TIMEOUT_MS;
       while (Date.now() < end) {
         const left = Math.max(end - Date.now(), 100);
-        if (await parts.source(pollSource(test, arg, Math.min(left, 5000)), false).catch(() => false))
+        if (
+          await parts.source(pollSource(test, arg, Math.min(left, 5000)), false).catch(() => false)
+        )
           return;
       }
       const now = await self.evaluate(() => JSON.stringify(window.kikaku)).catch(() => 'unknown');
@@ -408,7 +410,8 @@ async function openFirefox({ viewport, embedded }) {
   });
   await page.setViewport(viewport);
   await page.goto(embedded ? courseServer.url : site.url);
-  const frame = () => (embedded ? page.frames().find((f) => f.url() === site.url) : page.mainFrame());
+  const frame = () =>
+    embedded ? page.frames().find((f) => f.url() === site.url) : page.mainFrame();
   return session('firefox', {
     url: site.url,
     foreign: proxy.foreign,
@@ -437,9 +440,13 @@ let display = null;
 function xDisplay() {
   if (process.env.DISPLAY) return Promise.resolve(process.env.DISPLAY);
   display ??= new Promise((done, fail) => {
-    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'], {
-      stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
-    });
+    const xvfb = spawn(
+      'Xvfb',
+      ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
+      {
+        stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+      },
+    );
     process.on('exit', () => xvfb.kill());
     let number = '';
     xvfb.stdio[3].on('data', (chunk) => {
@@ -470,7 +477,10 @@ async function webkitDriver(env) {
   const driver = spawn(WEBKIT_DRIVER, [`--port=${port}`], { stdio: 'ignore', env });
   const url = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 100; i += 1) {
-    const ready = await fetch(`${url}/status`).then((r) => r.ok, () => false);
+    const ready = await fetch(`${url}/status`).then(
+      (r) => r.ok,
+      () => false,
+    );
     if (ready) return { url, stop: () => driver.kill() };
     await new Promise((done) => setTimeout(done, 50));
   }
@@ -521,7 +531,11 @@ async function openWebkit({ viewport, embedded }) {
       .usingServer(service.url)
       .withCapabilities({
         browserName: 'MiniBrowser',
-        proxy: { proxyType: 'manual', httpProxy: `127.0.0.1:${proxy.port}`, sslProxy: `127.0.0.1:${proxy.port}` },
+        proxy: {
+          proxyType: 'manual',
+          httpProxy: `127.0.0.1:${proxy.port}`,
+          sslProxy: `127.0.0.1:${proxy.port}`,
+        },
       })
       .build();
     await driver.manage().setTimeouts({ script: TIMEOUT_MS + 10000 });
@@ -554,7 +568,9 @@ async function openWebkit({ viewport, embedded }) {
     source,
     async errors() {
       const lesson = await source('window.kikakuTestErrors ?? []', false);
-      return embedded ? [...lesson, ...(await source('window.kikakuTestErrors ?? []', true))] : lesson;
+      return embedded
+        ? [...lesson, ...(await source('window.kikakuTestErrors ?? []', true))]
+        : lesson;
     },
     watchErrors,
     async press(keys) {
@@ -566,13 +582,21 @@ async function openWebkit({ viewport, embedded }) {
     },
     async click(selector) {
       await into(false);
-      await driver.actions().move({ origin: await driver.findElement(By.css(selector)) }).click().perform();
+      await driver
+        .actions()
+        .move({ origin: await driver.findElement(By.css(selector)) })
+        .click()
+        .perform();
     },
     offline: switchable(site.server),
     async reload() {
       await driver.navigate().refresh();
       inFrame = false;
-      await self.until(() => window.kikaku && window.kikaku.state !== 'loading', null, 'the program');
+      await self.until(
+        () => window.kikaku && window.kikaku.state !== 'loading',
+        null,
+        'the program',
+      );
       await watchErrors();
     },
     async close() {
@@ -584,7 +608,10 @@ async function openWebkit({ viewport, embedded }) {
 }
 
 // Opens the page in `engine` (one of ENGINES); see above.
-export async function openEngine(engine, { viewport = { width: 1400, height: 1000 }, embedded = false } = {}) {
+export async function openEngine(
+  engine,
+  { viewport = { width: 1400, height: 1000 }, embedded = false } = {},
+) {
   const open = { chromium: openChromium, firefox: openFirefox, webkit: openWebkit }[engine];
   const opened = await open({ viewport, embedded });
   await opened.until(() => window.kikaku && window.kikaku.state !== 'loading', null, 'the program');
