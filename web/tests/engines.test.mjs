@@ -184,8 +184,8 @@ async function clickAnswer(s, name) {
 // What a frame's test cannot see in an engine, and why.
 const FRAME_LIMITS = {
   firefox: {
-    keysAfterClick:
-      'headless Firefox’s window never has the focus, so a click cannot move it into the frame: no key typed after it reaches the lesson',
+    // Headless Firefox's window never has the focus, so a click cannot move it into the frame.
+    clickLeavesFocusOut: true,
   },
   webkit: { focusOnLoad: 'WebKitWebDriver focuses a frame as it switches into it to run a script' },
 };
@@ -280,6 +280,8 @@ for (const engine of ENGINES) {
         assert.match(kept[0], /^kikaku-[0-9a-f]{16}$/);
         await s.offline();
         await s.reload();
+        // 8× pace: sooner at the first read.
+        for (let i = 0; i < 3; i += 1) await s.press('Control+F12');
         await waitFor(s, 'waiting', { reads: 1 });
         await s.press('a');
         await waitFor(s, 'waiting', { reads: 2 });
@@ -314,12 +316,11 @@ for (const engine of ENGINES) {
         );
         assert.equal(await status(), '');
         assert.equal((await watched(s)).waits, waits, 'the click is no key');
-        if (limit.keysAfterClick) {
-          t.diagnostic(limit.keysAfterClick);
-        } else {
-          await s.press(' ');
-          await waitFor(s, 'waiting', { reads: 2 });
-        }
+        // Where the click could not move the focus into the frame, the course page does.
+        if (limit.clickLeavesFocusOut)
+          await s.evaluateTop(() => document.getElementById('lesson').focus());
+        await s.press(' ');
+        await waitFor(s, 'waiting', { reads: 2 });
 
         let left = false;
         for (let i = 0; i < 10 && !left; i += 1) {
