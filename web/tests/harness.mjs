@@ -271,7 +271,7 @@ function switchable(server) {
 
 // A proxy for the engines without request interception: every request off the allowed
 // origins is refused and recorded, but for the browser's own `hosts`; requests to the allowed
-// origins are passed on (WebKit sends even loopback ones through it).
+// origins are passed on (an engine may send even loopback ones through it).
 async function refusingProxy(allowed, hosts = []) {
   const foreign = [];
   const server = createServer((request, response) => {
@@ -303,7 +303,11 @@ async function refusingProxy(allowed, hosts = []) {
     socket.destroy();
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return { foreign, port: server.address().port, close: () => server.close() };
+  const close = () => {
+    server.close();
+    server.closeAllConnections();
+  };
+  return { foreign, port: server.address().port, close };
 }
 
 // The source of a call of `fn` with `arg`, to run in a page.
@@ -388,28 +392,45 @@ async function openFirefox({ viewport, embedded }) {
   // A release build of Firefox reaches its remote settings whatever its preferences say.
   const own = ['firefox.settings.services.mozilla.com:443'];
   const proxy = await refusingProxy((o) => o === origin || o === courseOrigin, own);
-  const browser = await puppeteer.launch({
-    browser: 'firefox',
-    executablePath: FIREFOX,
-    headless: true,
-    protocol: 'webDriverBiDi',
-    extraPrefsFirefox: {
-      'network.proxy.type': 1,
-      'network.proxy.http': '127.0.0.1',
-      'network.proxy.http_port': proxy.port,
-      'network.proxy.ssl': '127.0.0.1',
-      'network.proxy.ssl_port': proxy.port,
-      'network.proxy.no_proxies_on': '',
-    },
-  });
-  const page = (await browser.pages())[0] ?? (await browser.newPage());
+  const stop = () => {
+    site.server.close();
+    courseServer?.server.close();
+    proxy.close();
+  };
+  if (!existsSync(FIREFOX)) {
+    stop();
+    throw new Error(`no ${FIREFOX} (apt-get install firefox-esr)`);
+  }
+  let browser;
+  let page;
   const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  await page.setViewport(viewport);
-  await page.goto(embedded ? courseServer.url : site.url);
+  try {
+    browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: FIREFOX,
+      headless: true,
+      protocol: 'webDriverBiDi',
+      extraPrefsFirefox: {
+        'network.proxy.type': 1,
+        'network.proxy.http': '127.0.0.1',
+        'network.proxy.http_port': proxy.port,
+        'network.proxy.ssl': '127.0.0.1',
+        'network.proxy.ssl_port': proxy.port,
+        'network.proxy.no_proxies_on': '',
+      },
+    });
+    page = (await browser.pages())[0] ?? (await browser.newPage());
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('console', (message) => {
+      if (message.type() === 'error') errors.push(message.text());
+    });
+    await page.setViewport(viewport);
+    await page.goto(embedded ? courseServer.url : site.url);
+  } catch (error) {
+    await browser?.close().catch(() => {});
+    stop();
+    throw error;
+  }
   const frame = () =>
     embedded ? page.frames().find((f) => f.url() === site.url) : page.mainFrame();
   return session('firefox', {
@@ -428,9 +449,7 @@ async function openFirefox({ viewport, embedded }) {
     reload: () => page.reload(),
     async close() {
       await browser.close();
-      site.server.close();
-      courseServer?.server.close();
-      proxy.close();
+      stop();
     },
   });
 }
@@ -512,13 +531,13 @@ async function openWebkit({ viewport, embedded }) {
     Control: Key.CONTROL,
     Alt: Key.ALT,
   };
+  const env = { ...process.env, DISPLAY: await xDisplay() };
+  const service = await webkitDriver(env);
   const site = await serve(SITE_DIR, 0);
   const origin = new URL(site.url).origin;
   const courseServer = embedded ? await serveCourse(site.url) : null;
   const courseOrigin = courseServer && new URL(courseServer.url).origin;
   const proxy = await refusingProxy((o) => o === origin || o === courseOrigin);
-  const env = { ...process.env, DISPLAY: await xDisplay() };
-  const service = await webkitDriver(env);
   const stop = () => {
     service.stop();
     site.server.close();
