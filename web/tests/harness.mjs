@@ -459,23 +459,26 @@ let display = null;
 function xDisplay() {
   if (process.env.DISPLAY) return Promise.resolve(process.env.DISPLAY);
   display ??= new Promise((done, fail) => {
+    // Xvfb picks a free display and writes its number on descriptor 3.
     const xvfb = spawn(
       'Xvfb',
       ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
       {
-        stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+        stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
       },
     );
     process.on('exit', () => xvfb.kill());
     let number = '';
     xvfb.stdio[3].on('data', (chunk) => {
       number += chunk;
-      if (number.includes('\n')) done(`:${number.trim()}`);
+      if (!number.includes('\n')) return;
+      // From now on it runs until this process ends, without keeping it alive.
+      xvfb.stdio[3].destroy();
+      xvfb.unref();
+      done(`:${number.trim()}`);
     });
     xvfb.on('error', () => fail(new Error('Xvfb is not on PATH (apt-get install xvfb)')));
     xvfb.on('exit', (code) => fail(new Error(`Xvfb ended with ${code}`)));
-    xvfb.unref();
-    for (const stream of [xvfb.stdio[2], xvfb.stdio[3]]) stream.unref?.();
   });
   return display;
 }
