@@ -305,9 +305,11 @@ function onKeyDown(event) {
   if (event.key === 'Enter' && plain) controls.withdrawAnswers();
 }
 
-// Committed text: typed characters, pasted text, and what an input method commits.
+// Committed text: typed characters, pasted text, and what an input method commits. WebKit
+// keeps a space typed into the text input, whose white space collapses, as a no-break space
+// (U+00A0, which code page 932 lacks): it is the Space key's space.
 function commitText() {
-  const typed = keyboard.value.replace(/[\u0000-\u001f\u007f]/g, '');
+  const typed = keyboard.value.replace(/[\u0000-\u001f\u007f]/g, '').replace(/\u00a0/g, ' ');
   keyboard.value = '';
   if (watch.state !== 'ended') text(typed);
 }

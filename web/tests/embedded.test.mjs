@@ -35,7 +35,7 @@ test('in a frame the lesson takes the focus only when clicked, and Tab leaves it
       await page.keyboard.press('Tab');
       left = (await page.evaluate(() => document.activeElement?.id)) === 'after';
     }
-    assert.ok(left, 'Tab reached the course page’s link after the frame');
+    assert.ok(left, 'Tab reached the course page’s button after the frame');
     await page.keyboard.press('Shift+Tab');
     assert.equal(await page.evaluate(() => document.activeElement?.id), 'lesson', 'and back');
 

@@ -5,7 +5,7 @@
 // KIKAKU_SITE (default build/web/site) is the built page; KIKAKU_RECORD (default
 // build/default/app/kikaku-record) is the recorder. KIKAKU_TEST_OUTPUT, when set, is where
 // a mismatching canvas is written as NNNN-ACTUAL.png.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import {
   existsSync,
   mkdirSync,
@@ -15,7 +15,7 @@ import {
   rmSync,
   writeFileSync,
 } from 'node:fs';
-import { createServer } from 'node:http';
+import { createServer, request as httpRequest } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -55,7 +55,7 @@ function coursePage(url) {
   return `<!DOCTYPE html><html lang="en"><head><title>A course</title></head><body>
 <main><h1>A course</h1><button id="before">Before</button>
 <iframe id="lesson" src="${url}" title="規格の紙" width="800" height="620"></iframe>
-<a id="after" href="#after">After</a></main></body></html>`;
+<button id="after">After</button></main></body></html>`;
 }
 
 async function serveCourse(lessonUrl) {
@@ -119,16 +119,18 @@ export async function openPage({
 // The picture's pixels, RGBA, read back exactly: the 640 x 400 canvas that holds the
 // program's frames, which the visible canvas shows scaled.
 export async function canvasPixels(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = window.kikaku.picture;
-    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    let text = '';
-    for (let at = 0; at < data.length; at += 0x8000) {
-      text += String.fromCharCode.apply(null, data.subarray(at, at + 0x8000));
-    }
-    return btoa(text);
-  });
-  return Buffer.from(base64, 'base64');
+  return Buffer.from(await page.evaluate(readPicture), 'base64');
+}
+
+// The picture's pixels as base64, in the page.
+function readPicture() {
+  const canvas = window.kikaku.picture;
+  const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+  let text = '';
+  for (let at = 0; at < data.length; at += 0x8000) {
+    text += String.fromCharCode.apply(null, data.subarray(at, at + 0x8000));
+  }
+  return btoa(text);
 }
 
 // Runs kikaku-record with `script` and returns its shots, decoded, in order.
@@ -229,4 +231,417 @@ export const RUN_CAPTIONS = [
 // Fails with what the page reported when it logged an error or threw.
 export function expectNoErrors(errors) {
   if (errors.length > 0) throw new Error(`errors on the page: ${errors.join('; ')}`);
+}
+
+// --- the three engines -----------------------------------------------------------------
+//
+// openEngine(name, options) opens the page in Chromium (playwright-core), Firefox
+// (Debian's firefox-esr, through puppeteer-core over WebDriver BiDi) or WebKit (WebKitGTK's
+// WebKitWebDriver, through selenium-webdriver, under Xvfb: one of its own when there is no
+// DISPLAY) and resolves to a session with the same few verbs in each:
+//   evaluate(fn, arg)       runs fn(arg) in the lesson's document and resolves to its result
+//   evaluateTop(fn, arg)    the same in the top document (the course page when embedded)
+//   until(fn, arg, what)    waits until fn(arg) is true in the lesson's document
+//   press(keys)             a key or a combination ('a', ' ', 'Enter', 'Control+P')
+//   click(selector)         a click at the centre of the lesson's element
+//   offline(), reload()     the page's server stops answering; the page loads again
+//   foreign                 every request that left the page's origin, each refused
+//   errors()                the page's uncaught errors and console errors
+//   close()
+// `embedded` shows the page in a frame of a course page on another origin.
+
+export const ENGINES = ['chromium', 'firefox', 'webkit'];
+
+const FIREFOX = process.env.KIKAKU_FIREFOX ?? '/usr/bin/firefox-esr';
+const WEBKIT_DRIVER = process.env.KIKAKU_WEBKIT_DRIVER ?? '/usr/bin/WebKitWebDriver';
+const TIMEOUT_MS = 20000;
+
+// Stops answering: new connections are dropped and open ones closed, as a lost network
+// would do to them.
+function switchable(server) {
+  let down = false;
+  server.on('connection', (socket) => {
+    if (down) socket.destroy();
+  });
+  return () => {
+    down = true;
+    server.closeAllConnections();
+  };
+}
+
+// A proxy for the engines without request interception: every request off the allowed
+// origins is refused and recorded, but for the browser's own `hosts`; requests to the allowed
+// origins are passed on (an engine may send even loopback ones through it).
+async function refusingProxy(allowed, hosts = []) {
+  const foreign = [];
+  const server = createServer((request, response) => {
+    const url = URL.canParse(request.url) ? new URL(request.url) : null;
+    if (!url || !allowed(url.origin)) {
+      foreign.push(request.url);
+      response.writeHead(403).end();
+      return;
+    }
+    const upstream = httpRequest(
+      {
+        host: url.hostname,
+        port: url.port,
+        path: url.pathname + url.search,
+        method: request.method,
+        headers: request.headers,
+      },
+      (answer) => {
+        response.writeHead(answer.statusCode, answer.headers);
+        answer.pipe(response);
+      },
+    );
+    // A server that stopped answering is a lost connection here too, not an answer.
+    upstream.on('error', () => response.destroy());
+    request.pipe(upstream);
+  });
+  server.on('connect', (request, socket) => {
+    if (!hosts.includes(request.url)) foreign.push(`https://${request.url}`);
+    socket.destroy();
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const close = () => {
+    server.close();
+    server.closeAllConnections();
+  };
+  return { foreign, port: server.address().port, close };
+}
+
+// The source of a call of `fn` with `arg`, to run in a page.
+const call = (fn, arg) => `(${fn})(${JSON.stringify(arg ?? null)})`;
+
+// Polls `test(arg)` in the page until it is true or `ms` have passed.
+function pollSource(test, arg, ms) {
+  return `(async () => {
+    const end = performance.now() + ${ms};
+    while (performance.now() < end) {
+      if (${call(test, arg)}) return true;
+      await new Promise((done) => setTimeout(done, 10));
+    }
+    return false;
+  })()`;
+}
+
+// The common verbs over an engine's own: `source(text, top)` evaluates an expression in the
+// lesson's document (or the top one), and may fail while a document is replaced.
+function session(engine, parts) {
+  const self = {
+    engine,
+    ...parts,
+    evaluate: (fn, arg) => parts.source(call(fn, arg), false),
+    evaluateTop: (fn, arg) => parts.source(call(fn, arg), true),
+    async until(test, arg, what) {
+      const end = Date.now() + TIMEOUT_MS;
+      while (Date.now() < end) {
+        const left = Math.max(end - Date.now(), 100);
+        if (
+          await parts.source(pollSource(test, arg, Math.min(left, 5000)), false).catch(() => false)
+        )
+          return;
+      }
+      const now = await self.evaluate(() => JSON.stringify(window.kikaku)).catch(() => 'unknown');
+      throw new Error(`${engine}: waited in vain for ${what}; the page: ${now}`);
+    },
+  };
+  return self;
+}
+
+async function openChromium({ viewport, embedded }) {
+  const opened = await openPage({ viewport, embedded });
+  const { page, frame, context, server } = opened;
+  const target = (top) => (top ? page : frame);
+  return session('chromium', {
+    url: opened.url,
+    foreign: opened.foreign,
+    source: (text, top) => target(top).evaluate(text),
+    errors: async () => opened.errors,
+    press: (keys) => page.keyboard.press(keys),
+    click: (selector) => frame.click(selector),
+    offline: () => context.setOffline(true),
+    reload: () => page.reload(),
+    close: opened.close,
+  });
+}
+
+// Errors of a document as the engines without a log of their own gather them: from the
+// moment this runs (after the page's scripts have loaded).
+function collectErrors() {
+  if (window.kikakuTestErrors) return;
+  const errors = [];
+  window.kikakuTestErrors = errors;
+  addEventListener('error', (event) => errors.push(event.message));
+  addEventListener('unhandledrejection', (event) => errors.push(String(event.reason)));
+  const original = console.error.bind(console);
+  console.error = (...parts) => {
+    errors.push(parts.join(' '));
+    original(...parts);
+  };
+}
+
+const keyParts = (keys) => (keys.length > 1 && keys.includes('+') ? keys.split('+') : [keys]);
+
+async function openFirefox({ viewport, embedded }) {
+  const { default: puppeteer } = await import('puppeteer-core');
+  const site = await serve(SITE_DIR, 0);
+  const origin = new URL(site.url).origin;
+  const courseServer = embedded ? await serveCourse(site.url) : null;
+  const courseOrigin = courseServer && new URL(courseServer.url).origin;
+  // A release build of Firefox reaches its remote settings whatever its preferences say.
+  const own = ['firefox.settings.services.mozilla.com:443'];
+  const proxy = await refusingProxy((o) => o === origin || o === courseOrigin, own);
+  const stop = () => {
+    site.server.close();
+    courseServer?.server.close();
+    proxy.close();
+  };
+  if (!existsSync(FIREFOX)) {
+    stop();
+    throw new Error(`no ${FIREFOX} (apt-get install firefox-esr)`);
+  }
+  let browser;
+  let page;
+  const errors = [];
+  try {
+    browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: FIREFOX,
+      headless: true,
+      protocol: 'webDriverBiDi',
+      extraPrefsFirefox: {
+        'network.proxy.type': 1,
+        'network.proxy.http': '127.0.0.1',
+        'network.proxy.http_port': proxy.port,
+        'network.proxy.ssl': '127.0.0.1',
+        'network.proxy.ssl_port': proxy.port,
+        'network.proxy.no_proxies_on': '',
+      },
+    });
+    page = (await browser.pages())[0] ?? (await browser.newPage());
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('console', (message) => {
+      if (message.type() === 'error') errors.push(message.text());
+    });
+    await page.setViewport(viewport);
+    await page.goto(embedded ? courseServer.url : site.url);
+  } catch (error) {
+    await browser?.close().catch(() => {});
+    stop();
+    throw error;
+  }
+  const frame = () =>
+    embedded ? page.frames().find((f) => f.url() === site.url) : page.mainFrame();
+  return session('firefox', {
+    url: site.url,
+    foreign: proxy.foreign,
+    source: (text, top) => (top ? page.mainFrame() : frame()).evaluate(text),
+    errors: async () => errors,
+    async press(keys) {
+      const parts = keyParts(keys);
+      for (const part of parts.slice(0, -1)) await page.keyboard.down(part);
+      await page.keyboard.press(parts.at(-1));
+      for (const part of parts.slice(0, -1).reverse()) await page.keyboard.up(part);
+    },
+    click: (selector) => frame().click(selector),
+    offline: switchable(site.server),
+    reload: () => page.reload(),
+    async close() {
+      await browser.close();
+      stop();
+    },
+  });
+}
+
+// An X display for WebKitGTK: DISPLAY, or an Xvfb of this process's own, started once.
+let display = null;
+function xDisplay() {
+  if (process.env.DISPLAY) return Promise.resolve(process.env.DISPLAY);
+  display ??= new Promise((done, fail) => {
+    // Xvfb picks a free display and writes its number on descriptor 3.
+    const xvfb = spawn(
+      'Xvfb',
+      ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
+      {
+        stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+      },
+    );
+    process.on('exit', () => xvfb.kill());
+    let number = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      number += chunk;
+      if (!number.includes('\n')) return;
+      // From now on it runs until this process ends, without keeping it alive.
+      xvfb.stdio[3].destroy();
+      xvfb.unref();
+      done(`:${number.trim()}`);
+    });
+    xvfb.on('error', () => fail(new Error('Xvfb is not on PATH (apt-get install xvfb)')));
+    xvfb.on('exit', (code) => fail(new Error(`Xvfb ended with ${code}`)));
+  });
+  return display;
+}
+
+async function freePort() {
+  const probe = createServer();
+  await new Promise((done) => probe.listen(0, '127.0.0.1', done));
+  const { port } = probe.address();
+  await new Promise((done) => probe.close(done));
+  return port;
+}
+
+// WebKitWebDriver on a port of its own, once it answers.
+async function webkitDriver(env) {
+  if (!existsSync(WEBKIT_DRIVER))
+    throw new Error(`no ${WEBKIT_DRIVER} (apt-get install webkit2gtk-driver)`);
+  const port = await freePort();
+  const driver = spawn(WEBKIT_DRIVER, [`--port=${port}`], { stdio: 'ignore', env });
+  const url = `http://127.0.0.1:${port}`;
+  for (let i = 0; i < 100; i += 1) {
+    const ready = await fetch(`${url}/status`).then(
+      (r) => r.ok,
+      () => false,
+    );
+    if (ready) return { url, stop: () => driver.kill() };
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  driver.kill();
+  throw new Error('WebKitWebDriver did not answer');
+}
+
+async function openWebkit({ viewport, embedded }) {
+  const { Builder, By, Key } = await import('selenium-webdriver');
+  const KEYS = {
+    Enter: Key.ENTER,
+    Escape: Key.ESCAPE,
+    Backspace: Key.BACK_SPACE,
+    Tab: Key.TAB,
+    ArrowUp: Key.ARROW_UP,
+    ArrowDown: Key.ARROW_DOWN,
+    ArrowLeft: Key.ARROW_LEFT,
+    ArrowRight: Key.ARROW_RIGHT,
+    Home: Key.HOME,
+    End: Key.END,
+    PageUp: Key.PAGE_UP,
+    PageDown: Key.PAGE_DOWN,
+    Insert: Key.INSERT,
+    Delete: Key.DELETE,
+    Pause: Key.PAUSE,
+    F11: Key.F11,
+    F12: Key.F12,
+    Shift: Key.SHIFT,
+    Control: Key.CONTROL,
+    Alt: Key.ALT,
+  };
+  const env = { ...process.env, DISPLAY: await xDisplay() };
+  const service = await webkitDriver(env);
+  const site = await serve(SITE_DIR, 0);
+  const origin = new URL(site.url).origin;
+  const courseServer = embedded ? await serveCourse(site.url) : null;
+  const courseOrigin = courseServer && new URL(courseServer.url).origin;
+  const proxy = await refusingProxy((o) => o === origin || o === courseOrigin);
+  const stop = () => {
+    service.stop();
+    site.server.close();
+    courseServer?.server.close();
+    proxy.close();
+  };
+  let driver;
+  try {
+    driver = await new Builder()
+      .usingServer(service.url)
+      .withCapabilities({
+        browserName: 'MiniBrowser',
+        proxy: {
+          proxyType: 'manual',
+          httpProxy: `127.0.0.1:${proxy.port}`,
+          sslProxy: `127.0.0.1:${proxy.port}`,
+        },
+      })
+      .build();
+    await driver.manage().setTimeouts({ script: TIMEOUT_MS + 10000 });
+    await driver.manage().window().setRect(viewport);
+    await driver.get(embedded ? courseServer.url : site.url);
+  } catch (error) {
+    await driver?.quit().catch(() => {});
+    stop();
+    throw error;
+  }
+  // Which document the driver talks to: the top one or the lesson's frame.
+  let inFrame = false;
+  async function into(top) {
+    if (!embedded || inFrame === !top) return;
+    await driver.switchTo().defaultContent();
+    if (!top) await driver.switchTo().frame(await driver.findElement(By.css('iframe')));
+    inFrame = !top;
+  }
+  const source = async (text, top) => {
+    await into(top);
+    return driver.executeScript(`return ${text}`);
+  };
+  const watchErrors = async () => {
+    await source(call(collectErrors), false);
+    if (embedded) await source(call(collectErrors), true);
+  };
+  const self = session('webkit', {
+    url: site.url,
+    foreign: proxy.foreign,
+    source,
+    async errors() {
+      const lesson = await source('window.kikakuTestErrors ?? []', false);
+      return embedded
+        ? [...lesson, ...(await source('window.kikakuTestErrors ?? []', true))]
+        : lesson;
+    },
+    watchErrors,
+    async press(keys) {
+      const parts = keyParts(keys).map((part) => KEYS[part] ?? part);
+      let actions = driver.actions();
+      for (const part of parts) actions = actions.keyDown(part);
+      for (const part of parts.reverse()) actions = actions.keyUp(part);
+      await actions.perform();
+    },
+    async click(selector) {
+      await into(false);
+      await driver
+        .actions()
+        .move({ origin: await driver.findElement(By.css(selector)) })
+        .click()
+        .perform();
+    },
+    offline: switchable(site.server),
+    async reload() {
+      await driver.navigate().refresh();
+      inFrame = false;
+      await self.until(
+        () => window.kikaku && window.kikaku.state !== 'loading',
+        null,
+        'the program',
+      );
+      await watchErrors();
+    },
+    async close() {
+      await driver.quit().catch(() => {});
+      stop();
+    },
+  });
+  return self;
+}
+
+// Opens the page in `engine` (one of ENGINES); see above.
+export async function openEngine(
+  engine,
+  { viewport = { width: 1400, height: 1000 }, embedded = false } = {},
+) {
+  const open = { chromium: openChromium, firefox: openFirefox, webkit: openWebkit }[engine];
+  const opened = await open({ viewport, embedded });
+  await opened.until(() => window.kikaku && window.kikaku.state !== 'loading', null, 'the program');
+  await opened.watchErrors?.();
+  return opened;
+}
+
+// The lesson's pixels in any engine, as canvasPixels() reads them.
+export async function enginePixels(opened) {
+  return Buffer.from(await opened.evaluate(readPicture), 'base64');
 }

@@ -1,0 +1,347 @@
+// The lesson in Chromium, Firefox and WebKit alike: a whole run by keys (every key the
+// lesson takes, and the runtime's own) shows at every read and at the end exactly the pixels
+// of kikaku-record's shots of the same keys, with each read's caption; a run by mouse alone,
+// the answer buttons among it, does too; a reload without the network runs the lesson from
+// the service worker's cache; in a frame of another origin the lesson takes the keyboard only
+// when clicked. Every request off the page's origin is refused and fails the test.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+
+import {
+  CAPTIONS,
+  ENGINES,
+  RUN_CAPTIONS,
+  enginePixels,
+  expectNoErrors,
+  openEngine,
+  pixelDifference,
+  recorderShots,
+} from './harness.mjs';
+
+// How far the program is, without its canvas.
+const watched = (s) =>
+  s.evaluate(() => {
+    const { picture, ...rest } = window.kikaku;
+    return { ...rest, title: document.title };
+  });
+
+function waitFor(s, state, { reads = null, after = null } = {}) {
+  const what = [state, reads !== null && `read ${reads}`, after !== null && `after wait ${after}`];
+  return s.until(
+    ([wanted, read, waits]) => {
+      const k = window.kikaku;
+      return (
+        k &&
+        k.state === wanted &&
+        (read === null || k.reads === read) &&
+        (waits === null || k.waits > waits)
+      );
+    },
+    [state, reads, after],
+    what.filter(Boolean).join(', '),
+  );
+}
+
+// Waits until the program has taken the read's answer: it runs on, or is at a later read.
+const answered = (s, read) =>
+  s.until(
+    (n) => window.kikaku.reads > n || !['waiting', 'loading'].includes(window.kikaku.state),
+    read,
+    `an answer to read ${read}`,
+  );
+
+const caption = (s) =>
+  s.evaluate(() => {
+    const live = document.querySelector('[aria-live="polite"]');
+    return ['ja', 'en'].map((lang) => live.querySelector(`[lang="${lang}"]`).textContent);
+  });
+
+// Two animation frames: time for a key, had one been delivered, to end a wait.
+const twoFrames = (s) =>
+  s.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+async function expectShot(s, shots, index, name) {
+  const label = `${s.engine}-${name}-${`${index + 1}`.padStart(4, '0')}`;
+  const difference = pixelDifference(await enginePixels(s), shots[index], label);
+  assert.equal(difference, null, `${s.engine}, shot ${index + 1}: ${difference}`);
+}
+
+// Each read of the run by keys: the keys typed at it, each at its own wait; `busy`, a key
+// typed during the animation that follows (turning or enlarging, the longer ones), which the
+// lesson drains; `pause`, the runtime key that pauses that animation and lets it go on;
+// `alone`, modifier keys pressed alone first, which give nothing; `fullscreen`, F11 and
+// Alt+Enter first, each twice. Every key that the lesson takes on the page is here.
+const KEY_RUN = [
+  { keys: [' '], busy: 'a' },
+  { keys: ['Enter'], alone: ['Shift', 'Control', 'Alt'] },
+  { keys: ['Delete'], busy: ' ' },
+  { keys: ['2', 'Backspace', 'Enter'] },
+  { keys: ['ArrowUp'], pause: 'Control+P' },
+  { keys: ['ArrowDown'] },
+  { keys: ['ArrowLeft'], pause: 'Pause' },
+  { keys: ['2', 'Escape', '1', 'Enter'] },
+  { keys: ['ArrowRight'], fullscreen: true },
+  { keys: ['Home'] },
+  { keys: ['End'] },
+  { keys: ['1', 'Enter'] },
+  { keys: ['PageUp'] },
+  { keys: ['PageDown'] },
+  { keys: ['Insert'] },
+  // The final menu: 3 asks again; 2 ends the lesson.
+  { keys: ['3', 'Enter'] },
+  { keys: ['2', 'Enter'] },
+];
+
+const RECORDER_NAMES = {
+  ' ': '<Space>',
+  Enter: '<CR>',
+  Escape: '<Esc>',
+  Backspace: '<BS>',
+  Delete: '<Del>',
+  ArrowUp: '<Up>',
+  ArrowDown: '<Down>',
+  ArrowLeft: '<Left>',
+  ArrowRight: '<Right>',
+};
+const recorderKey = (key) => RECORDER_NAMES[key] ?? (key.length === 1 ? key : `<${key}>`);
+const keyScript = (run) =>
+  run
+    .map(
+      ({ keys, busy }) => keys.map(recorderKey).join(' ') + (busy ? ` [${recorderKey(busy)}]` : ''),
+    )
+    .join(' ');
+
+// Whether the engine, as the tests run it, lets a page go full screen: headless Firefox
+// refuses every request ("Fullscreen request denied"), from a key or a button alike.
+const FULLSCREEN = { chromium: true, firefox: false, webkit: true };
+
+// F11 and Alt+Enter each enter full screen and leave it, where the engine allows it; where
+// it does not they do nothing. Neither is a key for the lesson.
+async function toggleFullscreen(s) {
+  const before = await watched(s);
+  const allowed = FULLSCREEN[s.engine];
+  for (const keys of ['F11', 'Alt+Enter']) {
+    if (!allowed) {
+      await s.press(keys);
+      await twoFrames(s);
+      assert.equal(await s.evaluate(() => document.fullscreenElement), null);
+      continue;
+    }
+    await s.press(keys);
+    await s.until(
+      () => document.fullscreenElement?.id === 'lesson',
+      null,
+      `full screen by ${keys}`,
+    );
+    await s.press(keys);
+    await s.until(() => document.fullscreenElement === null, null, `the window again by ${keys}`);
+  }
+  await twoFrames(s);
+  const after = await watched(s);
+  assert.deepEqual([after.state, after.waits], ['waiting', before.waits], 'no key for the lesson');
+  return allowed;
+}
+
+async function answer(s, read, number) {
+  if (read.pause) await s.press(read.pause);
+  if (read.alone) {
+    const { waits } = await watched(s);
+    for (const key of read.alone) await s.press(key);
+    await twoFrames(s);
+    assert.equal((await watched(s)).waits, waits, `${read.alone.join(', ')} alone give nothing`);
+  }
+  for (const [index, key] of read.keys.entries()) {
+    const { waits } = await watched(s);
+    await s.press(key);
+    if (index + 1 < read.keys.length) await waitFor(s, 'waiting', { reads: number, after: waits });
+  }
+  await answered(s, number);
+  if (read.busy) await s.press(read.busy);
+  if (read.pause) {
+    await waitFor(s, 'paused');
+    assert.equal((await watched(s)).title, '規格の紙 — 一時停止 — 8×');
+    await s.press(read.pause);
+  }
+}
+
+// The keys of a run by mouse alone: a click at the first wait and one during its turning,
+// with a typed key; then 2 at both menus.
+const MOUSE_SCRIPT = '<Space> [<Space> x] <Space> <Space> <Esc> 2 <CR> <Esc> 2 <CR>';
+
+// Clicks the answer button whose text begins with `name`.
+async function clickAnswer(s, name) {
+  const index = await s.evaluate(
+    (wanted) =>
+      [...document.querySelectorAll('#answers button')].findIndex((b) =>
+        b.textContent.trim().startsWith(wanted),
+      ),
+    name,
+  );
+  assert.ok(index >= 0, `an answer button ${name}`);
+  await s.click(`#answers button:nth-child(${index + 1})`);
+}
+
+// What a frame's test cannot see in an engine, and why.
+const FRAME_LIMITS = {
+  firefox: {
+    // Headless Firefox's window never has the focus, so a click cannot move it into the frame.
+    clickLeavesFocusOut: true,
+  },
+  webkit: { focusOnLoad: 'WebKitWebDriver focuses a frame as it switches into it to run a script' },
+};
+
+const KEY_SHOTS = recorderShots(keyScript(KEY_RUN));
+const MOUSE_SHOTS = recorderShots(MOUSE_SCRIPT);
+
+// One engine after another: side by side on two cores, keys typed during an animation would
+// land after its end.
+for (const engine of ENGINES) {
+  describe(engine, () => {
+    test('a whole run by keys shows the recorder’s pixels and captions at every read, offline', async (t) => {
+      assert.equal(KEY_SHOTS.length, KEY_RUN.length + 1, 'a shot for each read and one at the end');
+      const s = await openEngine(engine);
+      try {
+        await s.offline();
+        // 8× pace during the title's animation: up three times, down once, up again.
+        for (const keys of ['Control+F12', 'Control+F12', 'Control+F12', 'Control+F11'])
+          await s.press(keys);
+        await s.until(() => document.title === '規格の紙 — 4×', null, 'the pace 4×');
+        await s.press('Control+F12');
+        await s.until(() => document.title === '規格の紙 — 8×', null, 'the pace 8×');
+        const captions = [...RUN_CAPTIONS, CAPTIONS.final];
+        for (const [index, read] of KEY_RUN.entries()) {
+          await waitFor(s, 'waiting', { reads: index + 1 });
+          await expectShot(s, KEY_SHOTS, index, 'keys');
+          assert.deepEqual(await caption(s), captions[index], `the caption at read ${index + 1}`);
+          if (read.fullscreen)
+            t.diagnostic(`full screen: ${(await toggleFullscreen(s)) ? 'yes' : 'not allowed'}`);
+          await answer(s, read, index + 1);
+        }
+        await waitFor(s, 'ended');
+        await expectShot(s, KEY_SHOTS, KEY_RUN.length, 'keys');
+        assert.deepEqual(await caption(s), ['', ''], 'the last screen is blank');
+        assert.match(
+          await s.evaluate(() => document.getElementById('status').textContent),
+          /The lesson has ended/,
+        );
+        await s.press('Enter');
+        await waitFor(s, 'waiting', { reads: 1 });
+        assert.equal((await watched(s)).runs, 2, 'Enter started it again');
+        await expectShot(s, KEY_SHOTS, 0, 'keys');
+        assert.deepEqual(s.foreign, [], 'no request leaves the page’s origin');
+        expectNoErrors(await s.errors());
+      } finally {
+        await s.close();
+      }
+    });
+
+    test('a run by mouse alone, the answer buttons among it, shows the recorder’s pixels', async () => {
+      const s = await openEngine(engine);
+      try {
+        for (let i = 0; i < 3; i += 1) await s.click('#faster');
+        const reads = [
+          () => s.click('#screen'),
+          () => s.click('#screen'),
+          () => s.click('#screen'),
+          () => clickAnswer(s, '2 終了'),
+          () => clickAnswer(s, '2 終了'),
+        ];
+        for (const [index, act] of reads.entries()) {
+          await waitFor(s, 'waiting', { reads: index + 1 });
+          await expectShot(s, MOUSE_SHOTS, index, 'mouse');
+          await act();
+          await answered(s, index + 1);
+          if (index === 0) {
+            await s.click('#screen');
+            await s.press('x');
+          }
+        }
+        await waitFor(s, 'ended');
+        await expectShot(s, MOUSE_SHOTS, reads.length, 'mouse');
+        await clickAnswer(s, 'もう一度');
+        await waitFor(s, 'waiting', { reads: 1 });
+        assert.deepEqual(s.foreign, []);
+        expectNoErrors(await s.errors());
+      } finally {
+        await s.close();
+      }
+    });
+
+    test('a reload without the network runs the lesson from the service worker’s cache', async () => {
+      const s = await openEngine(engine);
+      try {
+        await s.until(
+          () => navigator.serviceWorker?.controller != null,
+          null,
+          'the service worker',
+        );
+        const kept = await s.evaluate(() => caches.keys());
+        assert.equal(kept.length, 1);
+        assert.match(kept[0], /^kikaku-[0-9a-f]{16}$/);
+        await s.offline();
+        await s.reload();
+        // 8× pace: sooner at the first read.
+        for (let i = 0; i < 3; i += 1) await s.press('Control+F12');
+        await waitFor(s, 'waiting', { reads: 1 });
+        await s.press('a');
+        await waitFor(s, 'waiting', { reads: 2 });
+        assert.deepEqual(s.foreign, []);
+        expectNoErrors(await s.errors());
+      } finally {
+        await s.close();
+      }
+    });
+
+    test('in a frame the lesson takes the keyboard only when clicked, and Tab leaves it', async (t) => {
+      const s = await openEngine(engine, { embedded: true });
+      const limit = FRAME_LIMITS[engine] ?? {};
+      try {
+        await waitFor(s, 'waiting', { reads: 1 });
+        const { waits } = await watched(s);
+        if (limit.focusOnLoad) t.diagnostic(limit.focusOnLoad);
+        else assert.equal(await s.evaluate(() => document.hasFocus()), false, 'no focus on load');
+        const status = () => s.evaluate(() => document.getElementById('status').textContent);
+        assert.match(await status(), /Click or tap to start/);
+        await s.evaluateTop(() => document.getElementById('before').focus());
+        await s.press('PageDown');
+        await s.press('a');
+        await twoFrames(s);
+        assert.equal((await watched(s)).waits, waits, 'keys on the course page stay there');
+
+        await s.click('#screen');
+        await s.until(
+          () => document.activeElement?.id === 'keyboard',
+          null,
+          'the text input’s focus',
+        );
+        assert.equal(await status(), '');
+        assert.equal((await watched(s)).waits, waits, 'the click is no key');
+        // Where the click could not move the focus into the frame, the course page does.
+        if (limit.clickLeavesFocusOut)
+          await s.evaluateTop(() => document.getElementById('lesson').focus());
+        await s.press(' ');
+        await waitFor(s, 'waiting', { reads: 2 });
+
+        let left = false;
+        for (let i = 0; i < 10 && !left; i += 1) {
+          await s.press('Tab');
+          left = (await s.evaluateTop(() => document.activeElement?.id)) === 'after';
+        }
+        assert.ok(left, 'Tab reached the course page’s button after the frame');
+
+        expectNoErrors(await s.errors());
+        // A request of the course page to another origin is refused, and seen.
+        const fetched = await s.evaluateTop(() =>
+          fetch('http://kikaku.invalid/').then(
+            () => 'answered',
+            () => 'refused',
+          ),
+        );
+        assert.equal(fetched, 'refused');
+        assert.deepEqual(s.foreign, ['http://kikaku.invalid/']);
+      } finally {
+        await s.close();
+      }
+    });
+  });
+}
