@@ -14,6 +14,7 @@
 // the curious).
 import { Controls } from './controls.js';
 import { HEIGHT, WIDTH, arrange } from './layout.js';
+import { Loader } from './loader.js';
 import { Picture } from './picture.js';
 
 const CELL_WIDTH = 8;
@@ -71,12 +72,15 @@ const watch = {
   drawMs: 0, // how long the page has spent drawing frames, in all
 };
 window.kikaku = watch;
+const loader = new Loader(status, watch);
 
 // --- state and status ------------------------------------------------------------------
 
 let activated = !embedded; // in a frame: clicked, tapped or tabbed into
 
 function showStatus() {
+  // While the program loads, or after it failed to, the loader says how it goes.
+  if (loader.show()) return;
   const live = ['running', 'waiting', 'paused'].includes(watch.state);
   // A pause at a read keeps the read waiting: the pause, not the state, says it is paused.
   const shown = !activated && live ? 'idle' : watch.paused && live ? 'paused' : watch.state;
@@ -433,8 +437,4 @@ window.Module = {
 
 setState('loading');
 layout();
-const program = document.createElement('script');
-program.src = 'kikaku.js';
-document.body.append(program);
-// The page's files are kept for a reload without the network (sw.js).
-if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+loader.start(window.Module, setState);
