@@ -8,9 +8,11 @@
 //
 // window.kikaku.wasm tells how far the load is: { received, total } in bytes.
 
-// The build writes the size and SHA-256 of its kikaku.wasm here (make_worker.cmake).
+// The build writes the size and SHA-256 of its kikaku.wasm and the SHA-256 of its kikaku.js
+// here (make_worker.cmake).
 const WASM_BYTES = Number('@KIKAKU_WASM_BYTES@');
 const WASM_SHA256 = '@KIKAKU_WASM_SHA256@';
+const PROGRAM_SHA256 = '@KIKAKU_PROGRAM_SHA256@';
 const WASM = 'kikaku.wasm';
 const PROGRAM = 'kikaku.js';
 // A download that brings nothing for this long has stalled.
@@ -25,6 +27,12 @@ class LoadError extends Error {
     this.japanese = japanese;
   }
 }
+
+const isHash = (text) => /^[0-9a-f]{64}$/.test(text);
+
+// A Subresource Integrity value from a SHA-256 in hex.
+const integrity = (hex) =>
+  `sha256-${btoa(String.fromCharCode(...hex.match(/../g).map((byte) => parseInt(byte, 16))))}`;
 
 const failedToFetch = (what) =>
   new LoadError(
@@ -106,6 +114,8 @@ export class Loader {
     const retry = document.createElement('button');
     retry.type = 'button';
     retry.id = 'retry';
+    // The status over the picture lets clicks through to it; its button takes them.
+    retry.style.pointerEvents = 'auto';
     retry.append(...spans(...RETRY));
     retry.firstChild.after(' ');
     retry.addEventListener('click', () => this.attempt());
@@ -150,12 +160,15 @@ export class Loader {
     return promise;
   }
 
-  // Resolves to kikaku.js's request for an instance, { imports, receive }.
+  // Resolves to kikaku.js's request for an instance, { imports, receive }. A kikaku.js that
+  // failed (or was another build's) is added again at a retry: it never ran.
   loadProgram() {
     return new Promise((resolve, reject) => {
       this.called = resolve;
       const script = document.createElement('script');
       script.src = PROGRAM;
+      // The browser runs it only if it is this build's: another is as good as none.
+      if (isHash(PROGRAM_SHA256)) script.integrity = integrity(PROGRAM_SHA256);
       const failed = () => {
         script.remove();
         reject(failedToFetch(PROGRAM));
@@ -219,7 +232,7 @@ export class Loader {
   // this page's kikaku.js. Without crypto.subtle (a page not served securely) only the size
   // is checked.
   async check(bytes) {
-    const known = /^[0-9a-f]{64}$/.test(WASM_SHA256);
+    const known = isHash(WASM_SHA256);
     const sizeDiffers = Number.isFinite(WASM_BYTES) && bytes.length !== WASM_BYTES;
     const hashDiffers =
       !sizeDiffers && known && globalThis.crypto?.subtle && (await sha256(bytes)) !== WASM_SHA256;

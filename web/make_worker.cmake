@@ -1,6 +1,7 @@
 # Finishes the built page once every other file is in the site's folder:
-#   - loader.js from its source, with the size and SHA-256 of kikaku.wasm, so that the page
-#     shows how much of it has arrived and knows it has this build's;
+#   - loader.js from its source, with the size and SHA-256 of kikaku.wasm and the SHA-256 of
+#     kikaku.js, so that the page shows how much of the wasm has arrived and takes only this
+#     build's program;
 #   - the service worker from its template: the site's files with the SHA-256 of each, and a
 #     cache name that is a hash of them all, so that every build with other files gets a
 #     cache of its own and the worker keeps only files of its own build;
@@ -10,6 +11,7 @@
 #         -DOUTPUT=.../sw.js -P make_worker.cmake
 file(SIZE ${SITE_DIR}/kikaku.wasm KIKAKU_WASM_BYTES)
 file(SHA256 ${SITE_DIR}/kikaku.wasm KIKAKU_WASM_SHA256)
+file(SHA256 ${SITE_DIR}/kikaku.js KIKAKU_PROGRAM_SHA256)
 configure_file(${LOADER} ${SITE_DIR}/loader.js @ONLY)
 
 set(hashes "")

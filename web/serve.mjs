@@ -80,17 +80,17 @@ function accepted(header = '') {
 }
 
 // The precompressed copy of `file` to send, if the browser takes one and the build wrote
-// it (no older than the file itself).
-async function variantFor(file, info, acceptEncoding) {
+// it.
+async function variantFor(file, acceptEncoding) {
   const names = accepted(acceptEncoding);
   for (const { name, suffix } of ENCODINGS) {
     if (!names.has(name) && !names.has('*')) continue;
     const copy = await stat(file + suffix).catch(() => null);
-    if (copy?.isFile() && copy.mtimeMs >= info.mtimeMs) {
+    if (copy?.isFile()) {
       return { file: file + suffix, info: copy, encoding: name };
     }
   }
-  return { file, info, encoding: null };
+  return { file, info: null, encoding: null };
 }
 
 // The page's own Content-Security-Policy, from its <meta http-equiv>, to send as a header.
@@ -130,9 +130,10 @@ async function answer(root, options, request, response) {
     return;
   }
   const { file, info } = found;
-  const sent = await variantFor(file, info, request.headers['accept-encoding']);
+  const sent = await variantFor(file, request.headers['accept-encoding']);
   const type = extname(file);
-  const etag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}${sent.encoding ? `-${sent.encoding}` : ''}"`;
+  const version = `${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}`;
+  const etag = `"${version}${sent.encoding ? `-${sent.encoding}` : ''}"`;
   const headers = {
     'Content-Type': TYPES[type] ?? 'application/octet-stream',
     ETag: etag,
@@ -151,7 +152,7 @@ async function answer(root, options, request, response) {
     return;
   }
   if (sent.encoding) headers['Content-Encoding'] = sent.encoding;
-  headers['Content-Length'] = sent.info.size;
+  headers['Content-Length'] = (sent.info ?? info).size;
   response.writeHead(200, headers);
   if (request.method === 'HEAD') response.end();
   else createReadStream(sent.file).pipe(response);

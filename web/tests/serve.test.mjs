@@ -3,13 +3,13 @@
 // status 2 for a bad command line.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, symlinkSync, utimesSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { brotliCompressSync, gzipSync } from 'node:zlib';
+import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 
 import { serve } from '../serve.mjs';
 
@@ -33,10 +33,6 @@ before(async () => {
   writeFileSync(join(site, 'a.js'), SCRIPT);
   writeFileSync(join(site, 'a.js.gz'), gzipSync(SCRIPT));
   writeFileSync(join(site, 'a.js.br'), brotliCompressSync(SCRIPT));
-  // A copy older than its file is stale: never sent.
-  writeFileSync(join(site, 'b.js'), SCRIPT);
-  writeFileSync(join(site, 'b.js.gz'), gzipSync('stale'));
-  utimesSync(join(site, 'b.js.gz'), OLD, OLD);
   symlinkSync(join(top, 'secret.txt'), join(site, 'out.txt'));
   symlinkSync(top, join(site, 'up'));
   symlinkSync(join(site, 'a.js'), join(site, 'in.js'));
@@ -120,7 +116,6 @@ test('the precompressed copy the browser accepts is sent, with Content-Encoding'
     ['/a.js', 'br;q=0, gzip;q=0.5', 'gzip'],
     ['/a.js', 'identity', undefined],
     ['/a.js', undefined, undefined],
-    ['/b.js', 'gzip', undefined], // its copy is stale
     ['/', 'br', undefined], // no copy was written
   ];
   for (const [path, accept, encoding] of cases) {
@@ -131,7 +126,13 @@ test('the precompressed copy the browser accepts is sent, with Content-Encoding'
     assert.equal(answer.headers.vary, 'Accept-Encoding', what);
     assert.equal(Number(answer.headers['content-length']), answer.body.length, what);
     assert.equal(answer.headers['content-type'], path === '/' ? 'text/html; charset=utf-8' : 'text/javascript; charset=utf-8');
-    if (path === '/b.js') assert.equal(answer.body.toString(), SCRIPT, what);
+    const body =
+      encoding === 'br'
+        ? brotliDecompressSync(answer.body)
+        : encoding === 'gzip'
+          ? gunzipSync(answer.body)
+          : answer.body;
+    assert.equal(body.toString(), path === '/' ? PAGE : SCRIPT, what);
   }
 });
 
