@@ -14,6 +14,7 @@ import {
   writeFileSync,
 } from 'node:fs';
 import { createServer } from 'node:http';
+import { connect, createServer as netCreateServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -171,4 +172,48 @@ export function buildShown(page) {
     program: window.kikakuBuild ?? null,
     wasm: window.kikaku.wasm.received,
   }));
+}
+
+// A slow link in front of the server at `port`, as a school's line is: every byte waits
+// for the ones before it at `bytesPerSecond` each way, and arrives half a round trip later.
+// It carries everything the browser asks, its service worker's requests too. Resolves to
+// { url, sent, close }: sent() is the bytes that came down the link.
+export async function slowLink(port, { roundTripMs = 400, bytesPerSecond = 50000 } = {}) {
+  const PIECE = 4096;
+  const directions = { down: 0, up: 0 }; // when each direction is free again
+  let sent = 0;
+  // Sends `chunk` on to `to` over the link, piece by piece; calls `then` after the last.
+  const carry = (direction, to, chunk) => {
+    let last = performance.now();
+    for (let at = 0; at < chunk.length; at += PIECE) {
+      const piece = chunk.subarray(at, at + PIECE);
+      const now = performance.now();
+      directions[direction] =
+        Math.max(directions[direction], now) + (piece.length / bytesPerSecond) * 1000;
+      last = directions[direction] + roundTripMs / 2;
+      setTimeout(() => {
+        if (direction === 'down') sent += piece.length;
+        if (!to.destroyed) to.write(piece);
+      }, last - now);
+    }
+    return last;
+  };
+  const proxy = netCreateServer((client) => {
+    const server = connect(port, '127.0.0.1');
+    let clientDone = performance.now();
+    let serverDone = performance.now();
+    client.on('data', (chunk) => (serverDone = carry('up', server, chunk)));
+    server.on('data', (chunk) => (clientDone = carry('down', client, chunk)));
+    const later = (at, what) => setTimeout(what, Math.max(0, at - performance.now()));
+    client.on('end', () => later(serverDone, () => server.end()));
+    server.on('end', () => later(clientDone, () => client.end()));
+    client.on('error', () => server.destroy());
+    server.on('error', () => client.destroy());
+  });
+  await new Promise((done) => proxy.listen(0, '127.0.0.1', done));
+  return {
+    url: `http://127.0.0.1:${proxy.address().port}/`,
+    sent: () => sent,
+    close: () => new Promise((done) => proxy.close(done)),
+  };
 }
