@@ -119,9 +119,10 @@ export class Loader {
     retry.append(...spans(...RETRY));
     retry.firstChild.after(' ');
     retry.addEventListener('click', () => this.attempt());
+    // Each language on a line of its own, and the button under them.
     const box = document.createElement('span');
-    box.append(...spans(error.japanese, error.message), ' ', retry);
-    box.firstChild.after(' ');
+    const [japanese, english] = spans(error.japanese, error.message);
+    box.append(japanese, document.createElement('br'), english, document.createElement('br'), retry);
     this.failure = { box };
     this.setState('failed');
   }

@@ -174,41 +174,65 @@ export function buildShown(page) {
   }));
 }
 
-// A slow link in front of the server at `port`, as a school's line is: every byte waits
-// for the ones before it at `bytesPerSecond` each way, and arrives half a round trip later.
-// It carries everything the browser asks, its service worker's requests too. Resolves to
-// { url, sent, close }: sent() is the bytes that came down the link.
+// A slow link in front of the server at `port`, as a school's line is: each way it carries
+// `bytesPerSecond`, shared fairly by the connections that have something to send, and
+// every byte arrives half a round trip after it was sent. It carries everything the
+// browser asks, its service worker's requests too. Resolves to { url, sent, close }:
+// sent() is the bytes that came down the link.
 export async function slowLink(port, { roundTripMs = 400, bytesPerSecond = 50000 } = {}) {
-  const PIECE = 4096;
-  const directions = { down: 0, up: 0 }; // when each direction is free again
+  const PIECE = 1460;
   let sent = 0;
-  // Sends `chunk` on to `to` over the link, piece by piece; calls `then` after the last.
-  const carry = (direction, to, chunk) => {
-    let last = performance.now();
-    for (let at = 0; at < chunk.length; at += PIECE) {
-      const piece = chunk.subarray(at, at + PIECE);
-      const now = performance.now();
-      directions[direction] =
-        Math.max(directions[direction], now) + (piece.length / bytesPerSecond) * 1000;
-      last = directions[direction] + roundTripMs / 2;
+  // A direction of the link: the flows waiting to send, served in turn.
+  const direction = (down) => {
+    const waiting = [];
+    let busy = false;
+    const pump = () => {
+      const flow = waiting.shift();
+      if (!flow) {
+        busy = false;
+        return;
+      }
+      busy = true;
+      const piece = flow.pieces.shift();
+      if (flow.pieces.length > 0) waiting.push(flow);
+      const last = flow.pieces.length === 0;
       setTimeout(() => {
-        if (direction === 'down') sent += piece.length;
-        if (!to.destroyed) to.write(piece);
-      }, last - now);
-    }
-    return last;
+        if (down) sent += piece.length;
+        if (!flow.to.destroyed) flow.to.write(piece);
+        if (last && flow.ended && !flow.to.destroyed) flow.to.end();
+      }, roundTripMs / 2);
+      setTimeout(pump, (piece.length / bytesPerSecond) * 1000);
+    };
+    return (to) => {
+      const flow = { to, pieces: [], ended: false };
+      return {
+        send(chunk) {
+          for (let at = 0; at < chunk.length; at += PIECE) {
+            flow.pieces.push(chunk.subarray(at, at + PIECE));
+          }
+          if (!waiting.includes(flow)) waiting.push(flow);
+          if (!busy) pump();
+        },
+        end() {
+          flow.ended = true;
+          if (flow.pieces.length === 0) setTimeout(() => flow.to.end(), roundTripMs / 2);
+        },
+      };
+    };
   };
+  const down = direction(true);
+  const up = direction(false);
   const proxy = netCreateServer((client) => {
     const server = connect(port, '127.0.0.1');
-    let clientDone = performance.now();
-    let serverDone = performance.now();
-    client.on('data', (chunk) => (serverDone = carry('up', server, chunk)));
-    server.on('data', (chunk) => (clientDone = carry('down', client, chunk)));
-    const later = (at, what) => setTimeout(what, Math.max(0, at - performance.now()));
-    client.on('end', () => later(serverDone, () => server.end()));
-    server.on('end', () => later(clientDone, () => client.end()));
+    const toServer = up(server);
+    const toClient = down(client);
+    client.on('data', (chunk) => toServer.send(chunk));
+    server.on('data', (chunk) => toClient.send(chunk));
+    client.on('end', () => toServer.end());
+    server.on('end', () => toClient.end());
     client.on('error', () => server.destroy());
     server.on('error', () => client.destroy());
+    client.on('close', () => server.destroy());
   });
   await new Promise((done) => proxy.listen(0, '127.0.0.1', done));
   return {
