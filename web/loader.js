@@ -122,7 +122,8 @@ export class Loader {
     // Each language on a line of its own, and the button under them.
     const box = document.createElement('span');
     const [japanese, english] = spans(error.japanese, error.message);
-    box.append(japanese, document.createElement('br'), english, document.createElement('br'), retry);
+    const lineBreak = () => document.createElement('br');
+    box.append(japanese, lineBreak(), english, lineBreak(), retry);
     this.failure = { box };
     this.setState('failed');
   }

@@ -126,7 +126,10 @@ export async function host(dir, { cacheControl } = {}) {
     response.on('finish', () => log.push({ path, status: response.statusCode, bytes }));
     if (faults.drop && path === '/kikaku.wasm') {
       const body = readFileSync(join(dir, 'kikaku.wasm'));
-      response.writeHead(200, { 'Content-Type': 'application/wasm', 'Content-Length': body.length });
+      response.writeHead(200, {
+        'Content-Type': 'application/wasm',
+        'Content-Length': body.length,
+      });
       response.write(body.subarray(0, body.length >> 1));
       setTimeout(() => response.destroy(), 100);
       return;

@@ -75,10 +75,8 @@ for (const [name, cacheControl] of HOSTS) {
       await page.goto(site.url);
       await waitFor(page, 'waiting', { reads: 1 });
       const during = await buildShown(page);
-      assert.ok(
-        [expected('A'), expected('B')].some((build) => JSON.stringify(build) === JSON.stringify(during)),
-        `one build, not ${JSON.stringify(during)}`,
-      );
+      const whole = [expected('A'), expected('B')].map((build) => JSON.stringify(build));
+      assert.ok(whole.includes(JSON.stringify(during)), `one build, not ${JSON.stringify(during)}`);
       await workerOf(page, cacheOf(builds.B));
 
       // The next load is B, and so is a load without the network.

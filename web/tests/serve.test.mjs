@@ -53,9 +53,10 @@ function get(path, { method = 'GET', headers = {} } = {}) {
     const sent = request({ hostname, port, path, method, headers }, (response) => {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
-      response.on('end', () =>
-        done({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }),
-      );
+      response.on('end', () => {
+        const body = Buffer.concat(chunks);
+        done({ status: response.statusCode, headers: response.headers, body });
+      });
     });
     sent.on('error', fail);
     sent.end();
@@ -125,7 +126,8 @@ test('the precompressed copy the browser accepts is sent, with Content-Encoding'
     assert.equal(answer.headers['content-encoding'], encoding, what);
     assert.equal(answer.headers.vary, 'Accept-Encoding', what);
     assert.equal(Number(answer.headers['content-length']), answer.body.length, what);
-    assert.equal(answer.headers['content-type'], path === '/' ? 'text/html; charset=utf-8' : 'text/javascript; charset=utf-8');
+    const type = path === '/' ? 'text/html' : 'text/javascript';
+    assert.equal(answer.headers['content-type'], `${type}; charset=utf-8`, what);
     const body =
       encoding === 'br'
         ? brotliDecompressSync(answer.body)
