@@ -57,18 +57,18 @@ for (const [name, cacheControl] of HOSTS) {
     const browser = await launchChromium();
     try {
       publish(builds.A, dir);
-      const page = await browser.context.newPage();
-      await page.goto(site.url);
-      await waitFor(page, 'waiting', { reads: 1 });
-      await workerOf(page, cacheOf(builds.A));
-      assert.deepEqual(await buildShown(page), expected('A'));
-      const wasmDownloads = site.log.filter((r) => r.path === '/kikaku.wasm' && r.status === 200);
-      assert.equal(wasmDownloads.length, 1, 'the first visit downloads kikaku.wasm once');
-
-      // A tab left open on build A while B is published.
+      // The first visit, in a tab left open while B is published.
       const old = await browser.context.newPage();
       await old.goto(site.url);
       await waitFor(old, 'waiting', { reads: 1 });
+      await workerOf(old, cacheOf(builds.A));
+      assert.deepEqual(await buildShown(old), expected('A'));
+      const wasmDownloads = site.log.filter((r) => r.path === '/kikaku.wasm' && r.status === 200);
+      assert.equal(wasmDownloads.length, 1, 'the first visit downloads kikaku.wasm once');
+      const page = await browser.context.newPage();
+      await page.goto(site.url);
+      await waitFor(page, 'waiting', { reads: 1 });
+      assert.deepEqual(await buildShown(page), expected('A'));
       publish(builds.B, dir);
 
       // The visit after the release: still one whole build; meanwhile B's worker installs.
