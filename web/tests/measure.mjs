@@ -6,9 +6,10 @@
 //   node web/tests/measure.mjs [LOADS]     (after building the web and default presets)
 //
 // With --slow it measures instead visits on a slow link (400 ms round trip, 400 kbit/s each
-// way, Chromium's own network emulation): the bytes the server sent and the time to the
-// first frame on a first visit and on a repeated one, for the site in SITE (default: the
-// built one) served by the serve() of SERVE (default: web/serve.mjs).
+// way), once by Chromium's own network emulation and once through a slow link in front of
+// the server: the bytes sent and the time to the first frame on a first visit and on a
+// repeated one, for the site in SITE (default: the built one) served by the serve() of
+// SERVE (default: web/serve.mjs).
 //
 //   node web/tests/measure.mjs --slow [LOADS [SITE [SERVE]]]
 //
