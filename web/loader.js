@@ -75,7 +75,6 @@ export class Loader {
 
   // Starts loading for `module` (window.Module); `setState` is the page's.
   start(module, setState) {
-    this.module = module;
     this.setState = setState;
     module.instantiateWasm = (imports, receive) => {
       const called = this.called;
@@ -200,7 +199,6 @@ export class Loader {
         signal: stall.signal,
         cache: this.tried ? 'no-cache' : 'default',
       });
-      this.tried = true;
       if (!response.ok) {
         throw new LoadError(
           `${WASM} を読み込めませんでした（HTTP ${response.status}）。もう一度試してください。`,

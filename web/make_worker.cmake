@@ -3,8 +3,9 @@
 #     kikaku.js, so that the page shows how much of the wasm has arrived and takes only this
 #     build's program;
 #   - the service worker from its template: the site's files with the SHA-256 of each, and a
-#     cache name that is a hash of them all, so that every build with other files gets a
-#     cache of its own and the worker keeps only files of its own build;
+#     cache name that is a hash of them all and of the template, so that every build with
+#     other files or another worker gets a cache of its own and the worker keeps only files
+#     of its own build;
 #   - beside each file, a .gz copy (gzip -9n) and, where Debian's brotli is there, a .br
 #     copy, for hosts that serve them; a copy that is no smaller is left out.
 #   cmake -DSITE_DIR=... -DFILES="a;b" -DLOADER=loader.js -DTEMPLATE=sw.js.in
@@ -21,6 +22,9 @@ foreach(file ${FILES})
   string(APPEND hashes "${file} ${hash}\n")
   list(APPEND listed "['${file}', '${hash}']")
 endforeach()
+# The worker's own template counts too: a new worker never shares a cache with an old one.
+file(SHA256 ${TEMPLATE} template_hash)
+string(APPEND hashes "${template_hash}\n")
 string(SHA256 KIKAKU_SITE_HASH "${hashes}")
 string(SUBSTRING ${KIKAKU_SITE_HASH} 0 16 KIKAKU_SITE_HASH)
 list(JOIN listed ",\n  " KIKAKU_SITE_FILES)
