@@ -15,6 +15,7 @@ import {
   launchChromium,
   makeBuild,
   publish,
+  slowLink,
   temporary,
   wasmSize,
 } from './hosts.mjs';
@@ -134,6 +135,44 @@ test('under the worker an address the page does not have gets the server’s ans
     await waitFor(page, 'waiting', { reads: 1 });
   } finally {
     await browser.close();
+    await site.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('on a slow link the page shows how much of kikaku.wasm has arrived, over the picture', async () => {
+  const dir = temporary('host');
+  const site = await host(dir);
+  const link = await slowLink(new URL(site.url).port, { roundTripMs: 100, bytesPerSecond: 80000 });
+  const browser = await launchChromium();
+  try {
+    publish(builds.A, dir);
+    const page = await browser.context.newPage();
+    await page.goto(link.url, { waitUntil: 'commit' });
+    const total = wasmSize(builds.A);
+    // Part of it: the bar and the kilobytes say so, the words once.
+    const shown = await page.waitForFunction(
+      (size) => {
+        const { received } = window.kikaku?.wasm ?? {};
+        const bar = document.querySelector('#status progress');
+        if (!(received > 0 && received < size && bar)) return null;
+        const text = document.getElementById('status').textContent;
+        return { value: bar.value, max: bar.max, text };
+      },
+      total,
+      { polling: 50, timeout: 20000 },
+    );
+    const { value, max, text } = await shown.jsonValue();
+    assert.ok(value > 0 && value < total, `the bar at ${value} of ${total}`);
+    assert.equal(max, total);
+    const kb = (bytes) => Math.round(bytes / 1024);
+    assert.match(text, new RegExp(`^読み込み中… Loading… +\\d+ / ${kb(total)} KB$`));
+    await waitFor(page, 'waiting', { reads: 1 });
+    assert.equal(await page.evaluate(() => window.kikaku.wasm.received), total);
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+    await link.close();
     await site.close();
     rmSync(dir, { recursive: true, force: true });
   }
