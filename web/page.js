@@ -16,6 +16,7 @@
 // the curious).
 import { Controls } from './controls.js';
 import { HEIGHT, WIDTH, place, usePictureRule } from './layout.js';
+import { Loader } from './loader.js';
 import { Picture, pictureRect } from './picture.js';
 
 const CELL_WIDTH = 8;
@@ -91,6 +92,7 @@ const watch = {
   drawMs: 0, // how long the page has spent drawing frames, in all
 };
 window.kikaku = watch;
+const loader = new Loader(status, watch);
 
 // --- state and status ------------------------------------------------------------------
 
@@ -101,6 +103,8 @@ let failure = null; // [Japanese, English] of the error the program stopped on
 // The status over the picture. Empty, it stays in the page (and a screen reader's view of
 // it), so that what it says next is heard.
 function showStatus() {
+  // While the program loads, or after it failed to, the loader says how it goes.
+  if (loader.show()) return;
   const live = ['running', 'waiting', 'paused'].includes(watch.state);
   // A pause at a read keeps the read waiting: the pause, not the state, says it is paused.
   const shown = !activated && live ? 'idle' : watch.paused && live ? 'paused' : watch.state;
@@ -510,8 +514,4 @@ window.Module = {
 
 setState('loading');
 layout();
-const program = document.createElement('script');
-program.src = 'kikaku.js';
-document.body.append(program);
-// The page's files are kept for a reload without the network (sw.js).
-if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+loader.start(window.Module, setState);
