@@ -89,11 +89,12 @@ class LzwStrings {
   void choose(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> others) {
     int before = -1;  // the code of the string before
     for (std::size_t at = 0; at < pixels.size();) {
-      const std::uint8_t first =
-          pixels[at] == others[at] ? pixels[at] : first_of(longest(pixels, others, at, false));
-      if (before >= 0) add(before, first);
-      pixels[at] = first;
-      const Match match = longest(pixels, others, at, true);
+      Match match = longest(pixels, others, at, pixels[at] == others[at]);
+      // The encoder adds the string before and this one's first pixel before it goes on:
+      // the new entry, or a new table, can make this string longer.
+      pixels[at] = first_of(match);
+      if (before >= 0 && (add(before, pixels[at]) || met(before)))
+        match = longest(pixels, others, at, true);
       for (std::size_t i = match.node, end = at + match.length; end-- > at;) {
         pixels[end] = nodes_[i].pixel;
         i = static_cast<std::size_t>(nodes_[i].parent);
@@ -126,14 +127,21 @@ class LzwStrings {
     return (*table_)[static_cast<std::size_t>(code) * kColours + pixel];
   }
 
-  // The entry for `code` and one pixel more, or a new table when the codes have run out.
-  void add(int code, std::uint8_t pixel) {
-    if (free_ >= kCodes - 1) {
-      table_->fill(-1);
-      free_ = kFirstFree;
-    } else {
+  // The entry for `code` and one pixel more, or a new table when the codes have run out
+  // (true).
+  bool add(int code, std::uint8_t pixel) {
+    if (free_ < kCodes - 1) {
       entry(code, pixel) = static_cast<std::int16_t>(free_++);
+      return false;
     }
+    table_->fill(-1);
+    free_ = kFirstFree;
+    return true;
+  }
+
+  // Whether the last longest() went through the string of `code`.
+  bool met(int code) const {
+    return std::ranges::any_of(nodes_, [code](const Node& node) { return node.code == code; });
   }
 
   // The first pixel of a string that longest() found.
