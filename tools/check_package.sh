@@ -65,7 +65,7 @@ zcat "$tree/catalog/usr/share/swcatalog/xml/kikaku.xml.gz" >"$catalog" ||
 in_catalog() { xmllint --xpath "$1" "$catalog"; }
 component='/components/component[id="io.github.kikaku.kikaku"]'
 for field in name summary description; do
-  [ "$(in_catalog "count($component/$field[@xml:lang=\"ja\"])")" = 1 ] ||
+  [ "$(in_catalog "count($component/${field}[@xml:lang=\"ja\"])")" = 1 ] ||
     fail "the composed catalog has no Japanese $field"
 done
 english=$(in_catalog "count($component/description[not(@xml:lang)]/p)")

@@ -91,8 +91,8 @@ echo "kikaku: options, keys, exit statuses, environment"
 help_options=$(options <<<"$kikaku_help")
 same "kikaku's options" "--help" "$help_options" kikaku.6 "$(page_text "$kikaku_page" | options)"
 same "kikaku's options" "--help" "$help_options" "README (Keys)" "$(readme_section Keys | options)"
-# shellcheck disable=SC2046  # one argument an option
-taken_options "$kikaku" $help_options
+mapfile -t listed <<<"$help_options"
+taken_options "$kikaku" "${listed[@]}"
 help_keys=$(help_column "$kikaku_help" "keys:" | keys)
 same "kikaku's keys" "--help" "$help_keys" "kikaku.6 KEYS" "$(page_tags "$kikaku_page" KEYS | keys)"
 same "kikaku's keys" "--help" "$help_keys" "README (Keys)" "$(readme_table_keys Keys | keys)"
@@ -107,15 +107,16 @@ same "kikaku-record's options" "--help" "$help_options" \
   kikaku-record.1 "$(page_text "$record_page" | options)"
 same "kikaku-record's options" "--help" "$help_options" \
   "README (Tools)" "$(readme_section Tools | options)"
-# shellcheck disable=SC2046
-taken_options "$record" $help_options
+mapfile -t listed <<<"$help_options"
+taken_options "$record" "${listed[@]}"
 page_names=$(page_section "$record_page" OPTIONS | key_names)
 same "kikaku-record's key names" "--help" "$(key_names <<<"$record_help")" \
   kikaku-record.1 "$page_names"
 unlisted=$(comm -23 <(readme_section Tools | key_names) <(echo "$page_names"))
 same "the README's key names and kikaku-record.1's" "only in the README" "$unlisted" \
   expected "" none
-for name in $page_names; do
+mapfile -t listed <<<"$page_names"
+for name in "${listed[@]}"; do
   "$record" --keys "$name" >/dev/null 2>&1
   if [ $? -eq 2 ]; then
     echo "FAIL: kikaku-record refuses the key name $name"
