@@ -26,8 +26,8 @@
 #include "screen/headless/key_script.h"
 #include "screen/headless/replacing_file.h"
 #include "screen/headless/stdio_streambuf.h"
-#include "screen/headless/stop_signals.h"
 #include "screen/headless/trace_writer.h"
+#include "screen/native/stop_signals.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
 #include "screen/session.h"
@@ -194,7 +194,7 @@ screen::ProgramExit run(const Arguments& args) {
       session.run(frontend, trace ? &trace->writer() : nullptr,
                   [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); });
   // A stop signal leaves no trace: destroying it removes its temporary.
-  screen::headless::stop_if_signalled();
+  screen::stop_if_signalled();
   // A trace that could not be written outranks how the run ended.
   if (trace) trace->finish();
   return ending;
@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
   try {
     const Arguments args = parse_arguments(argc, argv);
     if (!args.print.empty()) return print(args.print);
-    screen::headless::install_stop_signals();
+    screen::install_stop_signals();
     const screen::ProgramExit ending = run(args);
     if (!ending.message.empty()) std::cerr << kName << ending.message << '\n';
     return ending.status;

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <variant>
 
+#include "screen/native/stop_signals.h"
 #include "screen/pointer_mapping.h"
 #include "screen/program_exit.h"
 #include "sdl_keys.h"
-#include "signals.h"
 #include "window_icon.h"
 #include "window_layout.h"
 #include "window_title.h"
@@ -300,7 +300,7 @@ void SdlFrontend::handle_window_event(const SDL_WindowEvent& event) {
 }
 
 void SdlFrontend::check_signals() const {
-  if (const int number = received_stop_signal(); number != 0) throw ProgramExit{128 + number, ""};
+  stop_if_signalled();
 }
 
 void SdlFrontend::check_drawing() const {
