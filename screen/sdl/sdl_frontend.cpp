@@ -12,6 +12,7 @@
 #include "screen/pointer_mapping.h"
 #include "screen/program_exit.h"
 #include "sdl_keys.h"
+#include "window_icon.h"
 #include "window_layout.h"
 #include "window_title.h"
 #include "x11_errors.h"
@@ -156,6 +157,7 @@ void SdlFrontend::open_window() {
   window_.reset(create_window(kWidth * scale, kHeight * scale));
   if (!window_) throw WindowError(cannot_open(SDL_GetError()));
   SDL_SetWindowMinimumSize(window_.get(), kWidth, kHeight);
+  set_window_icon(window_.get());
   painter_.emplace(window_.get());
   SDL_StartTextInput();
   place_text_input();
