@@ -111,6 +111,9 @@ const keyScript = (run) =>
     )
     .join(' ');
 
+// A plain run, whose first two reads Back and Skip reach again.
+const STEP_SHOTS = recorderShots('a b c <CR> a b c <CR> a b c <CR> a b c 2<CR>');
+
 // Whether the engine, as the tests run it, lets a page go full screen: headless Firefox
 // refuses every request ("Fullscreen request denied"), from a key or a button alike.
 const FULLSCREEN = { chromium: true, firefox: false, webkit: true };
@@ -268,6 +271,37 @@ for (const engine of ENGINES) {
         await clickAnswer(s, 'もう一度');
         await waitFor(s, 'waiting', { reads: 1 });
         assert.deepEqual(s.foreign, []);
+        expectNoErrors(await s.errors());
+      } finally {
+        await s.close();
+      }
+    });
+
+    test('Ctrl+Left goes back a step and Ctrl+Right skips, with the recorder’s pixels', async () => {
+      const s = await openEngine(engine);
+      try {
+        await waitFor(s, 'waiting', { reads: 1 });
+        await expectShot(s, STEP_SHOTS, 0, 'steps');
+        // At a key wait, Skip is a key and then a skip: the turning ends at once.
+        await s.press('Control+ArrowRight');
+        await waitFor(s, 'waiting', { reads: 2 });
+        await expectShot(s, STEP_SHOTS, 1, 'steps');
+        // Back: the read before, as it began.
+        await s.press('Control+ArrowLeft');
+        await waitFor(s, 'waiting', { reads: 3 });
+        await expectShot(s, STEP_SHOTS, 0, 'steps');
+        // Back during the turning: the read that started it, to see it again.
+        await s.press('a');
+        await answered(s, 3);
+        await s.press('Control+ArrowLeft');
+        await waitFor(s, 'waiting', { reads: 4 });
+        await expectShot(s, STEP_SHOTS, 0, 'steps');
+        // Skip during the turning: the next read at once.
+        await s.press('a');
+        await answered(s, 4);
+        await s.press('Control+ArrowRight');
+        await waitFor(s, 'waiting', { reads: 5 });
+        await expectShot(s, STEP_SHOTS, 1, 'steps');
         expectNoErrors(await s.errors());
       } finally {
         await s.close();
