@@ -69,7 +69,9 @@ async function serveCourse(lessonUrl) {
 
 // Serves the page and opens it in a fresh browser profile: `device` is Playwright's
 // description of a device (devices['Pixel 7']), `embedded` shows the page in a frame of a
-// course page on another origin (its `frame` is then the lesson's). Resolves to { page,
+// course page on another origin (its `frame` is then the lesson's); `address` follows the
+// page's address ('#A4-slide', '?autoplay'); `init` runs in the page before its scripts
+// (page.addInitScript). Resolves to { page,
 // frame, context, url, origin, foreign, errors, close }: `foreign` lists every request that
 // left the page's origin (each refused), `errors` every uncaught error and console error of
 // the page.
@@ -78,6 +80,8 @@ export async function openPage({
   deviceScaleFactor = 1,
   device = null,
   embedded = false,
+  address = '',
+  init = null,
 } = {}) {
   const { server, url } = await serve(SITE_DIR, 0);
   const origin = new URL(url).origin;
@@ -101,11 +105,12 @@ export async function openPage({
     return route.abort();
   });
   const page = context.pages()[0] ?? (await context.newPage());
+  if (init) await page.addInitScript(init);
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
   });
-  await page.goto(embedded ? course : url);
+  await page.goto(embedded ? course : url + address);
   const frame = embedded ? page.frames().find((f) => f.url() === url) : page.mainFrame();
   const close = async () => {
     await context.close();
