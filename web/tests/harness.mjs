@@ -58,6 +58,9 @@ function coursePage(url) {
 <button id="after">After</button></main></body></html>`;
 }
 
+// An address without its fragment, which names the step the lesson is at.
+const withoutStep = (url) => url.split('#')[0];
+
 async function serveCourse(lessonUrl) {
   const server = createServer((request, response) => {
     response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
@@ -111,7 +114,10 @@ export async function openPage({
     if (message.type() === 'error') errors.push(message.text());
   });
   await page.goto(embedded ? course : url + address);
-  const frame = embedded ? page.frames().find((f) => f.url() === url) : page.mainFrame();
+  // The lesson's frame, whose address names the step it is at after a '#'.
+  const frame = embedded
+    ? page.frames().find((f) => withoutStep(f.url()) === url)
+    : page.mainFrame();
   const close = async () => {
     await context.close();
     server.close();
@@ -437,7 +443,7 @@ async function openFirefox({ viewport, embedded }) {
     throw error;
   }
   const frame = () =>
-    embedded ? page.frames().find((f) => f.url() === site.url) : page.mainFrame();
+    embedded ? page.frames().find((f) => withoutStep(f.url()) === site.url) : page.mainFrame();
   return session('firefox', {
     url: site.url,
     foreign: proxy.foreign,

@@ -134,10 +134,7 @@ test('the chapters list names the 16 steps in both languages and goes to the one
       value: select.value,
     }));
     assert.equal(list.name, 'chapters-name');
-    assert.deepEqual(
-      list.options.map(([value]) => value),
-      STEPS,
-    );
+    assert.deepEqual(list.options.map(([value]) => value), STEPS);
     assert.deepEqual(list.options[4], ['A4-turn', 'A4 · 回転 / A4 · turning']);
     assert.equal(list.value, 'A3-turn', 'it shows the step the lesson is at');
     await page.selectOption('#chapters', 'A6-enlarge');
