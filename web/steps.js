@@ -89,10 +89,12 @@ export class Steps {
     }
   }
 
-  // The program's first run began: it starts where the address says, plays by itself with
-  // ?autoplay, or offers to go on from the step remembered.
+  // The program's first run began: it starts where the address says (a name of no step: at
+  // the beginning, and the status says so), plays by itself with ?autoplay, or offers to go
+  // on from the step remembered.
   begin() {
     const name = this.fragment();
+    const autoplay = new URLSearchParams(window.location.search).has('autoplay');
     if (byName.has(name)) {
       this.program.goTo(name);
     } else if (name !== '') {
@@ -100,10 +102,11 @@ export class Steps {
         `「#${name}」という段階はありません。最初から始めます。`,
         `There is no step “#${name}”: the lesson starts at the beginning.`,
       ]);
-    } else {
+    } else if (!autoplay) {
+      // A display that plays by itself asks nothing.
       this.offerToGoOn(remembered());
     }
-    if (new URLSearchParams(window.location.search).has('autoplay')) this.program.setAutoplay(true);
+    if (autoplay) this.program.setAutoplay(true);
   }
 
   offerToGoOn(name) {

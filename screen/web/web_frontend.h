@@ -9,7 +9,9 @@
 // user asks to. Full screen is the page's business; every other key and typed text goes to
 // the runtime. The page also captions the message line (each message once, with what the
 // picture shows in words) and offers a line read's answers as buttons, as the PageGuide of
-// the program says.
+// the program says. Each read's step goes to the page (its address names it); a step chosen
+// on the page and autoplay turned on or off reach the runtime with the page's other input, and
+// autoplay's time limit on a wait is kept by the page's timers.
 
 #include <optional>
 #include <string>

@@ -7,6 +7,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { devices } from 'playwright-core';
+
 import {
   canvasPixels,
   expectNoErrors,
@@ -111,7 +113,20 @@ test('Back and Skip go a read back and on; the address follows each step, with n
     await page.click('#back');
     await atStep(page, 'A3-turn', before);
     await showsStep(page, 'A3-turn');
+    // During the turning: Back to the read that started it, Skip to the next read.
+    await page.keyboard.press('a');
+    before = await waits(page);
+    await page.click('#back');
+    await atStep(page, 'A3-turn', before);
+    await showsStep(page, 'A3-turn');
+    await page.keyboard.press('a');
+    await page.click('#skip');
+    await atStep(page, 'A3-slide');
+    await showsStep(page, 'A3-slide');
     // The keys do what the buttons do.
+    before = await waits(page);
+    await page.keyboard.press('Control+ArrowLeft');
+    await atStep(page, 'A3-turn', before);
     await page.keyboard.press('Control+ArrowRight');
     await atStep(page, 'A3-slide');
     assert.deepEqual(await address(page), ['#A3-slide', entries], 'the address, no new entry');
@@ -146,6 +161,14 @@ test('the chapters list names the 16 steps in both languages and goes to the one
     await atStep(page, 'A6-slide');
     await showsStep(page, 'A6-slide');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'chapters');
+    // After the lesson's end a chapter starts it again there.
+    await page.selectOption('#chapters', 'final');
+    await atStep(page, 'final');
+    await page.click('#answers button:nth-child(2)');
+    await waitFor(page, 'ended');
+    await page.selectOption('#chapters', 'A5-turn');
+    await atStep(page, 'A5-turn');
+    await showsStep(page, 'A5-turn');
     expectNoErrors(errors);
   } finally {
     await close();
@@ -174,6 +197,38 @@ test('opened again at the bare address it offers to go on from the step remember
       await atStep(page, goOn ? 'A4-slide' : 'A3-turn');
       await showsStep(page, goOn ? 'A4-slide' : 'A3-turn');
     }
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
+
+test('on a phone a tap on the offer, Skip and Back does what it says and is no tap on the picture', async () => {
+  const phone = { device: devices['Pixel 7'] };
+  const opened = await openPage(phone);
+  const { context, url, errors, close } = opened;
+  let { page } = opened;
+  try {
+    await atStep(page, 'A3-turn');
+    await page.selectOption('#chapters', 'A4-slide');
+    await atStep(page, 'A4-slide');
+    page = await reopen(context, page, url, errors);
+    await page.waitForSelector('#resume:not([hidden])');
+    await page.tap('#resume-yes');
+    await atStep(page, 'A4-slide');
+    const before = await waits(page);
+    await page.waitForTimeout(500);
+    assert.deepEqual(
+      await page.evaluate(() => [window.kikaku.step, window.kikaku.waits]),
+      ['A4-slide', before],
+      'the tap on the offer went nowhere else',
+    );
+    await page.tap('#skip');
+    await atStep(page, 'A4-enlarge');
+    await showsStep(page, 'A4-enlarge');
+    await page.tap('#back');
+    await atStep(page, 'A4-slide', before);
+    await showsStep(page, 'A4-slide');
     expectNoErrors(errors);
   } finally {
     await close();
