@@ -37,13 +37,30 @@ constexpr std::string_view kHelp =
     "\n"
     "keys:\n"
     "  any key             at \"(ANY KEY)\": starts the next animation\n"
+    "  a click             on the picture, at \"(ANY KEY)\" and during an animation: a Space;\n"
+    "                      at a menu and in the pause: nothing\n"
     "  1, 2, Enter         answer a menu; Backspace and Esc edit the answer\n"
     "  F11, Alt+Enter      full screen on and off\n"
     "  Pause, Ctrl+P       pause and go on\n"
     "  Ctrl+F11, Ctrl+F12  halve and double the pace, between 1/4x and 8x\n"
     "  Ctrl+Left           back to the step before (during an animation, to its start)\n"
     "  Ctrl+Right          skip the animation (at a key wait: go on and skip)\n"
-    "  closing the window  ends the lesson at once\n";
+    "  closing the window  ends the lesson at once\n"
+    "\n"
+    "The picture fills the window by a whole factor where that fills 90 % of its limiting\n"
+    "side, else sharply by a fractional one.\n"
+    "\n"
+    "exit status:\n"
+    "  0                   the lesson's own end, or the window was closed\n"
+    "  1                   no window could be opened, or the run failed\n"
+    "  2                   a bad argument or the name of no step\n"
+    "  129, 130, 143       ended by SIGHUP, SIGINT, SIGTERM\n"
+    "\n"
+    "environment:\n"
+    "  DISPLAY             the X display (tried first)\n"
+    "  WAYLAND_DISPLAY     the Wayland display, where no X display is reached\n"
+    "  SDL_VIDEODRIVER     the window system: x11 or wayland\n"
+    "  SDL_RENDER_DRIVER   on Wayland, the renderer that draws (opengl, software, ...)\n";
 
 // The user's character set when it is UTF-8, else UTF-8 all the same: SDL hands the window's
 // title to Xlib, which converts it through the character set, and in one that cannot hold the

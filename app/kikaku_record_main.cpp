@@ -26,8 +26,8 @@
 #include "screen/headless/key_script.h"
 #include "screen/headless/replacing_file.h"
 #include "screen/headless/stdio_streambuf.h"
-#include "screen/headless/stop_signals.h"
 #include "screen/headless/trace_writer.h"
+#include "screen/native/stop_signals.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
 #include "screen/session.h"
@@ -37,9 +37,8 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: kikaku-record [--keys SCRIPT] [--shots DIR] [--gif FILE [--hold SECONDS]]\n"
     "                     [--trace FILE] [--realtime]\n"
-    "  --keys SCRIPT  keys to type as the program reads input (UTF-8; <CR>, <Esc>, ... name\n"
-    "                 keys; keys inside [ ] are typed while the program is busy;\n"
-    "                 <C-Left> goes back a step, <C-Right> skips)\n"
+    "  --keys SCRIPT  keys to type as the program reads input (UTF-8; keys inside [ ] are\n"
+    "                 typed while the program is busy)\n"
     "  --shots DIR    a PNG of the screen at every read that begins (also one reached again\n"
     "                 by <C-Left>) and at the end: DIR/0001.png, ...\n"
     "  --gif FILE     an animated GIF of the run (without --keys, of a whole lesson)\n"
@@ -48,6 +47,23 @@ constexpr std::string_view kUsage =
     "  --realtime     keep the window's pace rather than running at full speed\n"
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n";
+
+// --help adds the key names, the exit statuses and the environment to the usage.
+constexpr std::string_view kHelpDetails =
+    "\n"
+    "key names (in any case): <CR> <Space> <BS> <Esc> <Tab> <Left> <Right> <Up> <Down>\n"
+    "  <Home> <End> <PageUp> <PageDown> <Insert> <Del> <F1> to <F12> <Pause> <C-P> <C-F11>\n"
+    "  <C-F12> <A-CR>; <C-Left> goes back a step, <C-Right> skips; <lt> <lb> <rb> are a\n"
+    "  literal <, [ and ]\n"
+    "\n"
+    "exit status:\n"
+    "  0              the program's own end\n"
+    "  1              a shot, the GIF or the trace could not be written\n"
+    "  2              a bad argument or an unknown key name\n"
+    "  3              the keys ran out\n"
+    "  128 + n        ended by signal n (SIGINT, SIGTERM, SIGHUP)\n"
+    "\n"
+    "environment: none matters; no display is needed.\n";
 
 constexpr std::string_view kVersion = "kikaku-record " KIKAKU_VERSION "\n";
 
@@ -59,7 +75,7 @@ constexpr std::string_view kWholeLesson = "a b c <CR> a b c <CR> a b c <CR> a b 
 constexpr double kDefaultHold = 2, kLongestHold = 3600;  // seconds
 
 struct Arguments {
-  std::string_view print;  // for --help and --version: what to print instead of running
+  std::string print;  // for --help and --version: what to print instead of running
   std::optional<std::string> keys;
   std::optional<std::filesystem::path> shots;
   std::optional<std::filesystem::path> gif;
@@ -104,7 +120,8 @@ Arguments parse_arguments(int argc, char** argv) {
     } else if (arg == "--realtime") {
       args.realtime = true;
     } else if (arg == "--help" || arg == "--version") {
-      args.print = arg == "--help" ? kUsage : kVersion;
+      args.print =
+          arg == "--help" ? std::string(kUsage) + std::string(kHelpDetails) : std::string(kVersion);
       return args;
     } else {
       throw UsageError{"unknown argument " + std::string(arg)};
@@ -177,7 +194,7 @@ screen::ProgramExit run(const Arguments& args) {
       session.run(frontend, trace ? &trace->writer() : nullptr,
                   [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); });
   // A stop signal leaves no trace: destroying it removes its temporary.
-  screen::headless::stop_if_signalled();
+  screen::stop_if_signalled();
   // A trace that could not be written outranks how the run ended.
   if (trace) trace->finish();
   return ending;
@@ -197,7 +214,7 @@ int main(int argc, char** argv) {
   try {
     const Arguments args = parse_arguments(argc, argv);
     if (!args.print.empty()) return print(args.print);
-    screen::headless::install_stop_signals();
+    screen::install_stop_signals();
     const screen::ProgramExit ending = run(args);
     if (!ending.message.empty()) std::cerr << kName << ending.message << '\n';
     return ending.status;

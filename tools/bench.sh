@@ -6,13 +6,14 @@
 #     service, and their ratio;
 #   - a whole four-sheet run of kikaku-record: wall time (median of RUNS runs, the process's
 #     start included) and peak memory;
-#   - the same run writing its animated GIF (--gif): wall time (median of RUNS runs) and size;
+#   - the same run writing its animated GIF (--gif): wall time (median of RUNS runs) and size,
+#     against what `gifsicle -O3` makes of that GIF;
 #   - the same run with --realtime against the lesson's nominal length (its pauses' event
 #     services at a microsecond each).
 #
 # Usage: tools/bench.sh BUILD_DIR [RUNS]   (./run bench: tools/bench.sh build/release)
-# Exit 1 when a program is missing or a run fails; figures off their targets are marked,
-# never failed: they are measurements of this machine.
+# Exit 1 when a program (gifsicle too) is missing or a run fails; figures off their targets
+# are marked, never failed: they are measurements of this machine.
 set -euo pipefail
 
 build=${1:?usage: tools/bench.sh BUILD_DIR [RUNS]}
@@ -24,6 +25,7 @@ keys='a b c <CR> a b c <CR> a b c <CR> a b c 2<CR>'
 for program in "$bench" "$record"; do
   [[ -x $program ]] || { echo "bench: $program is missing (build with -DKIKAKU_BENCH=ON)" >&2; exit 1; }
 done
+command -v gifsicle >/dev/null || { echo "bench: gifsicle is missing" >&2; exit 1; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -81,6 +83,9 @@ echo "--gif: the same run, writing its GIF"
 gif_ms=$(median_ms "$record" --keys "$keys" --gif "$scratch/run.gif") ||
   { echo "bench: kikaku-record --gif failed" >&2; exit 1; }
 gif_bytes=$(stat -c %s "$scratch/run.gif")
+gifsicle -O3 "$scratch/run.gif" -o "$scratch/optimised.gif" ||
+  { echo "bench: gifsicle -O3 failed" >&2; exit 1; }
+optimised_bytes=$(stat -c %s "$scratch/optimised.gif")
 "$record" --keys "$keys" --trace "$scratch/trace"
 services=$(awk '$1 == "check_events" { s += $2 } END { print s }' "$scratch/trace")
 nominal_s=$(awk -v s="$services" 'BEGIN { printf "%.3f", s / 1e6 }')
@@ -110,6 +115,10 @@ figure "whole run with --gif, wall time (median of $runs)" "$gif_ms ms" "<= 1 s"
 figure "whole run with --gif, the GIF's size" \
   "$(awk -v b="$gif_bytes" 'BEGIN { printf "%.0f KB", b / 1024 }')" "<= 1 MB" \
   "$(verdict "$gif_bytes <= 1048576")"
+figure "the GIF against gifsicle -O3 of it ($(awk -v b="$optimised_bytes" \
+  'BEGIN { printf "%.0f KB", b / 1024 }'))" \
+  "$(awk -v a="$gif_bytes" -v b="$optimised_bytes" 'BEGIN { printf "%+.1f %%", (a - b) / b * 100 }')" \
+  "within 10 %" "$(verdict "$gif_bytes <= 1.1 * $optimised_bytes")"
 deviation=$(awk -v r="$realtime_s" -v n="$nominal_s" 'BEGIN { printf "%+.2f", (r - n) / n * 100 }')
 figure "whole run --realtime, against ${nominal_s} s nominal" "${realtime_s} s (${deviation} %)" \
   "within 3 %" "$(verdict "${deviation#+} <= 3 && ${deviation#+} >= -3")"

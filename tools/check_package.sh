@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package as a user gets it: lintian without errors or warnings, the
-# AppStream metadata, the desktop entry and the manual pages as their own validators see
-# them, the committed icon sizes against their SVG; then installs it, runs a whole lesson
+# AppStream metadata (and the catalog composed from it, in both languages), the desktop entry
+# and the manual pages as their own validators see them, the committed icon sizes against
+# their SVG; then installs it, runs a whole lesson
 # with the installed kikaku-record, and purges it again. Installing needs root (or sudo),
 # and replaces an installed kikaku package.
 #
@@ -53,6 +54,25 @@ appstream_clean() {  # appstream_clean COMMAND PATH
 }
 appstream_clean validate "$tree/root/usr/share/metainfo/io.github.kikaku.kikaku.metainfo.xml"
 appstream_clean validate-tree "$tree/root"
+# The catalog a distribution composes from the package keeps every language: AppStream drops a
+# translation that lacks a paragraph.
+say "appstreamcli compose"
+appstreamcli compose --no-net --origin kikaku --result-root "$tree/catalog" "$tree/root" \
+  >"$tree/compose.log" 2>&1 || fail "appstreamcli compose: $(cat "$tree/compose.log")"
+catalog=$tree/catalog.xml
+zcat "$tree/catalog/usr/share/swcatalog/xml/kikaku.xml.gz" >"$catalog" ||
+  fail "appstreamcli compose made no catalog: $(cat "$tree/compose.log")"
+in_catalog() { xmllint --xpath "$1" "$catalog"; }
+component='/components/component[id="io.github.kikaku.kikaku"]'
+for field in name summary description; do
+  [ "$(in_catalog "count($component/${field}[@xml:lang=\"ja\"])")" = 1 ] ||
+    fail "the composed catalog has no Japanese $field"
+done
+english=$(in_catalog "count($component/description[not(@xml:lang)]/p)")
+japanese=$(in_catalog "count($component/description[@xml:lang=\"ja\"]/p)")
+[[ $english -gt 0 && $english == "$japanese" ]] ||
+  fail "the composed description has $english English and $japanese Japanese paragraphs"
+
 if ! findings=$(desktop-file-validate "$tree/root/usr/share/applications/kikaku.desktop" 2>&1) ||
   [ -n "$findings" ]; then
   fail "desktop-file-validate: $findings"

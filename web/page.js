@@ -18,6 +18,7 @@
 // the curious).
 import { Controls } from './controls.js';
 import { HEIGHT, WIDTH, place, usePictureRule } from './layout.js';
+import { Loader } from './loader.js';
 import { Picture, pictureRect } from './picture.js';
 import { Steps } from './steps.js';
 
@@ -96,6 +97,7 @@ const watch = {
   drawMs: 0, // how long the page has spent drawing frames, in all
 };
 window.kikaku = watch;
+const loader = new Loader(status, watch);
 
 // --- state and status ------------------------------------------------------------------
 
@@ -107,6 +109,8 @@ let note = null; // [Japanese, English] of what the page did of its address, unt
 // The status over the picture. Empty, it stays in the page (and a screen reader's view of
 // it), so that what it says next is heard.
 function showStatus() {
+  // While the program loads, or after it failed to, the loader says how it goes.
+  if (loader.show()) return;
   const live = ['running', 'waiting', 'paused'].includes(watch.state);
   // A pause at a read keeps the read waiting: the pause, not the state, says it is paused.
   const shown = !activated && live ? 'idle' : watch.paused && live ? 'paused' : watch.state;
@@ -564,8 +568,4 @@ window.Module = {
 
 setState('loading');
 layout();
-const program = document.createElement('script');
-program.src = 'kikaku.js';
-document.body.append(program);
-// The page's files are kept for a reload without the network (sw.js).
-if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+loader.start(window.Module, setState);

@@ -3,9 +3,11 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "screen/palette.h"
 
@@ -75,6 +77,112 @@ GifError error_of(int code, int write_error) {
   return GifError(GifErrorString(code));
 }
 
+// The strings that giflib's LZW encoder makes of a frame's pixels, followed so that pixels
+// that may take either of two indices take those that make the strings few and long. The
+// encoder goes on with a string while its table holds the string and the next pixel (each
+// entry is a string it met and the pixel after it) and empties the table once its codes run
+// out. Where the choice is free, each string is the longest that the table holds. Either
+// choice shows the same picture: an encoder that went otherwise would only make more codes.
+class LzwStrings {
+ public:
+  // Where `pixels` and `others` differ, the pixel may be either: the choice goes to `pixels`.
+  void choose(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> others) {
+    int before = -1;  // the code of the string before
+    for (std::size_t at = 0; at < pixels.size();) {
+      Match match = longest(pixels, others, at, pixels[at] == others[at]);
+      // The encoder adds the string before and this one's first pixel before it goes on:
+      // the new entry, or a new table, can make this string longer.
+      pixels[at] = first_of(match);
+      if (before >= 0 && (add(before, pixels[at]) || met(before)))
+        match = longest(pixels, others, at, true);
+      for (std::size_t i = match.node, end = at + match.length; end-- > at;) {
+        pixels[end] = nodes_[i].pixel;
+        i = static_cast<std::size_t>(nodes_[i].parent);
+      }
+      before = nodes_[match.node].code;
+      at += match.length;
+    }
+  }
+
+ private:
+  static constexpr int kColours = static_cast<int>(kPalette.size());  // 4-bit codes
+  static constexpr int kCodes = 4096;                                 // codes of at most 12 bits
+  static constexpr int kFirstFree = kColours + 2;  // after the clear and end codes
+  static constexpr std::size_t kWidest = 64;       // strings followed at once
+  using Table = std::array<std::int16_t, static_cast<std::size_t>(kCodes) * kColours>;
+
+  // A string in the table that the pixels from a point allow: its code, its last pixel and
+  // the string it extends (an index into nodes_, -1 for a single pixel).
+  struct Node {
+    int code;
+    int parent;
+    std::uint8_t pixel;
+  };
+  struct Match {
+    std::size_t node;    // into nodes_
+    std::size_t length;  // pixels
+  };
+
+  std::int16_t& entry(int code, std::uint8_t pixel) {
+    return (*table_)[static_cast<std::size_t>(code) * kColours + pixel];
+  }
+
+  // The entry for `code` and one pixel more, or a new table when the codes have run out
+  // (true).
+  bool add(int code, std::uint8_t pixel) {
+    if (free_ < kCodes - 1) {
+      entry(code, pixel) = static_cast<std::int16_t>(free_++);
+      return false;
+    }
+    table_->fill(-1);
+    free_ = kFirstFree;
+    return true;
+  }
+
+  // Whether the last longest() went through the string of `code`.
+  bool met(int code) const {
+    return std::ranges::any_of(nodes_, [code](const Node& node) { return node.code == code; });
+  }
+
+  // The first pixel of a string that longest() found.
+  std::uint8_t first_of(const Match& match) const {
+    std::size_t i = match.node;
+    while (nodes_[i].parent >= 0) i = static_cast<std::size_t>(nodes_[i].parent);
+    return nodes_[i].pixel;
+  }
+
+  // The longest string in the table that the pixels from `at` allow (the first pixel as
+  // `pixels` has it when `fixed`), following the strings level by level.
+  Match longest(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
+                std::size_t at, bool fixed) {
+    nodes_.clear();
+    nodes_.push_back({pixels[at], -1, pixels[at]});
+    if (!fixed && others[at] != pixels[at]) nodes_.push_back({others[at], -1, others[at]});
+    Match match{0, 1};
+    for (std::size_t next = at + 1; next < pixels.size(); ++next) {
+      const std::size_t end = nodes_.size();
+      for (std::size_t i = match.node; i < end && nodes_.size() - end < kWidest; ++i) {
+        for (const std::uint8_t pixel : {others[next], pixels[next]}) {
+          if (const int code = entry(nodes_[i].code, pixel); code >= 0)
+            nodes_.push_back({code, static_cast<int>(i), pixel});
+          if (pixels[next] == others[next]) break;
+        }
+      }
+      if (nodes_.size() == end) break;
+      match = {end, match.length + 1};
+    }
+    return match;
+  }
+
+  std::unique_ptr<Table> table_ = [] {
+    auto table = std::make_unique<Table>();
+    table->fill(-1);
+    return table;
+  }();
+  int free_ = kFirstFree;
+  std::vector<Node> nodes_;
+};
+
 }  // namespace
 
 void GifWriter::GifCloser::operator()(GifFileType* gif) const {
@@ -82,7 +190,10 @@ void GifWriter::GifCloser::operator()(GifFileType* gif) const {
 }
 
 GifWriter::GifWriter(const std::filesystem::path& path) try
-    : file_(path), latest_(std::make_unique<Canvas>()), shown_(std::make_unique<Canvas>()) {
+    : file_(path),
+      latest_(std::make_unique<Canvas>()),
+      shown_(std::make_unique<Canvas>()),
+      drawn_(std::make_unique<Canvas>()) {
   int error = 0;
   gif_.reset(EGifOpen(file_.stream(), write_bytes, &error));
   if (!gif_) throw error_of(error, file_.write_error());
@@ -167,15 +278,51 @@ void GifWriter::write(const Pending& frame, long long delay) {
     put_image({frame.rect.x, frame.rect.y, 1, 1}, std::min(delay, kLongestDelay));
 }
 
+// The frame of `rect` of shown_. Unless it is the first (nothing shows yet) or needs all
+// sixteen colours for what changed, a pixel that a decoder already shows as it is may be
+// transparent or keep its colour: each takes what makes the LZW encoder's strings longer.
 void GifWriter::put_image(const Rect& rect, long long delay) {
-  const GraphicsControlBlock control{DISPOSE_DO_NOT, false, static_cast<int>(delay),
-                                     NO_TRANSPARENT_COLOR};
+  const int transparent = started_ ? unused_colour(rect) : NO_TRANSPARENT_COLOR;
+  const GraphicsControlBlock control{DISPOSE_DO_NOT, false, static_cast<int>(delay), transparent};
   GifByteType extension[4];
   const std::size_t length = EGifGCBToExtension(&control, extension);
   check(EGifPutExtension(gif_.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
   check(EGifPutImageDesc(gif_.get(), rect.x, rect.y, rect.width, rect.height, false, nullptr));
-  for (int y = rect.y; y < rect.y + rect.height; ++y)
-    check(EGifPutLine(gif_.get(), &(*shown_)[offset(rect.x, y)], rect.width));
+
+  const auto width = static_cast<std::size_t>(rect.width);
+  std::vector<GifByteType> pixels, colours;  // the rectangle's rows, one after the other
+  pixels.reserve(width * static_cast<std::size_t>(rect.height));
+  colours.reserve(pixels.capacity());
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const std::size_t at = offset(rect.x, y);
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::uint8_t now = (*shown_)[at + x];
+      const bool shows = transparent != NO_TRANSPARENT_COLOR && now == (*drawn_)[at + x];
+      pixels.push_back(shows ? static_cast<GifByteType>(transparent) : now);
+      colours.push_back(now);
+    }
+    std::memcpy(&(*drawn_)[at], &(*shown_)[at], width);
+  }
+  if (transparent != NO_TRANSPARENT_COLOR) LzwStrings().choose(pixels, colours);
+  for (std::size_t row = 0; row < static_cast<std::size_t>(rect.height); ++row)
+    check(EGifPutLine(gif_.get(), &pixels[row * width], rect.width));
+  started_ = true;
+}
+
+// A palette index that no pixel of `rect` takes where shown_ differs from drawn_, or
+// NO_TRANSPARENT_COLOR when they take all sixteen.
+int GifWriter::unused_colour(const Rect& rect) const {
+  std::bitset<kPalette.size()> used;
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const std::size_t at = offset(rect.x, y);
+    for (std::size_t x = 0; x < static_cast<std::size_t>(rect.width); ++x) {
+      if ((*shown_)[at + x] != (*drawn_)[at + x]) used.set((*shown_)[at + x]);
+    }
+  }
+  for (std::size_t i = 0; i < used.size(); ++i) {
+    if (!used[i]) return static_cast<int>(i);
+  }
+  return NO_TRANSPARENT_COLOR;
 }
 
 void GifWriter::put_screen() {

@@ -6,7 +6,9 @@
 // whole centiseconds rounded from the times themselves, so that rounding never adds up: the
 // GIF lasts exactly as long as the times say. Pictures within one centisecond come out as the last
 // of them; a picture that differs nowhere from the one before adds only its time to it; a GIF frame
-// holds just the bounding box of the pixels that differ from the one before.
+// holds just the bounding box of the pixels that differ from the one before. Within it, a pixel
+// that stays as it was is transparent (an index that the frame's changes do not take) or keeps
+// its colour, whichever makes the LZW strings longer; the previous frame is left in place.
 //
 // The file is written under a temporary name beside its destination and put in place by
 // finish(); a writer destroyed before that leaves no file.
@@ -61,6 +63,7 @@ class GifWriter {
   Rect difference() const;
   void write(const Pending& frame, long long delay);
   void put_image(const Rect& rect, long long delay);
+  int unused_colour(const Rect& rect) const;
   void put_screen();
   void put_looping();
   void check(int result) const;
@@ -73,6 +76,8 @@ class GifWriter {
   std::unique_ptr<GifFileType, GifCloser> gif_;  // closed before file_, which it writes to
   std::unique_ptr<Canvas> latest_;               // the picture last added
   std::unique_ptr<Canvas> shown_;          // what a decoder shows once the pending frame is drawn
+  std::unique_ptr<Canvas> drawn_;          // what it shows once the frames written are drawn
+  bool started_ = false;                   // whether a frame has been written
   ChangeMap dirty_;                        // cells where they may differ
   std::optional<long long> latest_start_;  // centiseconds
   std::optional<Pending> pending_;

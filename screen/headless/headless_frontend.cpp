@@ -4,8 +4,8 @@
 #include <system_error>
 #include <utility>
 
+#include "screen/native/stop_signals.h"
 #include "screen/program_exit.h"
-#include "stop_signals.h"
 
 namespace screen::headless {
 

@@ -13,8 +13,8 @@
 // is put in place when the program ends, and also when the keys run out (it then ends with
 // the read where they did); a run that fails otherwise leaves none.
 //
-// A stop signal (see stop_signals.h) ends the run at the next poll, wait or file to put in
-// place with ProgramExit{128 + n}, and no GIF.
+// A stop signal (see screen/native/stop_signals.h) ends the run at the next poll, wait or file to
+// put in place with ProgramExit{128 + n}, and no GIF.
 
 #include <filesystem>
 #include <functional>
@@ -26,7 +26,7 @@
 #include "key_player.h"
 #include "key_script.h"
 #include "screen/frontend.h"
-#include "screen/steady/steady_time_source.h"
+#include "screen/native/steady_time_source.h"
 #include "shot_writer.h"
 
 namespace screen::headless {

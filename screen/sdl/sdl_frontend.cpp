@@ -8,10 +8,11 @@
 #include <string_view>
 #include <variant>
 
+#include "screen/native/stop_signals.h"
 #include "screen/pointer_mapping.h"
 #include "screen/program_exit.h"
 #include "sdl_keys.h"
-#include "signals.h"
+#include "window_icon.h"
 #include "window_layout.h"
 #include "window_title.h"
 #include "x11_errors.h"
@@ -156,6 +157,7 @@ void SdlFrontend::open_window() {
   window_.reset(create_window(kWidth * scale, kHeight * scale));
   if (!window_) throw WindowError(cannot_open(SDL_GetError()));
   SDL_SetWindowMinimumSize(window_.get(), kWidth, kHeight);
+  set_window_icon(window_.get());
   painter_.emplace(window_.get());
   SDL_StartTextInput();
   place_text_input();
@@ -298,7 +300,7 @@ void SdlFrontend::handle_window_event(const SDL_WindowEvent& event) {
 }
 
 void SdlFrontend::check_signals() const {
-  if (const int number = received_stop_signal(); number != 0) throw ProgramExit{128 + number, ""};
+  stop_if_signalled();
 }
 
 void SdlFrontend::check_drawing() const {

@@ -18,7 +18,7 @@
 
 #include "screen/change_map.h"
 #include "screen/frontend.h"
-#include "screen/steady/steady_time_source.h"
+#include "screen/native/steady_time_source.h"
 #include "window_layout.h"
 #include "window_painter.h"
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -146,6 +147,61 @@ INSTANTIATE_TEST_SUITE_P(
              {{0, kA, 4}, {1000, kB, 2}},
              1000.5,
              {{kWhole, 65535}, {{0, 0, 1, 1}, 34465}, {kB, 50}}}));
+
+// Scattered pixels of three colours change, over and over, then pixels of all sixteen: every
+// picture shows exactly as it was added, the unchanged pixels of a frame are transparent where
+// that makes the strings longer, and a frame whose changes take every colour has none left
+// for transparency.
+TEST_F(GifWriterTest, ShowsEveryPictureExactlyThroughTransparentPixels) {
+  auto frame = std::make_unique<Frame>();
+  std::vector<kikaku_test::RgbImage> added;
+  GifWriter writer(dir_ / "scatter.gif");
+  const auto add = [&](double seconds) {
+    writer.add(*frame, std::span(&kWhole, 1), seconds);
+    added.push_back(rgb_of(*frame));
+  };
+  std::uint32_t seed = 1;
+  const auto random = [&seed](int below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>(seed >> 16) % below;
+  };
+  fill(*frame, kWhole, 1);
+  add(0);
+  constexpr Rect kArea{40, 30, 200, 120};
+  for (int step = 1; step <= 7; ++step) {
+    for (int i = 0; i < 3000; ++i) {
+      fill(*frame, {kArea.x + random(kArea.width), kArea.y + random(kArea.height), 1, 1},
+           random(3));
+    }
+    if (step == 1) fill(*frame, {300, 200, 1, 1}, 2);
+    add(step * 0.1);
+  }
+  for (int colour = 0; colour < 16; ++colour)
+    fill(*frame, {300 + colour, 201, 1, 1}, colour);  // all but 1, on colour 1
+  fill(*frame, {300, 200, 1, 1}, 1);                  // and 1, on 2
+  add(0.8);
+  writer.finish(1);
+
+  const auto gif = kikaku_test::read_gif(dir_ / "scatter.gif");
+  ASSERT_TRUE(gif);
+  std::vector<kikaku_test::RgbImage> shown;
+  gif->play([&](const kikaku_test::GifFrame&, const kikaku_test::RgbImage& picture) {
+    shown.push_back(picture);
+  });
+  ASSERT_EQ(shown.size(), added.size());
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ(kikaku_test::differing_pixels(shown[i], added[i]), 0) << "picture " << i;
+
+  EXPECT_EQ(gif->frames.front().transparent, -1);  // nothing shows before it
+  EXPECT_EQ(gif->frames.back().transparent, -1);
+  long transparent = 0;
+  for (std::size_t i = 1; i + 1 < gif->frames.size(); ++i) {
+    const kikaku_test::GifFrame& f = gif->frames[i];
+    ASSERT_GE(f.transparent, 0) << "frame " << i << " changes pixels in colours 0 to 2 only";
+    transparent += std::ranges::count(f.indices, f.transparent);
+  }
+  EXPECT_GT(transparent, 0);
+}
 
 TEST_F(GifWriterTest, AFileThatCannotBeMadeIsAnError) {
   EXPECT_THROW(GifWriter(dir_ / "missing" / "x.gif"), GifError);

@@ -30,6 +30,7 @@ GifFrame frame_of(GifFileType* gif, int index) {
                  desc.Height,
                  0,
                  DISPOSAL_UNSPECIFIED,
+                 NO_TRANSPARENT_COLOR,
                  colours_of(desc.ColorMap),
                  {}};
   frame.indices.assign(image.RasterBits,
@@ -38,6 +39,7 @@ GifFrame frame_of(GifFileType* gif, int index) {
   if (DGifSavedExtensionToGCB(gif, index, &control) == GIF_OK) {
     frame.delay = control.DelayTime;
     frame.disposal = control.DisposalMode;
+    frame.transparent = control.TransparentColor;
   }
   return frame;
 }
@@ -55,12 +57,14 @@ std::optional<int> loops_of(const SavedImage& first) {
   return std::nullopt;
 }
 
-// Paints `frame` onto `canvas`, in its own colours or all in `fill`.
+// Paints `frame` onto `canvas`, in its own colours but for its transparent pixels, or all in
+// `fill`.
 void paint(RgbImage& canvas, const GifFrame& frame, const GifColours& colours,
            const std::array<std::uint8_t, 3>* fill = nullptr) {
   for (int y = 0; y < frame.height && frame.top + y < canvas.height; ++y) {
     for (int x = 0; x < frame.width && frame.left + x < canvas.width; ++x) {
       const std::size_t index = frame.indices.at(static_cast<std::size_t>(y * frame.width + x));
+      if (fill == nullptr && static_cast<int>(index) == frame.transparent) continue;
       const std::size_t at =
           static_cast<std::size_t>((frame.top + y) * canvas.width + frame.left + x);
       std::memcpy(&canvas.rgb.at(at * 3), fill != nullptr ? fill->data() : colours.at(index).data(),

@@ -20,6 +20,7 @@ struct GifFrame {
   int left = 0, top = 0, width = 0, height = 0;
   int delay = 0;                      // centiseconds
   int disposal = 0;                   // giflib's DISPOSE_* code
+  int transparent = -1;               // the index that leaves the canvas as it is; -1: none
   GifColours local_colours;           // empty when the frame takes the global table
   std::vector<std::uint8_t> indices;  // width x height colour indices, rows top first
 };
@@ -34,7 +35,8 @@ struct GifAnimation {
 
   long duration() const;  // centiseconds, all delays together
   // Calls `show` with each frame and the picture while it lasts: the frames so far drawn on
-  // the canvas, each after the one before was disposed of as it asks.
+  // the canvas (but for their transparent pixels), each after the one before was disposed of
+  // as it asks.
   void play(const std::function<void(const GifFrame&, const RgbImage&)>& show) const;
 };
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real window under a virtual X server with a window manager. At the same points of one
-# key script the window must show exactly the pixels of kikaku-record's shots: at a factor
+# The real window under a virtual X server with a window manager, with its 48-pixel icon. At
+# the same points of one key script the window must show exactly the pixels of kikaku-record's shots: at a factor
 # of 2 (1600 x 1200 screen), 1 (1024 x 768), in full screen at a fractional factor and at 5
 # (3840 x 2160), where the picture must be the shot's pixels as whole squares, and filling a
 # 1366 x 768 full screen 768 rows high. At a fractional factor the pixel at the centre of
@@ -24,6 +24,8 @@ begin_work window_end_to_end
 check_window() {
   title_has '"規格の紙' || fail "title: $(xprop -id "$wid" _NET_WM_NAME)"
   window_is "$1" || fail "the first window is $size, not $1"
+  xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (48 x 48)' ||
+    fail "no 48-pixel icon: $(xprop -id "$wid" _NET_WM_ICON | head -c 200)"
 }
 
 # full_screen SIZE: F11, and the window fills the screen of SIZE.

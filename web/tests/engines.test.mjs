@@ -201,6 +201,13 @@ for (const engine of ENGINES) {
       assert.equal(KEY_SHOTS.length, KEY_RUN.length + 1, 'a shot for each read and one at the end');
       const s = await openEngine(engine);
       try {
+        // The worker fills its cache after the page's own downloads: the network goes once it
+        // has, and nothing the lesson does needs it after that.
+        await s.until(
+          () => navigator.serviceWorker?.controller != null,
+          null,
+          'the service worker',
+        );
         await s.offline();
         // 8× pace during the title's animation: up three times, down once, up again.
         for (const keys of ['Control+F12', 'Control+F12', 'Control+F12', 'Control+F11'])

@@ -165,6 +165,9 @@ test('a whole run shows the recorder’s pixels at every read and at the end, of
   const { page, context, foreign, errors, close } = await openPage();
   try {
     await page.waitForFunction(() => window.kikaku.state !== 'loading');
+    // The worker fills its cache after the page's own downloads: the network goes once it
+    // has, and nothing the lesson does needs it after that.
+    await page.waitForFunction(() => navigator.serviceWorker.controller != null);
     await context.setOffline(true);
     // 8× pace, during the title's animation; the runtime keeps these keys for itself.
     for (let i = 0; i < 3; i += 1) await page.keyboard.press('Control+F12');

@@ -5,17 +5,36 @@
 //
 //   node web/tests/measure.mjs [LOADS]     (after building the web and default presets)
 //
+// With --slow it measures instead visits on a slow link (400 ms round trip, 400 kbit/s each
+// way), once by Chromium's own network emulation and once through a slow link in front of
+// the server: the bytes sent and the time to the first frame on a first visit and on a
+// repeated one, for the site in SITE (default: the built one) served by the serve() of
+// SERVE (default: web/serve.mjs).
+//
+//   node web/tests/measure.mjs --slow [LOADS [SITE [SERVE]]]
+//
 // A pause is 100001 event services, 0.1 s at 1×. The number of pauses between two reads
 // comes from kikaku-record's trace of the same keys.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 import { RECORD, SITE_DIR, openPage, waitFor } from './harness.mjs';
+import { launchChromium, slowLink } from './hosts.mjs';
 
-const LOADS = Number(process.argv[2] ?? 5);
+const SLOW = process.argv[2] === '--slow';
+const [loadsArgument, siteArgument, serveArgument] = process.argv.slice(SLOW ? 3 : 2);
+const LOADS = Number(loadsArgument ?? (SLOW ? 3 : 5));
+// A school's slow link: 400 ms from request to response, 400 kbit/s (50,000 bytes/s).
+const SLOW_LINK = {
+  offline: false,
+  latency: 400,
+  downloadThroughput: 50000,
+  uploadThroughput: 50000,
+};
 const SERVICES_PER_PAUSE = 100001;
 const KEYS = ['a', 'b', 'c']; // the first sheet's turning, sliding and enlarging
 
@@ -23,6 +42,7 @@ function sizes() {
   let total = 0;
   let totalGzipped = 0;
   for (const file of readdirSync(SITE_DIR).sort()) {
+    if (file.endsWith('.gz') || file.endsWith('.br')) continue;
     const bytes = readFileSync(join(SITE_DIR, file));
     const gzipped = gzipSync(bytes, { level: 9 }).length;
     total += bytes.length;
@@ -62,7 +82,9 @@ function servicesAfterReads(keys) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const firstFrameAt = async (page) => {
-  await page.waitForFunction(() => window.kikaku.firstFrameAt !== null);
+  await page.waitForFunction(() => (window.kikaku?.firstFrameAt ?? null) !== null, null, {
+    timeout: 120000,
+  });
   return page.evaluate(() => window.kikaku.firstFrameAt);
 };
 
@@ -115,7 +137,70 @@ async function pace(faster) {
   }
 }
 
-sizes();
-await firstFrames();
-await pace(0);
-await pace(3);
+// One visitor on the slow link: a first visit (until the worker controls the page), then a
+// repeated one. The link is Chromium's network emulation of the page (`devtools`; it leaves
+// the service worker's own requests unthrottled) or one in front of the server (`link`;
+// everything crosses it). Resolves to the bytes the server sent and the times to the first
+// frame.
+async function slowVisits(dir, serve, how) {
+  const { server, url: served } = await serve(dir, 0);
+  const sockets = new Set();
+  server.on('connection', (socket) => sockets.add(socket));
+  const link = how === 'link' ? await slowLink(server.address().port) : null;
+  const sent = link ? link.sent : () => [...sockets].reduce((n, s) => n + s.bytesWritten, 0);
+  const url = link ? link.url : served;
+  const browser = await launchChromium();
+  try {
+    const page = await browser.context.newPage();
+    if (how === 'devtools') {
+      const devtools = await browser.context.newCDPSession(page);
+      await devtools.send('Network.enable');
+      await devtools.send('Network.emulateNetworkConditions', SLOW_LINK);
+    }
+    await page.goto(url, { waitUntil: 'commit' });
+    const first = await firstFrameAt(page);
+    const firstBytes = sent();
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {
+      timeout: 120000,
+      polling: 100,
+    });
+    const installedAt = await page.evaluate(() => performance.now());
+    const installedBytes = sent();
+    await page.goto(url, { waitUntil: 'commit' });
+    const repeated = await firstFrameAt(page);
+    await page.waitForTimeout(1000);
+    const repeatedBytes = sent() - installedBytes;
+    return { first, firstBytes, installedAt, installedBytes, repeated, repeatedBytes };
+  } finally {
+    await browser.close();
+    await link?.close();
+    server.close();
+  }
+}
+
+async function slow() {
+  const dir = resolve(siteArgument ?? SITE_DIR);
+  const module = serveArgument ? pathToFileURL(resolve(serveArgument)).href : '../serve.mjs';
+  const { serve } = await import(module);
+  const kb = (bytes) => `${(bytes / 1000).toFixed(0)} KB`;
+  const s = (ms) => `${(ms / 1000).toFixed(1)} s`;
+  for (const how of ['devtools', 'link']) {
+    const runs = [];
+    for (let i = 0; i < LOADS; i += 1) runs.push(await slowVisits(dir, serve, how));
+    const all = (key, show) => runs.map((run) => show(run[key])).join(', ');
+    const mid = (key) => s(median(runs.map((run) => run[key])));
+    console.log(`${dir}, 400 ms and 400 kbit/s (${how}), ${LOADS} visitors:`);
+    console.log(`  first visit, first frame: ${mid('first')} (${all('first', s)}), ${all('firstBytes', kb)} sent by then`);
+    console.log(`  first visit, under the worker: at ${all('installedAt', s)}, ${all('installedBytes', kb)} sent in all`);
+    console.log(`  repeated visit, first frame: ${mid('repeated')} (${all('repeated', s)}), ${all('repeatedBytes', kb)} sent`);
+  }
+}
+
+if (SLOW) {
+  await slow();
+} else {
+  sizes();
+  await firstFrames();
+  await pace(0);
+  await pace(3);
+}

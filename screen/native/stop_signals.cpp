@@ -4,7 +4,7 @@
 
 #include "screen/program_exit.h"
 
-namespace screen::headless {
+namespace screen {
 namespace {
 
 volatile std::sig_atomic_t received = 0;
@@ -18,7 +18,8 @@ void install(int number) {
   action.sa_handler = record_signal;
   sigemptyset(&action.sa_mask);
   // The default comes back after one signal, so a second one is never swallowed; a write
-  // or a sleep that the signal interrupts goes on.
+  // or a sleep that the signal interrupts goes on (a wait for events returns early all the
+  // same, and the frontend then looks at what was received).
   action.sa_flags = static_cast<int>(SA_RESETHAND | SA_RESTART);
   sigaction(number, &action, nullptr);
 }
@@ -26,9 +27,9 @@ void install(int number) {
 }  // namespace
 
 void install_stop_signals() {
+  install(SIGHUP);
   install(SIGINT);
   install(SIGTERM);
-  install(SIGHUP);
 }
 
 int received_stop_signal() {
@@ -39,4 +40,4 @@ void stop_if_signalled() {
   if (const int number = received; number != 0) throw ProgramExit{128 + number, ""};
 }
 
-}  // namespace screen::headless
+}  // namespace screen
