@@ -1,6 +1,7 @@
 // kikaku-web: the lesson in a web page. The page (web/) loads it and lends it a canvas and
 // the keyboard. A run ends with the lesson's own end; the canvas keeps the last screen, and
-// Enter starts the lesson again, for as long as the page is open. The page captions the
+// Enter starts the lesson again (as does a step chosen, or autoplay), for as long as the page
+// is open. The page captions the
 // lesson's message line in Japanese and English, says in words what the picture shows
 // (lesson_words.h), and answers the menus with buttons, as the guide below tells it.
 
@@ -53,6 +54,9 @@ bool run(screen::web::WebFrontend& frontend) {
 }  // namespace
 
 int main() {
+  // How the next run begins: after the end, the user may start it again at a step chosen,
+  // or with autoplay.
+  screen::web::PageEvents::Restart restart;
   for (;;) {
     app::LessonWords words;
     const screen::web::PageGuide guide{
@@ -61,7 +65,8 @@ int main() {
         .describe = [&words](std::string_view message) { return words.describe(message); },
         .answers = answers};
     screen::web::WebFrontend frontend(guide);
+    frontend.begin_with(restart);
     if (!run(frontend)) return 1;
-    frontend.wait_for_restart();
+    restart = frontend.wait_for_restart();
   }
 }

@@ -9,6 +9,8 @@
 //     methods work; what the program cannot take of it, the status says. A tap or a click on
 //     the picture goes to the program, which takes it as the window does (a Space where it
 //     reads keys, screen/pointer_mapping.h); the buttons (controls.js) give their keys;
+//   - steps: the address names the step the lesson is at, the chapters list goes to one,
+//     and autoplay plays the lesson by itself (steps.js);
 //   - yields: the program's pauses and waits unwind it (Asyncify) and return to the browser
 //     through sleep() and nextInput(), which settle when it is time to go on.
 // In a frame of another page it takes the keyboard only when clicked or tapped. A hidden
@@ -18,6 +20,7 @@ import { Controls } from './controls.js';
 import { HEIGHT, WIDTH, place, usePictureRule } from './layout.js';
 import { Loader } from './loader.js';
 import { Picture, pictureRect } from './picture.js';
+import { Steps } from './steps.js';
 
 const CELL_WIDTH = 8;
 const CELL_HEIGHT = 16;
@@ -80,6 +83,8 @@ const watch = {
   state: 'loading', // running, waiting, paused, ended, failed
   runs: 0, // runs of the program started since the page loaded
   reads: 0, // reads of this run (key waits and line inputs)
+  step: '', // the step of the read begun last
+  autoplay: false, // the lesson plays by itself
   waits: 0, // waits for input of this run
   paused: false, // the runtime's pause
   embedded,
@@ -99,6 +104,7 @@ const loader = new Loader(status, watch);
 let activated = !embedded; // in a frame: clicked, tapped or tabbed into
 let notice = null; // [Japanese, English] of what was typed in vain, until the next input
 let failure = null; // [Japanese, English] of the error the program stopped on
+let note = null; // [Japanese, English] of what the page did of its address, until an input
 
 // The status over the picture. Empty, it stays in the page (and a screen reader's view of
 // it), so that what it says next is heard.
@@ -109,7 +115,7 @@ function showStatus() {
   // A pause at a read keeps the read waiting: the pause, not the state, says it is paused.
   const shown = !activated && live ? 'idle' : watch.paused && live ? 'paused' : watch.state;
   const message =
-    watch.state === 'failed' ? failure : (MESSAGES[shown] ?? (live ? notice : null));
+    watch.state === 'failed' ? failure : (MESSAGES[shown] ?? (live ? (notice ?? note) : null));
   if (!message) {
     status.replaceChildren();
     return;
@@ -228,6 +234,16 @@ function writeInput(text) {
   Module.HEAPU8[inputBuffer + written] = 0;
 }
 
+// The user's input for the lesson: it answers the offer to go on, and ends the note.
+function userInput() {
+  steps.input();
+  if (note) {
+    note = null;
+    showStatus();
+  }
+  inputArrived();
+}
+
 function inputArrived() {
   const waiter = inputWaiter;
   inputWaiter = null;
@@ -243,7 +259,7 @@ function key(name, flags, code = '') {
   if (taken === 2) toggleFullscreen();
   else if (taken === 1) {
     setNotice(null);
-    inputArrived();
+    userInput();
   }
   return taken;
 }
@@ -251,7 +267,7 @@ function key(name, flags, code = '') {
 function pointer() {
   if (inputBuffer === 0) return;
   Module._kikaku_pointer();
-  inputArrived();
+  userInput();
 }
 
 const decoder = new TextDecoder();
@@ -263,10 +279,29 @@ function text(typed) {
   const lacking = Module._kikaku_text();
   const ignored = decoder.decode(Module.HEAPU8.subarray(inputBuffer, inputBuffer + lacking));
   setNotice(lacking > 0 && watch.state === 'waiting' ? cannotType(ignored, controls.taken) : null);
-  inputArrived();
+  userInput();
 }
 
 const controls = new Controls({ key, text }, toggleFullscreen);
+
+// A step chosen, and autoplay turned on or off, for the program.
+function goToStep(name) {
+  if (inputBuffer === 0) return;
+  writeInput(name);
+  Module._kikaku_go_to_step();
+  inputArrived();
+}
+
+function setAutoplay(on) {
+  if (inputBuffer === 0) return;
+  Module._kikaku_autoplay(on ? 1 : 0);
+  inputArrived();
+}
+
+const steps = new Steps({ goTo: goToStep, setAutoplay }, (message) => {
+  note = message;
+  showStatus();
+});
 
 // The keyboard reaches the program while the picture has it, or nothing on the page does.
 function ownsKeys() {
@@ -328,6 +363,8 @@ function onPointerDown(event) {
 }
 function onTap(event) {
   if (tapTakesFocus || !event.isPrimary || event.button !== 0) return;
+  // The buttons over the picture are no press on it.
+  if (event.target.closest('button')) return;
   if (composing || !['running', 'waiting', 'paused'].includes(watch.state)) return;
   pointer();
 }
@@ -423,9 +460,11 @@ const page = {
     pausedForHiding = false;
     document.title = TITLE;
     controls.withdrawAnswers();
+    steps.showAutoplay(false);
     resumed();
     setState('running');
     takeKeyboard();
+    if (watch.runs === 1) steps.begin();
   },
   frameReady(address, rects, column, row) {
     frameAddress = address;
@@ -445,11 +484,17 @@ const page = {
   message(japanese, english, describedJa, describedEn) {
     controls.caption(japanese, english, describedJa, describedEn);
   },
-  readStarted(column, row) {
+  readStarted(column, row, step) {
     watch.reads += 1;
+    watch.step = step;
     setNotice(null);
     caret = { column, row };
     placeKeyboard();
+    steps.reached(step);
+  },
+  autoplay(on) {
+    watch.autoplay = on;
+    steps.showAutoplay(on);
   },
   answers(list) {
     controls.offerAnswers(list);
@@ -492,10 +537,19 @@ const page = {
         : nextTurn();
     return slept.then(resumed);
   },
-  nextInput() {
+  // Settles at the next input, or after `milliseconds` when that is not null.
+  nextInput(milliseconds = null) {
     yielding();
     return new Promise((resolve) => {
       inputWaiter = resolve;
+      if (milliseconds !== null) {
+        setTimeout(() => {
+          if (inputWaiter === resolve) {
+            inputWaiter = null;
+            resolve();
+          }
+        }, milliseconds);
+      }
     }).then(resumed);
   },
 };

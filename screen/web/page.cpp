@@ -26,9 +26,10 @@ EM_JS(void, kikaku_page_frame_ready, (const unsigned char* rgba, const int* rect
                                row);
 })
 EM_JS(void, kikaku_page_draw_now, (), { Module.kikakuPage.drawNow(); })
-EM_JS(void, kikaku_page_read_started, (int column, int row), {
-  Module.kikakuPage.readStarted(column, row);
+EM_JS(void, kikaku_page_read_started, (int column, int row, const char* step, int size), {
+  Module.kikakuPage.readStarted(column, row, UTF8ToString(step, size));
 })
+EM_JS(void, kikaku_page_autoplay, (int on), { Module.kikakuPage.autoplay(on !== 0); })
 EM_JS(void, kikaku_page_message, (const char* const* texts, const int* sizes), {
   // The message, its English, and the description in Japanese and in English.
   const text = (i) => UTF8ToString(HEAP32[(texts >> 2) + i], HEAP32[(sizes >> 2) + i]);
@@ -49,8 +50,9 @@ EM_JS(void, kikaku_page_failed, (const char* message), {
 EM_ASYNC_JS(void, kikaku_page_sleep, (double milliseconds), {
   await Module.kikakuPage.sleep(milliseconds);
 })
-EM_ASYNC_JS(void, kikaku_page_wait_for_input, (), {
-  await Module.kikakuPage.nextInput();
+EM_ASYNC_JS(void, kikaku_page_wait_for_input, (double milliseconds), {
+  // A negative time: no time limit.
+  await Module.kikakuPage.nextInput(milliseconds < 0 ? null : milliseconds);
 })
 // clang-format on
 
@@ -88,8 +90,11 @@ void frame_ready(const std::uint8_t* rgba, std::span<const Rect> changed, CellPo
 void draw_now() {
   kikaku_page_draw_now();
 }
-void read_started(int column, int row) {
-  kikaku_page_read_started(column, row);
+void read_started(int column, int row, std::string_view step) {
+  kikaku_page_read_started(column, row, step.data(), static_cast<int>(step.size()));
+}
+void autoplay(bool on) {
+  kikaku_page_autoplay(on ? 1 : 0);
 }
 void message(std::string_view japanese, std::string_view english, const Description& description) {
   const std::array<std::string_view, 4> parts{japanese, english, description.japanese,
@@ -126,7 +131,10 @@ void sleep(double milliseconds) {
   kikaku_page_sleep(milliseconds);
 }
 void wait_for_input() {
-  kikaku_page_wait_for_input();
+  kikaku_page_wait_for_input(-1);
+}
+void wait_for_input(double milliseconds) {
+  kikaku_page_wait_for_input(std::max(0.0, milliseconds));
 }
 
 }  // namespace page
@@ -179,6 +187,17 @@ EMSCRIPTEN_KEEPALIVE int kikaku_text() {
   std::copy(lacking.begin(), lacking.end(), screen::web::input_buffer.begin());
   screen::web::input_buffer[lacking.size()] = '\0';
   return static_cast<int>(lacking.size());
+}
+
+// A step chosen on the page, its name in the input buffer: the program goes there.
+EMSCRIPTEN_KEEPALIVE void kikaku_go_to_step() {
+  if (screen::web::connected != nullptr)
+    screen::web::connected->go_to_step(screen::web::input_buffer.data());
+}
+
+// Autoplay turned on (1) or off (0) on the page.
+EMSCRIPTEN_KEEPALIVE void kikaku_autoplay(int on) {
+  if (screen::web::connected != nullptr) screen::web::connected->set_autoplay(on != 0);
 }
 
 }  // extern "C"

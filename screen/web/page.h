@@ -1,7 +1,8 @@
 #pragma once
 // The boundary with the page's script (web/page.js, which the program finds as
 // Module.kikakuPage): what the program tells the page, the two ways it yields to the browser,
-// and the entry points through which the page's key and text listeners reach PageEvents.
+// and the entry points through which the page's listeners (keys, text, the picture, the step
+// chosen, autoplay) reach PageEvents.
 // WebAssembly build only.
 //
 // The program runs on the browser's one thread. It yields only through sleep() and
@@ -35,8 +36,11 @@ void frame_ready(const std::uint8_t* rgba, std::span<const Rect> changed, CellPo
 void draw_now();
 
 // A read began, with its caret (or cursor) at text cell `column`, `row`: the page puts its
-// text input there, so that an input method's window opens at the caret.
-void read_started(int column, int row);
+// text input there, so that an input method's window opens at the caret. `step` names the
+// step the read is ("A4-slide", or empty): the page puts it in its address.
+void read_started(int column, int row, std::string_view step);
+// Autoplay is now on or off: the page's button shows it.
+void autoplay(bool on);
 // A message to tell (the message line's text, UTF-8), its English ("" when there is none),
 // and what the picture shows, in words: the page captions it and its live region says it.
 void message(std::string_view japanese, std::string_view english, const Description& description);
@@ -60,6 +64,8 @@ void failed(const char* message);
 void sleep(double milliseconds);
 // Yields to the browser until a listener has delivered input.
 void wait_for_input();
+// The same, for `milliseconds` at most.
+void wait_for_input(double milliseconds);
 
 }  // namespace page
 }  // namespace screen::web

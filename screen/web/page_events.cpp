@@ -27,30 +27,46 @@ bool PageEvents::deliver(InputSink& sink, std::optional<ReadInfo::Kind> read) {
   while (!events_.empty()) {
     Event event = std::move(events_.front());
     events_.pop_front();
-    if (const Key* key = std::get_if<Key>(&event)) {
-      sink.press(*key);
-    } else if (const RuntimeKey* own = std::get_if<RuntimeKey>(&event)) {
-      sink.runtime_key(*own);
-    } else if (const std::string* text = std::get_if<std::string>(&event)) {
-      sink.type_text(*text);
-    } else if (const auto key_of_pointer = pointer_action(read)) {
-      sink.press(*key_of_pointer);
-    } else {
-      continue;  // a press that means nothing now
-    }
-    delivered = true;
+    delivered = deliver_one(sink, event, read) || delivered;
   }
   return delivered;
 }
 
-bool PageEvents::take_enter() {
-  bool enter = false;
+bool PageEvents::deliver_one(InputSink& sink, Event& event, std::optional<ReadInfo::Kind> read) {
+  if (const Key* key = std::get_if<Key>(&event)) {
+    sink.press(*key);
+    autoplay_ = false;
+  } else if (const RuntimeKey* own = std::get_if<RuntimeKey>(&event)) {
+    sink.runtime_key(*own);
+  } else if (const std::string* text = std::get_if<std::string>(&event)) {
+    sink.type_text(*text);
+    // Text of characters the program lacks gives it no key.
+    autoplay_ = autoplay_ && characters_cp932_lacks(*text) == *text;
+  } else if (const Step* step = std::get_if<Step>(&event)) {
+    return sink.go_to_step(step->name);
+  } else if (const Autoplay* autoplay = std::get_if<Autoplay>(&event)) {
+    sink.set_autoplay(autoplay->on);
+    autoplay_ = autoplay->on;
+  } else if (const auto key_of_pointer = pointer_action(read)) {
+    sink.press(*key_of_pointer);
+    autoplay_ = false;
+  } else {
+    return false;  // a press that means nothing now
+  }
+  return true;
+}
+
+std::optional<PageEvents::Restart> PageEvents::take_restart() {
+  std::optional<Restart> restart;
   for (const Event& event : events_) {
     const Key* key = std::get_if<Key>(&event);
-    enter = enter || (key != nullptr && *key == key_for(NamedKey::Enter));
+    if (key != nullptr && *key == key_for(NamedKey::Enter)) restart = Restart{};
+    if (const Step* step = std::get_if<Step>(&event)) restart = Restart{step->name, false};
+    const Autoplay* autoplay = std::get_if<Autoplay>(&event);
+    if (autoplay != nullptr && autoplay->on) restart = Restart{{}, true};
   }
   events_.clear();
-  return enter;
+  return restart;
 }
 
 }  // namespace screen::web

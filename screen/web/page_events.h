@@ -1,7 +1,8 @@
 #pragma once
-// The input the page has collected for the runtime: key-down events, typed text and presses
-// on the picture, in the order they happened, held until the frontend delivers them at its next
-// poll or wait.
+// The input the page has collected for the runtime: key-down events, typed text, presses on
+// the picture, a step chosen and autoplay turned on or off, in the order they happened, held
+// until the frontend delivers them at its next poll or wait. It also follows whether autoplay
+// is on, as the runtime has it, so that the page's button can show it.
 //
 // The page's event listeners add to it while the program is yielded to the browser; the
 // frontend takes from it on the program's side. Both run on the browser's one thread.
@@ -31,18 +32,42 @@ class PageEvents {
   // Keeps a click or a tap on the picture, which means what pointer_action() says when it
   // is delivered.
   void pointer() { events_.emplace_back(Pointer{}); }
+  // Keeps a step to go to (see InputSink::go_to_step).
+  void go_to_step(std::string_view step) { events_.emplace_back(Step{std::string(step)}); }
+  // Keeps autoplay turned on or off.
+  void set_autoplay(bool on) { events_.emplace_back(Autoplay{on}); }
 
   bool empty() const { return events_.empty(); }
   // Hands every event kept to the runtime, oldest first, while it reads `read` (nothing:
   // while it runs); true when any of them was input for it.
   bool deliver(InputSink& sink, std::optional<ReadInfo::Kind> read);
-  // Takes the events kept; true when an Enter was among them.
-  bool take_enter();
+  // After the program's end: how the user asked to start it again, from the events kept
+  // (which it takes): by an Enter, by a step chosen (the run starts there), or by autoplay
+  // turned on; nothing when none of them came.
+  struct Restart {
+    std::string step;  // empty for the start
+    bool autoplay = false;
+  };
+  std::optional<Restart> take_restart();
+  // Whether autoplay is on after the events delivered: turned on or off by the page, and
+  // off once a key for the program was delivered, as the runtime turns it off.
+  bool autoplay() const { return autoplay_; }
 
  private:
   struct Pointer {};
-  using Event = std::variant<Key, RuntimeKey, std::string, Pointer>;
+  struct Step {
+    std::string name;
+  };
+  struct Autoplay {
+    bool on;
+  };
+  using Event = std::variant<Key, RuntimeKey, std::string, Pointer, Step, Autoplay>;
+
+  // Hands one event to the runtime; true when it was input for it.
+  bool deliver_one(InputSink& sink, Event& event, std::optional<ReadInfo::Kind> read);
+
   std::deque<Event> events_;
+  bool autoplay_ = false;
 };
 
 }  // namespace screen::web

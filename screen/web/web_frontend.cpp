@@ -1,5 +1,6 @@
 #include "web_frontend.h"
 
+#include <chrono>
 #include <utility>
 
 #include "page.h"
@@ -17,19 +18,51 @@ WebFrontend::~WebFrontend() {
 
 void WebFrontend::poll(InputSink& sink) {
   time_.yield_if_overdue();
-  events_.deliver(sink, std::nullopt);
+  deliver(sink, std::nullopt);
 }
 
-void WebFrontend::wait(InputSink& sink, const ReadInfo& read) {
+bool WebFrontend::deliver(InputSink& sink, std::optional<ReadInfo::Kind> read) {
+  const bool delivered = events_.deliver(sink, read);
+  if (events_.autoplay() != autoplay_shown_) {
+    autoplay_shown_ = events_.autoplay();
+    page::autoplay(autoplay_shown_);
+  }
+  return delivered;
+}
+
+void WebFrontend::begin_wait(const ReadInfo& read) {
   // What the read asks is on the canvas before it waits.
   page::draw_now();
   page::waiting(read.kind == ReadInfo::Kind::Pause, read.kind == ReadInfo::Kind::Line);
+}
+
+void WebFrontend::end_wait() {
+  time_.yielded();
+  page::running();
+}
+
+void WebFrontend::wait(InputSink& sink, const ReadInfo& read) {
+  begin_wait(read);
   // A press on the picture that means nothing at this read leaves it waiting.
   do {
     while (events_.empty()) page::wait_for_input();
-  } while (!events_.deliver(sink, read.kind));
-  time_.yielded();
-  page::running();
+  } while (!deliver(sink, read.kind));
+  end_wait();
+}
+
+bool WebFrontend::wait_for(InputSink& sink, const ReadInfo& read, double real_seconds) {
+  begin_wait(read);
+  const auto deadline = time_.now() + std::chrono::duration_cast<TimeSource::Clock::duration>(
+                                          std::chrono::duration<double>(real_seconds));
+  bool delivered = false;
+  while (!delivered) {
+    const std::chrono::duration<double, std::milli> left = deadline - time_.now();
+    if (events_.empty() && left.count() <= 0) break;
+    if (events_.empty()) page::wait_for_input(left.count());
+    delivered = !events_.empty() && deliver(sink, read.kind);
+  }
+  end_wait();
+  return delivered;
 }
 
 void WebFrontend::present(const FrameUpdate& update) {
@@ -48,7 +81,7 @@ void WebFrontend::read_started(const ReadInfo& read) {
   if (const auto message = message_line_.read_started(read.kind == ReadInfo::Kind::Line)) {
     tell(*message);
   }
-  page::read_started(read.input_cell.column, read.input_cell.row);
+  page::read_started(read.input_cell.column, read.input_cell.row, read.step);
   std::string list;
   if (read.kind == ReadInfo::Kind::Line && guide_.answers) {
     for (const Answer& answer : guide_.answers(read.prompt)) {
@@ -68,8 +101,16 @@ void WebFrontend::show_pace(bool paused, double pace) {
   page::show_pace(paused, pace);
 }
 
-void WebFrontend::wait_for_restart() {
-  while (!events_.take_enter()) page::wait_for_input();
+void WebFrontend::begin_with(const PageEvents::Restart& restart) {
+  if (!restart.step.empty()) events_.go_to_step(restart.step);
+  if (restart.autoplay) events_.set_autoplay(true);
+}
+
+PageEvents::Restart WebFrontend::wait_for_restart() {
+  for (;;) {
+    if (auto restart = events_.take_restart()) return *restart;
+    page::wait_for_input();
+  }
 }
 
 void WebFrontend::fail(const char* message) {

@@ -9,8 +9,11 @@
 // user asks to. Full screen is the page's business; every other key and typed text goes to
 // the runtime. The page also captions the message line (each message once, with what the
 // picture shows in words) and offers a line read's answers as buttons, as the PageGuide of
-// the program says.
+// the program says. Each read's step goes to the page (its address names it); a step chosen
+// on the page and autoplay turned on or off reach the runtime with the page's other input, and
+// autoplay's time limit on a wait is kept by the page's timers.
 
+#include <optional>
 #include <string>
 
 #include "browser_time_source.h"
@@ -31,25 +34,36 @@ class WebFrontend final : public Frontend {
 
   void poll(InputSink& sink) override;
   void wait(InputSink& sink, const ReadInfo& read) override;
+  bool wait_for(InputSink& sink, const ReadInfo& read, double real_seconds) override;
   void present(const FrameUpdate& update) override;
   void read_started(const ReadInfo& read) override;
   void program_ended(const Frame& last, double virtual_seconds) override;
   TimeSource* time_source() override { return &time_; }
   void show_pace(bool paused, double pace) override;
 
-  // After the program's end: yields until Enter is pressed.
-  void wait_for_restart();
+  // The run begins as `restart` asks: at its step, with autoplay.
+  void begin_with(const PageEvents::Restart& restart);
+  // After the program's end: yields until the user asks to start again (Enter, a step
+  // chosen, autoplay turned on), and says how.
+  PageEvents::Restart wait_for_restart();
   // The run failed; the page says so with `message`.
   void fail(const char* message);
 
  private:
   // Tells the page a message, its English and what the picture shows.
   void tell(const std::string& message);
+  // Hands the page's events to the runtime; true when any was input for it. The page's
+  // autoplay button follows what they did to autoplay.
+  bool deliver(InputSink& sink, std::optional<ReadInfo::Kind> read);
+  // A wait begins and ends.
+  void begin_wait(const ReadInfo& read);
+  void end_wait();
 
   PageGuide guide_;
   PageEvents events_;
   BrowserTimeSource time_;
   MessageLine message_line_;
+  bool autoplay_shown_ = false;
 };
 
 }  // namespace screen::web

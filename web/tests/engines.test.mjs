@@ -364,7 +364,7 @@ for (const engine of ENGINES) {
         await waitFor(s, 'waiting', { reads: 2 });
 
         let left = false;
-        for (let i = 0; i < 10 && !left; i += 1) {
+        for (let i = 0; i < 20 && !left; i += 1) {
           await s.press('Tab');
           left = (await s.evaluateTop(() => document.activeElement?.id)) === 'after';
         }

@@ -58,6 +58,9 @@ function coursePage(url) {
 <button id="after">After</button></main></body></html>`;
 }
 
+// An address without its fragment, which names the step the lesson is at.
+const withoutStep = (url) => url.split('#')[0];
+
 async function serveCourse(lessonUrl) {
   const server = createServer((request, response) => {
     response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
@@ -69,7 +72,9 @@ async function serveCourse(lessonUrl) {
 
 // Serves the page and opens it in a fresh browser profile: `device` is Playwright's
 // description of a device (devices['Pixel 7']), `embedded` shows the page in a frame of a
-// course page on another origin (its `frame` is then the lesson's). Resolves to { page,
+// course page on another origin (its `frame` is then the lesson's); `address` follows the
+// page's address ('#A4-slide', '?autoplay'); `init` runs in the page before its scripts
+// (page.addInitScript). Resolves to { page,
 // frame, context, url, origin, foreign, errors, close }: `foreign` lists every request that
 // left the page's origin (each refused), `errors` every uncaught error and console error of
 // the page.
@@ -78,6 +83,8 @@ export async function openPage({
   deviceScaleFactor = 1,
   device = null,
   embedded = false,
+  address = '',
+  init = null,
 } = {}) {
   const { server, url } = await serve(SITE_DIR, 0);
   const origin = new URL(url).origin;
@@ -101,12 +108,16 @@ export async function openPage({
     return route.abort();
   });
   const page = context.pages()[0] ?? (await context.newPage());
+  if (init) await page.addInitScript(init);
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
   });
-  await page.goto(embedded ? course : url);
-  const frame = embedded ? page.frames().find((f) => f.url() === url) : page.mainFrame();
+  await page.goto(embedded ? course : url + address);
+  // The lesson's frame, whose address names the step it is at after a '#'.
+  const frame = embedded
+    ? page.frames().find((f) => withoutStep(f.url()) === url)
+    : page.mainFrame();
   const close = async () => {
     await context.close();
     server.close();
@@ -432,7 +443,7 @@ async function openFirefox({ viewport, embedded }) {
     throw error;
   }
   const frame = () =>
-    embedded ? page.frames().find((f) => f.url() === site.url) : page.mainFrame();
+    embedded ? page.frames().find((f) => withoutStep(f.url()) === site.url) : page.mainFrame();
   return session('firefox', {
     url: site.url,
     foreign: proxy.foreign,
