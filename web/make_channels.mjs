@@ -15,7 +15,7 @@ import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { build } from 'esbuild';
@@ -178,7 +178,7 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
     process.argv.slice(2);
   try {
     const made = await makeChannels({ site: resolve(site), out: resolve(out) });
-    for (const path of Object.values(made)) console.log(path);
+    for (const path of Object.values(made)) console.log(relative(process.cwd(), path));
   } catch (error) {
     console.error(`make_channels: ${error.message}`);
     process.exit(1);
