@@ -43,7 +43,8 @@ function replaceOnce(html, pattern, by, what) {
 // Text that ends an inline script early in an HTML parser, or sends it into the script
 // data's escaped states.
 function checkInline(text, what) {
-  if (/<\/script|<!--/i.test(text)) throw new Error(`${what} cannot be inlined: it holds </script or <!--`);
+  if (/<\/script|<!--/i.test(text))
+    throw new Error(`${what} cannot be inlined: it holds </script or <!--`);
   return text;
 }
 
@@ -95,11 +96,21 @@ export async function oneFile(site, { sco = false } = {}) {
     `<meta http-equiv="Content-Security-Policy" content="${policy}">`,
     'CSP meta tag',
   );
-  html = replaceOnce(html, /<link rel="icon" href="kikaku.png">/, `<link rel="icon" href="${icon}">`, 'icon');
+  html = replaceOnce(
+    html,
+    /<link rel="icon" href="kikaku.png">/,
+    `<link rel="icon" href="${icon}">`,
+    'icon',
+  );
   // A manifest and a preload would name other files; the one file has none.
   html = replaceOnce(html, /<link rel="manifest"[^>]*>\n?/, '', 'manifest link');
   html = replaceOnce(html, /<link rel="preload" href="kikaku.wasm"[^>]*>\n?/, '', 'preload link');
-  html = replaceOnce(html, /<link rel="stylesheet" href="page.css">/, `<style>${style}</style>`, 'style');
+  html = replaceOnce(
+    html,
+    /<link rel="stylesheet" href="page.css">/,
+    `<style>${style}</style>`,
+    'style',
+  );
   html = replaceOnce(
     html,
     /<script type="module" src="page.js"><\/script>/,
@@ -165,7 +176,10 @@ export async function makeChannels({ site, out, version = projectVersion() }) {
   const sco = mkdtempSync(join(tmpdir(), 'kikaku-sco-'));
   try {
     writeFileSync(join(sco, 'index.html'), await oneFile(site, { sco: true }));
-    writeFileSync(join(sco, 'imsmanifest.xml'), scormManifest(version, 'index.html', ['index.html']));
+    writeFileSync(
+      join(sco, 'imsmanifest.xml'),
+      scormManifest(version, 'index.html', ['index.html']),
+    );
     zip(sco, scorm, ['imsmanifest.xml', 'index.html']);
   } finally {
     rmSync(sco, { recursive: true, force: true });

@@ -4,7 +4,7 @@
 // well-formed and names exactly the files the package holds.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, readdirSync, rmSync } from 'node:fs';
+import { copyFileSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
@@ -13,13 +13,13 @@ import { SITE_DIR, enginePixels, openFile, pixelDifference, recorderShots } from
 import { temporary } from './hosts.mjs';
 
 // A whole run: a key at each wait, "1" at each continue menu, "2" at the final one.
-export const SHEET_KEYS = [['a'], ['a'], ['a']];
-export const WHOLE_RUN = [
+const SHEET_KEYS = [['a'], ['a'], ['a']];
+const WHOLE_RUN = [
   ...[1, 2, 3].flatMap(() => [...SHEET_KEYS, ['1', 'Enter']]),
   ...SHEET_KEYS,
   ['2', 'Enter'],
 ];
-export const recorderScript = (run) =>
+const recorderScript = (run) =>
   run.map((keys) => keys.map((key) => (key === 'Enter' ? '<CR>' : key)).join(' ')).join(' ');
 
 let out;
@@ -36,9 +36,7 @@ const listed = (zip) =>
 // Files under `dir`, as paths relative to it.
 function filesUnder(dir, prefix = '') {
   return readdirSync(join(dir, prefix), { withFileTypes: true }).flatMap((entry) =>
-    entry.isDirectory()
-      ? filesUnder(dir, join(prefix, entry.name))
-      : [join(prefix, entry.name)],
+    entry.isDirectory() ? filesUnder(dir, join(prefix, entry.name)) : [join(prefix, entry.name)],
   );
 }
 
@@ -55,11 +53,11 @@ const waitFor = (s, state, reads = null, after = null) =>
 
 // Types the keys of each read of `run`, from read 1, checking the pixels at every read and
 // at the end against `shots`.
-export async function runThrough(s, run, shots, { pixels = enginePixels } = {}) {
+async function runThrough(s, run, shots) {
   for (const [index, keys] of run.entries()) {
     const read = index + 1;
     await waitFor(s, 'waiting', read);
-    const difference = pixelDifference(await pixels(s), shots[index], `file-${read}`);
+    const difference = pixelDifference(await enginePixels(s), shots[index], `file-${read}`);
     assert.equal(difference, null, `${s.engine}, read ${read}: ${difference}`);
     for (const [at, key] of keys.entries()) {
       const { waits } = await s.evaluate(() => ({ waits: window.kikaku.waits }));
@@ -68,7 +66,7 @@ export async function runThrough(s, run, shots, { pixels = enginePixels } = {}) 
     }
   }
   await waitFor(s, 'ended');
-  const difference = pixelDifference(await pixels(s), shots[run.length], 'file-end');
+  const difference = pixelDifference(await enginePixels(s), shots[run.length], 'file-end');
   assert.equal(difference, null, `${s.engine}, at the end: ${difference}`);
 }
 
@@ -106,13 +104,15 @@ describe('the one file', () => {
     });
   }
 
-  test('carries its scripts, style, wasm and icon inline and names no other file', async () => {
-    const { readFileSync } = await import('node:fs');
+  test('carries its scripts, style, wasm and icon inline and names no other file', () => {
     const html = readFileSync(made.html, 'utf8');
     assert.doesNotMatch(html, /\s(src|href)="(?!data:)[^"]*"/, 'an address of another file');
     assert.doesNotMatch(html, /rel="(manifest|preload)"/);
     const policy = html.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
-    assert.match(policy, /^default-src 'none'; script-src 'sha256-[^']+' 'sha256-[^']+' 'wasm-unsafe-eval'; style-src 'sha256-[^']+'; img-src data:;/);
+    assert.match(
+      policy,
+      /^default-src 'none'; script-src 'sha256-[^']+' 'sha256-[^']+' 'wasm-unsafe-eval'; style-src 'sha256-[^']+'; img-src data:;/,
+    );
   });
 });
 
@@ -146,7 +146,9 @@ test('the SCORM package: a well-formed SCORM 1.2 manifest at its root naming exa
       .map((attribute) => attribute.match(/^href="(.*)"$/)[1])
       .sort();
     assert.ok(named.includes(launch), 'the SCO is among its files');
-    const held = filesUnder(dir).filter((file) => file !== 'imsmanifest.xml').sort();
+    const held = filesUnder(dir)
+      .filter((file) => file !== 'imsmanifest.xml')
+      .sort();
     assert.deepEqual(named, held, 'the files named are the files held');
     assert.deepEqual(listed(made.scorm), ['imsmanifest.xml', ...held].sort());
   } finally {

@@ -59,8 +59,8 @@ addEventListener('DOMContentLoaded', () => {
 });
 `;
 
-// Until the page names each read's step itself (window.kikaku.step), the test names them:
-// on the path from the title every menu goes on, the nth read is the nth step.
+// A page that does not name its reads' steps itself (window.kikaku.step) has them named here:
+// on the path from the title on which every menu goes on, the nth read is the nth step.
 function nameSteps(steps) {
   if (!location.pathname.endsWith('/sco/index.html')) return;
   let watch;
@@ -96,7 +96,11 @@ let origin;
 before(async () => {
   shots = recorderShots(script(WHOLE_RUN));
   root = temporary('lms');
-  const made = await makeChannels({ site: SITE_DIR, out: join(root, 'made'), version: '0.0.0-test' });
+  const made = await makeChannels({
+    site: SITE_DIR,
+    out: join(root, 'made'),
+    version: '0.0.0-test',
+  });
   mkdirSync(join(root, 'sco'));
   execFileSync('unzip', ['-q', made.scorm, '-d', join(root, 'sco')]);
   writeFileSync(join(root, 'lms.html'), LMS_PAGE);
@@ -107,7 +111,9 @@ before(async () => {
     const path = normalize(new URL(request.url, 'http://x').pathname).slice(1);
     try {
       const body = readFileSync(join(root, path));
-      response.writeHead(200, { 'Content-Type': TYPES[extname(path)] ?? 'application/octet-stream' });
+      response.writeHead(200, {
+        'Content-Type': TYPES[extname(path)] ?? 'application/octet-stream',
+      });
       response.end(body);
     } catch {
       response.writeHead(404).end();
@@ -143,12 +149,9 @@ async function openLms(query = '') {
     if (message.type() === 'error') errors.push(message.text());
   });
   await page.goto(`${origin}/lms.html${query}`);
-  let sco;
+  // The SCO's frame, whatever fragment it has been given.
   await page.waitForFunction(() => document.getElementById('sco').src !== '');
-  for (let i = 0; i < 200 && !sco; i += 1) {
-    sco = page.frames().find((f) => f.url().endsWith('/sco/index.html') || f.url().includes('/sco/index.html#'));
-    if (!sco) await page.waitForTimeout(25);
-  }
+  const sco = await (await page.waitForSelector('#sco')).contentFrame();
   await sco.waitForFunction(() => window.kikaku && window.kikaku.state !== 'loading', null, {
     timeout: 20000,
   });
@@ -156,7 +159,8 @@ async function openLms(query = '') {
   await sco.click('#stage');
   for (let i = 0; i < 3; i += 1) await page.keyboard.press('Control+F12');
   const log = () => page.evaluate(() => window.lmsLog);
-  const held = (element) => page.evaluate((e) => (window.API ? window.API.cmi.core[e] : null), element);
+  const held = (element) =>
+    page.evaluate((e) => (window.API ? window.API.cmi.core[e] : null), element);
   // The SCO's frame is left, as an LMS closes it; `finishes` when the SCO is to finish.
   const leave = async ({ finishes = true } = {}) => {
     await page.evaluate(() => {
@@ -190,7 +194,11 @@ async function play(lms, from, to, shots = null) {
   for (let read = from; read <= to; read += 1) {
     await waitRead(lms.sco, read);
     if (shots) {
-      const difference = pixelDifference(await canvasPixels(lms.sco), shots[read - 1], `sco-${read}`);
+      const difference = pixelDifference(
+        await canvasPixels(lms.sco),
+        shots[read - 1],
+        `sco-${read}`,
+      );
       assert.equal(difference, null, `read ${read}: ${difference}`);
     }
     const keys = WHOLE_RUN[read - 1];
@@ -236,7 +244,10 @@ test('the whole lesson in an LMS: initialised, incomplete halfway, the location 
         ['LMSFinish', 'true'],
       ],
     );
-    assert.ok(log.every((call) => call.at(-1) !== 'false'), 'every call taken');
+    assert.ok(
+      log.every((call) => call.at(-1) !== 'false'),
+      'every call taken',
+    );
     expectClean(lms);
   } finally {
     await lms.close();
@@ -267,7 +278,9 @@ test('left halfway it suspends and finishes; opened again to resume, it starts a
     // A page that names its steps starts there; its first read is A4-slide's.
     const naming = await again.sco.evaluate(() => 'step' in window.kikaku);
     if (naming) {
-      await again.sco.waitForFunction(() => window.kikaku.state === 'waiting' && window.kikaku.step === 'A4-slide');
+      await again.sco.waitForFunction(
+        () => window.kikaku.state === 'waiting' && window.kikaku.step === 'A4-slide',
+      );
     }
     assert.notEqual(await again.held('lesson_status'), 'completed');
     expectClean(again);
@@ -295,7 +308,11 @@ for (const { query, why, reports = true } of plain) {
       await lms.leave({ finishes: reports && query !== '?api=none' });
       const log = await lms.log();
       if (!reports || query === '?api=none')
-        assert.deepEqual(log.filter(([name]) => name !== 'LMSInitialize'), [], 'nothing reported');
+        assert.deepEqual(
+          log.filter(([name]) => name !== 'LMSInitialize'),
+          [],
+          'nothing reported',
+        );
       else assert.notEqual(await lms.held('lesson_status'), 'completed');
       expectClean(lms);
     } finally {

@@ -10,7 +10,11 @@ import { Course, STEPS, findApi, timespan } from '../scorm.js';
 // An LMS's API holding `values`, logging every call; `answer(name, args)` may change what a
 // call answers (undefined: the usual).
 function lms(values = {}, answer = () => undefined) {
-  const held = { 'cmi.core.entry': 'ab-initio', 'cmi.core.lesson_status': 'not attempted', ...values };
+  const held = {
+    'cmi.core.entry': 'ab-initio',
+    'cmi.core.lesson_status': 'not attempted',
+    ...values,
+  };
   const log = [];
   const api = {};
   const usual = {
@@ -194,8 +198,10 @@ test('the API is found in a parent, up to seven frames up, or in the opener; not
 });
 
 test('the session time in SCORM 1.2’s form', () => {
-  assert.deepEqual(
-    [0, 59999, 3723000, 36000000 * 1000].map(timespan),
-    ['0000:00:00', '0000:00:59', '0001:02:03', '9999:00:00'],
-  );
+  assert.deepEqual([0, 59999, 3723000, 36000000 * 1000].map(timespan), [
+    '0000:00:00',
+    '0000:00:59',
+    '0001:02:03',
+    '9999:00:00',
+  ]);
 });
