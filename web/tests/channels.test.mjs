@@ -1,7 +1,8 @@
 // The lesson's channels, made from the built site as `./run package` makes them: the one
 // file runs the whole lesson from disk in Chromium and Firefox, exact at every read, asking
 // for no other file; the site's zip holds the site; the SCORM package's manifest is
-// well-formed and names exactly the files the package holds.
+// well-formed and names exactly the files the package holds, and the package runs in a test
+// LMS (lms.mjs). One browser at a time: the other test files run beside this one.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, readFileSync, readdirSync, rmSync } from 'node:fs';
@@ -11,6 +12,7 @@ import { after, before, describe, test } from 'node:test';
 import { makeChannels } from '../make_channels.mjs';
 import { SITE_DIR, enginePixels, openFile, pixelDifference, recorderShots } from './harness.mjs';
 import { temporary } from './hosts.mjs';
+import { lmsTests } from './lms.mjs';
 
 // A whole run: a key at each wait, "1" at each continue menu, "2" at the final one.
 const SHEET_KEYS = [['a'], ['a'], ['a']];
@@ -155,3 +157,5 @@ test('the SCORM package: a well-formed SCORM 1.2 manifest at its root naming exa
     rmSync(dir, { recursive: true, force: true });
   }
 });
+
+lmsTests(() => made);
