@@ -90,8 +90,8 @@ export class Course {
     this.finished = false;
   }
 
-  // Connects to the LMS if there is one; resolves nothing, throws nothing. Returns the step
-  // the lesson is to start at, or null for the beginning.
+  // Connects to the LMS if there is one, and never throws: returns the step the lesson is
+  // to start at, or null for the beginning.
   start() {
     const api = findApi(this.win);
     if (!api || !succeeded(call(api, 'LMSInitialize', ''))) return null;
