@@ -287,9 +287,18 @@ export function lmsTests(channels) {
         // A page that names its steps starts there; its first read is A4-slide's.
         const naming = await again.sco.evaluate(() => 'step' in window.kikaku);
         if (naming) {
-          await again.sco.waitForFunction(
-            () => window.kikaku.state === 'waiting' && window.kikaku.step === 'A4-slide',
-          );
+          const at = (step) =>
+            again.sco.waitForFunction(
+              (name) => window.kikaku.state === 'waiting' && window.kikaku.step === name,
+              step,
+            );
+          await at('A4-slide');
+          const pixels = pixelDifference(await canvasPixels(again.sco), shots[5], 'resumed-6');
+          assert.equal(pixels, null, `A4-slide resumed: ${pixels}`);
+          // It goes on from there, and the LMS hears the next step.
+          await again.page.keyboard.press('a');
+          await at('A4-enlarge');
+          assert.equal(await again.held('lesson_location'), 'A4-enlarge');
         }
         assert.notEqual(await again.held('lesson_status'), 'completed');
         expectClean(again);
