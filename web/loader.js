@@ -6,6 +6,10 @@
 // page's own downloads, from the browser's copies, rather than downloading them a second
 // time beside the page.
 //
+// The one-file page (web/make_channels.mjs) carries both inline: kikaku.wasm as base64 in
+// the data block #kikaku-wasm, and kikaku.js as the function window.kikakuProgram(Module);
+// they are taken from there, checked the same way, and no worker is registered.
+//
 // window.kikaku.wasm tells how far the load is: { received, total } in bytes.
 
 // The build writes the size and SHA-256 of its kikaku.wasm and the SHA-256 of its kikaku.js
@@ -17,6 +21,8 @@ const WASM = 'kikaku.wasm';
 const PROGRAM = 'kikaku.js';
 // A download that brings nothing for this long has stalled.
 const STALL_MS = 30000;
+// Where the one-file page keeps kikaku.wasm.
+const INLINE_WASM = 'kikaku-wasm';
 
 const LOADING = ['読み込み中…', 'Loading…'];
 const RETRY = ['もう一度試す', 'Try again'];
@@ -76,6 +82,7 @@ export class Loader {
   // Starts loading for `module` (window.Module); `setState` is the page's.
   start(module, setState) {
     this.setState = setState;
+    this.module = module;
     module.instantiateWasm = (imports, receive) => {
       const called = this.called;
       this.called = null;
@@ -166,6 +173,10 @@ export class Loader {
   loadProgram() {
     return new Promise((resolve, reject) => {
       this.called = resolve;
+      if (typeof window.kikakuProgram === 'function') {
+        this.runInlineProgram(resolve, reject);
+        return;
+      }
       const script = document.createElement('script');
       script.src = PROGRAM;
       // The browser runs it only if it is this build's: another is as good as none.
@@ -183,7 +194,19 @@ export class Loader {
     });
   }
 
+  // The one-file page's kikaku.js, which its CSP lets run only as built.
+  runInlineProgram(resolve, reject) {
+    try {
+      window.kikakuProgram(this.module);
+    } catch {
+      // Reported below: it did not ask for its instance.
+    }
+    if (this.called === resolve) reject(failedToFetch(PROGRAM));
+  }
+
   async fetchWasm() {
+    const inline = document.getElementById(INLINE_WASM);
+    if (inline) return this.inlineWasm(inline.textContent);
     const stall = new AbortController();
     let timer = setTimeout(() => stall.abort(), STALL_MS);
     const arrived = (received) => {
@@ -228,6 +251,15 @@ export class Loader {
     }
   }
 
+  // The one-file page's kikaku.wasm, decoded from its base64.
+  async inlineWasm(text) {
+    const binary = atob(text.replace(/\s+/g, ''));
+    const bytes = Uint8Array.from(binary, (character) => character.charCodeAt(0));
+    this.watch.wasm.received = bytes.length;
+    await this.check(bytes);
+    return bytes;
+  }
+
   // A kikaku.wasm of another build (a host's cache, a release half uploaded) is no use with
   // this page's kikaku.js. Without crypto.subtle (a page not served securely) only the size
   // is checked.
@@ -246,8 +278,11 @@ export class Loader {
 }
 
 let registered = false;
+// A page opened from disk has no worker (browsers refuse one there), nor does the one-file
+// page, which has no other file to keep.
 function registerWorker() {
   if (registered) return;
   registered = true;
+  if (window.location.protocol === 'file:' || document.getElementById(INLINE_WASM)) return;
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 }

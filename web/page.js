@@ -491,6 +491,8 @@ const page = {
     caret = { column, row };
     placeKeyboard();
     steps.reached(step);
+    // For whoever hosts the page (an LMS's adapter, scorm.js): the step a read began.
+    window.dispatchEvent(new CustomEvent('kikaku:step', { detail: { step } }));
   },
   autoplay(on) {
     watch.autoplay = on;

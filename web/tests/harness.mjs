@@ -18,7 +18,7 @@ import {
 import { createServer, request as httpRequest } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { chromium } from 'playwright-core';
 
@@ -655,4 +655,126 @@ export async function openEngine(
 // The lesson's pixels in any engine, as canvasPixels() reads them.
 export async function enginePixels(opened) {
   return Buffer.from(await opened.evaluate(readPicture), 'base64');
+}
+
+// --- a page opened from disk -----------------------------------------------------------
+//
+// openFile(engine, file) opens the page `file` at its file:// address in Chromium or Firefox,
+// with the verbs of openEngine's sessions (evaluate, until, press, errors, close). `requests`
+// lists every request the browser made but the one for the file itself (data: addresses
+// aside), `foreign` those of them that sought the network (each refused). Each document
+// gathers the CSP's refusals in window.kikakuRefused from its start.
+
+function watchRefusals() {
+  window.kikakuRefused = [];
+  document.addEventListener('securitypolicyviolation', (event) =>
+    window.kikakuRefused.push(`${event.violatedDirective} ${event.blockedURI}`),
+  );
+}
+
+async function openChromiumFile(url, viewport) {
+  const profile = mkdtempSync(join(tmpdir(), 'kikaku-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumOnPath(),
+    headless: true,
+    args: CHROMIUM_ARGS,
+    viewport,
+  });
+  const requests = [];
+  const foreign = [];
+  const errors = [];
+  context.on('request', (request) => {
+    if (request.url() !== url && !request.url().startsWith('data:')) requests.push(request.url());
+  });
+  await context.route(/^https?:/, (route) => {
+    foreign.push(route.request().url());
+    return route.abort();
+  });
+  await context.addInitScript(watchRefusals);
+  const page = context.pages()[0] ?? (await context.newPage());
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  await page.goto(url);
+  return session('chromium', {
+    url,
+    page,
+    requests,
+    foreign,
+    source: (text) => page.evaluate(text),
+    errors: async () => errors,
+    press: (keys) => page.keyboard.press(keys),
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  });
+}
+
+async function openFirefoxFile(url, viewport) {
+  const { default: puppeteer } = await import('puppeteer-core');
+  if (!existsSync(FIREFOX)) throw new Error(`no ${FIREFOX} (apt-get install firefox-esr)`);
+  const own = ['firefox.settings.services.mozilla.com:443'];
+  const proxy = await refusingProxy(() => false, own);
+  const requests = [];
+  const errors = [];
+  let browser;
+  let page;
+  try {
+    browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: FIREFOX,
+      headless: true,
+      protocol: 'webDriverBiDi',
+      extraPrefsFirefox: {
+        'network.proxy.type': 1,
+        'network.proxy.http': '127.0.0.1',
+        'network.proxy.http_port': proxy.port,
+        'network.proxy.ssl': '127.0.0.1',
+        'network.proxy.ssl_port': proxy.port,
+        'network.proxy.no_proxies_on': '',
+      },
+    });
+    page = (await browser.pages())[0] ?? (await browser.newPage());
+    page.on('request', (request) => {
+      if (request.url() !== url && !request.url().startsWith('data:')) requests.push(request.url());
+    });
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('console', (message) => {
+      if (message.type() === 'error') errors.push(message.text());
+    });
+    await page.evaluateOnNewDocument(watchRefusals);
+    await page.setViewport(viewport);
+    await page.goto(url);
+  } catch (error) {
+    await browser?.close().catch(() => {});
+    proxy.close();
+    throw error;
+  }
+  return session('firefox', {
+    url,
+    page,
+    requests,
+    foreign: proxy.foreign,
+    source: (text) => page.mainFrame().evaluate(text),
+    errors: async () => errors,
+    async press(keys) {
+      const parts = keyParts(keys);
+      for (const part of parts.slice(0, -1)) await page.keyboard.down(part);
+      await page.keyboard.press(parts.at(-1));
+      for (const part of parts.slice(0, -1).reverse()) await page.keyboard.up(part);
+    },
+    async close() {
+      await browser.close();
+      proxy.close();
+    },
+  });
+}
+
+export async function openFile(engine, file, { viewport = { width: 1400, height: 1000 } } = {}) {
+  const open = { chromium: openChromiumFile, firefox: openFirefoxFile }[engine];
+  const opened = await open(pathToFileURL(file).href, viewport);
+  await opened.until(() => window.kikaku && window.kikaku.state !== 'loading', null, 'the program');
+  return opened;
 }

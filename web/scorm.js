@@ -1,0 +1,164 @@
+// The lesson as a SCORM 1.2 SCO: where an LMS lends the page its API (window.API in a parent
+// frame or the opener, as SCORM 1.2's run-time environment says), the page reports to it:
+//   - LMSInitialize at once; cmi.core.lesson_status "incomplete" at the start, unless the
+//     LMS holds "completed" already (a status is never lowered);
+//   - cmi.core.lesson_location, the step at each read (A4-slide);
+//   - "completed" once the fourth sheet's lesson has ended: the final menu reached from the
+//     read of the A6 enlarging, that is through the lesson rather than by a jump to it;
+//   - on leaving (pagehide): cmi.core.exit "suspend" ("" once completed), the
+//     session's time, LMSCommit and LMSFinish;
+//   - opened again with cmi.core.entry "resume", it starts at cmi.core.lesson_location: the
+//     address's fragment names that step before the page starts (the page starts there).
+// Without an API, or with one that refuses LMSInitialize, it does nothing: the plain page.
+// An LMS that answers a call with an error or throws gets nothing more from that call; the
+// lesson never hears of it.
+//
+// What the page tells it: at each read, the page dispatches
+//   window.dispatchEvent(new CustomEvent('kikaku:step', { detail: { step } }))
+// with the read's step name ('' for a read off the path where every menu goes on). This
+// module must run before the page's own script reads the fragment: sco.js connects it, and
+// the SCORM package's build puts sco.js before page.js.
+import { STEPS as CHAPTERS } from './steps.js';
+
+// The steps of the path on which every menu goes on, in order: the page's chapters.
+export const STEPS = CHAPTERS.map((step) => step.name);
+const LAST_SHEET_ENDS = 'A6-enlarge';
+const END = 'final';
+// SCORM 1.2 looks this many frames up for the API.
+const MOST_PARENTS = 7;
+
+// The API in `win` or one of its parents, or null; a frame of another origin is no way up.
+function apiAbove(win) {
+  try {
+    for (let tries = 0; win && tries <= MOST_PARENTS; tries += 1) {
+      const api = win.API;
+      if (api && typeof api.LMSInitialize === 'function') return api;
+      if (!win.parent || win.parent === win) return null;
+      win = win.parent;
+    }
+  } catch {
+    // A parent of another origin: no API is reachable through it.
+  }
+  return null;
+}
+
+// The LMS's API for the page in `win`: in its parents, then in its opener's.
+export function findApi(win) {
+  let opener = null;
+  try {
+    opener = win.opener;
+  } catch {
+    opener = null;
+  }
+  return apiAbove(win) ?? (opener ? apiAbove(opener) : null);
+}
+
+// A SCORM 1.2 session's time, "HHHH:MM:SS".
+export function timespan(milliseconds) {
+  const seconds = Math.max(0, Math.floor(milliseconds / 1000));
+  const two = (n) => String(n).padStart(2, '0');
+  const hours = String(Math.min(9999, Math.floor(seconds / 3600))).padStart(4, '0');
+  return `${hours}:${two(Math.floor(seconds / 60) % 60)}:${two(seconds % 60)}`;
+}
+
+// A call of the LMS: its answer as a string, or null when it threw.
+function call(api, name, ...args) {
+  try {
+    const answer = api[name](...args);
+    return answer === undefined || answer === null ? '' : String(answer);
+  } catch {
+    return null;
+  }
+}
+
+const succeeded = (answer) => answer === 'true';
+
+export class Course {
+  // `win` is the page's window; `now()` the time in milliseconds.
+  constructor(win, now = () => Date.now()) {
+    this.win = win;
+    this.now = now;
+    this.api = null;
+    this.completed = false;
+    this.previous = null; // the step of the read before this one
+    this.location = null;
+    this.startedAt = now();
+    this.finished = false;
+  }
+
+  // Connects to the LMS if there is one, and never throws: returns the step the lesson is
+  // to start at, or null for the beginning.
+  start() {
+    const api = findApi(this.win);
+    if (!api || !succeeded(call(api, 'LMSInitialize', ''))) return null;
+    this.api = api;
+    const status = call(api, 'LMSGetValue', 'cmi.core.lesson_status');
+    this.completed = status === 'completed' || status === 'passed';
+    if (!this.completed) this.set('cmi.core.lesson_status', 'incomplete');
+    const entry = call(api, 'LMSGetValue', 'cmi.core.entry');
+    const location = call(api, 'LMSGetValue', 'cmi.core.lesson_location');
+    const resumed = entry === 'resume' && STEPS.includes(location) ? location : null;
+    this.location = resumed;
+    this.commit();
+    return resumed;
+  }
+
+  set(element, value) {
+    return this.api !== null && succeeded(call(this.api, 'LMSSetValue', element, value));
+  }
+
+  commit() {
+    if (this.api !== null) call(this.api, 'LMSCommit', '');
+  }
+
+  // A read began at `step`.
+  reached(step) {
+    if (this.api === null || this.finished) return;
+    const previous = this.previous;
+    this.previous = step;
+    if (!STEPS.includes(step)) return;
+    let changed = false;
+    if (step !== this.location && this.set('cmi.core.lesson_location', step)) {
+      this.location = step;
+      changed = true;
+    }
+    if (!this.completed && step === END && previous === LAST_SHEET_ENDS) {
+      this.completed = this.set('cmi.core.lesson_status', 'completed');
+      changed = true;
+    }
+    // Committed at once: a browser closed without a pagehide loses nothing.
+    if (changed) this.commit();
+  }
+
+  // The page is left: the LMS hears how to take it up again, once.
+  leave() {
+    if (this.api === null || this.finished) return;
+    this.finished = true;
+    this.set('cmi.core.exit', this.completed ? '' : 'suspend');
+    this.set('cmi.core.session_time', timespan(this.now() - this.startedAt));
+    this.commit();
+    call(this.api, 'LMSFinish', '');
+  }
+}
+
+// The address's fragment names `step`, without a history entry.
+function startAt(win, step) {
+  try {
+    const url = new URL(win.location.href);
+    url.hash = step;
+    win.history.replaceState(win.history.state, '', url);
+  } catch {
+    // An address the page may not change: the lesson starts at the beginning.
+  }
+}
+
+// Reports the page in `win` to its LMS, if it has one.
+export function connect(win) {
+  const course = new Course(win);
+  const step = course.start();
+  if (course.api === null) return course;
+  if (step !== null) startAt(win, step);
+  win.addEventListener('kikaku:step', (event) => course.reached(event.detail?.step ?? ''));
+  win.addEventListener('pagehide', () => course.leave());
+  return course;
+}
