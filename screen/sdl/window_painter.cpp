@@ -23,7 +23,7 @@ SDL_Rect to_sdl(const Rect& rect) {
   return {rect.x, rect.y, rect.width, rect.height};
 }
 
-// Pixels compared a block at a time: memcmp of a fixed size becomes a few vector compares.
+// Pixels compared a block at a time: memcmp of a fixed size is a few wide compares.
 constexpr std::size_t kBlock = 16;
 constexpr std::size_t kBlockBytes = kBlock * 4;
 
@@ -189,12 +189,12 @@ Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area, bool all)
 
 void WindowPainter::convert_span(const std::uint8_t* in, std::size_t count,
                                  std::uint32_t* out) const {
-  // The same shifts for every pixel and no branch, which the compiler turns into vector
-  // code.
-  const Channels& c = channels_;
+  // Copied first, then the same shifts for every pixel without a branch, which the compiler
+  // turns into vector code.
+  std::memcpy(out, in, count * sizeof(std::uint32_t));
+  const Channels c = channels_;  // a copy, which the stores through `out` cannot change
   for (std::size_t i = 0; i < count; ++i) {
-    std::uint32_t v;
-    std::memcpy(&v, in + i * 4, sizeof(v));
+    const std::uint32_t v = out[i];
     out[i] = (v >> kRed & 0xFF) << c.red | (v >> kGreen & 0xFF) << c.green |
              (v >> kBlue & 0xFF) << c.blue | c.opaque;
   }
