@@ -74,18 +74,14 @@ bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
     const Rect all{0, 0, kWidth, kHeight};
     convert_rows(frame, all, true);
     draw_borders(target);
-    draw(target, all, std::span(&all, 1));
+    draw(target, all);
     drawn_.assign(1, SDL_Rect{0, 0, target->w, target->h});
   } else {
     // The runtime reports changes by text cells; what really differs inside them, often a
     // line or two, is all that needs scaling and sending.
     differing_.clear();
-    differing_rows_.clear();
     for (const Rect& rect : changed) convert(frame, rect);
-    for (const Band& band : differing_) {
-      draw(target, band.rect,
-           std::span(differing_rows_).subspan(band.first_row, band.end_row - band.first_row));
-    }
+    for (const Rect& rect : differing_) draw(target, rect);
   }
   if (target != window_surface) {
     for (SDL_Rect rect : drawn_) {
@@ -158,11 +154,8 @@ void WindowPainter::convert(const Frame& frame, const Rect& rect) {
   for (int band = area.y; band < area.y + area.height;
        band = (band / kCellHeight + 1) * kCellHeight) {
     const int end = std::min(area.y + area.height, (band / kCellHeight + 1) * kCellHeight);
-    band_first_row_ = differing_rows_.size();
     const Rect differing = convert_rows(frame, {area.x, band, area.width, end - band}, false);
-    if (differing.width > 0) {
-      differing_.push_back({differing, band_first_row_, differing_rows_.size()});
-    }
+    if (differing.width > 0) differing_.push_back(differing);
   }
 }
 
@@ -185,7 +178,6 @@ Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area, bool all)
     std::memcpy(seen + first * 4, in + first * 4, (last - first) * 4);
     convert_span(in + first * 4, last - first,
                  source_.data() + static_cast<std::size_t>(y) * kWidth + area.x + first);
-    if (!all) add_row({area.x + static_cast<int>(first), y, static_cast<int>(last - first), 1});
     left = std::min(left, area.x + static_cast<int>(first));
     right = std::max(right, area.x + static_cast<int>(last) - 1);
     top = std::min(top, y);
@@ -223,32 +215,18 @@ void WindowPainter::draw_borders(SDL_Surface* target) {
   }
 }
 
-void WindowPainter::add_row(const Rect& row) {
-  // A run of rows that differ in the same columns, as a filled area's do, is one rectangle.
-  if (differing_rows_.size() > band_first_row_) {
-    Rect& last = differing_rows_.back();
-    if (last.x == row.x && last.width == row.width && last.y + last.height == row.y) {
-      ++last.height;
-      return;
-    }
-  }
-  differing_rows_.push_back(row);
-}
-
-void WindowPainter::draw(SDL_Surface* target, const Rect& changed, std::span<const Rect> parts) {
+void WindowPainter::draw(SDL_Surface* target, const Rect& changed) {
   // The part of the picture inside the surface: all of it, but for a window smaller than
   // the picture.
-  const Rect inside{0, 0, target->w - picture_.x, target->h - picture_.y};
-  const Rect out = intersect(scaler_->output_rect(changed), inside);
+  const Rect out = intersect(scaler_->output_rect(changed),
+                             {0, 0, target->w - picture_.x, target->h - picture_.y});
   if (out.width == 0) return;
   const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
   if (SDL_MUSTLOCK(target) && !locked) return;
   auto* origin =
       static_cast<std::uint8_t*>(target->pixels) + picture_.y * target->pitch + picture_.x * 4;
-  for (const Rect& part : parts) {
-    scaler_->scale(source_.data(), kWidth, intersect(scaler_->output_rect(part), inside),
-                   reinterpret_cast<std::uint32_t*>(origin), target->pitch / 4);
-  }
+  scaler_->scale(source_.data(), kWidth, out, reinterpret_cast<std::uint32_t*>(origin),
+                 target->pitch / 4);
   if (locked) SDL_UnlockSurface(target);
   drawn_.push_back(to_sdl({picture_.x + out.x, picture_.y + out.y, out.width, out.height}));
 }

@@ -58,12 +58,8 @@ class WindowPainter {
   // `count` of the frame's pixels into the canvas's format.
   void convert_span(const std::uint8_t* in, std::size_t count, std::uint32_t* out) const;
   void draw_borders(SDL_Surface* target);
-  // Notes that row rectangle `row` differs, merged into the rectangle of the rows above in
-  // the same band when it spans the same columns.
-  void add_row(const Rect& row);
-  // Scales `parts`, picture rectangles inside `changed`, into `target`, and notes that the
-  // window's pixels of `changed` are to be sent: between the parts they are as they were.
-  void draw(SDL_Surface* target, const Rect& changed, std::span<const Rect> parts);
+  // Scales picture rectangle `changed` into `target`, and notes what it covered.
+  void draw(SDL_Surface* target, const Rect& changed);
   bool fail(const char* what);
   bool fail_without_surface();
 
@@ -85,16 +81,8 @@ class WindowPainter {
   // The frame as it was converted into source_, in the frame's own format.
   std::vector<std::uint8_t> shown_ =
       std::vector<std::uint8_t>(static_cast<std::size_t>(Frame::kPitch) * kHeight);
-  // This paint's changes: for each changed band, the rectangle around what differs in it
-  // and the rows' differing parts (differing_rows_[first_row, end_row)).
-  struct Band {
-    Rect rect;
-    std::size_t first_row, end_row;
-  };
-  std::vector<Band> differing_;
-  std::vector<Rect> differing_rows_;
-  std::size_t band_first_row_ = 0;  // where the band being converted begins its rows
-  std::vector<SDL_Rect> drawn_;     // this paint's rectangles, in window pixels
+  std::vector<Rect> differing_;  // this paint's changes, pixel-tight
+  std::vector<SDL_Rect> drawn_;  // this paint's rectangles, in window pixels
   std::string error_;
   // Drawing through a renderer, once the window's surface could not be had, and why not.
   std::optional<WindowTexture> texture_;
