@@ -22,6 +22,30 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
   return even | odd << 8;
 }
 
+// Each of `count` pixels `factor` times; at a factor known here the compiler writes the
+// blocks with vector stores.
+template <int kFactor>
+void repeat_each(const std::uint32_t* source, int count, std::uint32_t* out) {
+  for (int s = 0; s < count; ++s) {
+    for (int i = 0; i < kFactor; ++i) out[s * kFactor + i] = source[s];
+  }
+}
+
+void repeat_each(const std::uint32_t* source, int count, int factor, std::uint32_t* out) {
+  switch (factor) {
+    case 2:
+      return repeat_each<2>(source, count, out);
+    case 3:
+      return repeat_each<3>(source, count, out);
+    case 4:
+      return repeat_each<4>(source, count, out);
+    case 5:
+      return repeat_each<5>(source, count, out);
+    default:
+      for (int s = 0; s < count; ++s) std::fill_n(out + s * factor, factor, source[s]);
+  }
+}
+
 }  // namespace
 
 PictureScaler::PictureScaler(int source_width, int source_height, int output_width,
@@ -101,6 +125,22 @@ Rect PictureScaler::output_rect(const Rect& changed) const {
   return {x0, y0, at(first_column_starting_, right) - x0, at(first_row_starting_, bottom) - y0};
 }
 
+void PictureScaler::repeat_row(const std::uint32_t* source_row, int begin, int end,
+                               std::uint32_t* row) const {
+  // A part of a block at either end, and whole blocks between.
+  const int first_whole = (begin + factor_ - 1) / factor_;
+  const int last_whole = end / factor_;
+  if (first_whole > last_whole) {  // inside one block
+    std::fill(row, row + (end - begin), source_row[begin / factor_]);
+    return;
+  }
+  const int head = first_whole * factor_ - begin;
+  std::fill(row, row + head, source_row[begin / factor_]);
+  repeat_each(source_row + first_whole, last_whole - first_whole, factor_, row + head);
+  const int tail = end - last_whole * factor_;
+  if (tail > 0) std::fill(row + (end - begin - tail), row + (end - begin), source_row[last_whole]);
+}
+
 void PictureScaler::scale_row(const std::uint32_t* source_row, int begin, int end,
                               std::uint32_t* row) const {
   if (factor_ == 1) {
@@ -108,12 +148,7 @@ void PictureScaler::scale_row(const std::uint32_t* source_row, int begin, int en
     return;
   }
   if (factor_ > 1) {  // blocks of one colour, without a look at the table for each pixel
-    for (int x = begin; x < end;) {
-      const int s = x / factor_;
-      const int block_end = std::min(end, (s + 1) * factor_);
-      std::fill(row + (x - begin), row + (block_end - begin), source_row[s]);
-      x = block_end;
-    }
+    repeat_row(source_row, begin, end, row);
     return;
   }
   for (int x = begin; x < end; ++x) {

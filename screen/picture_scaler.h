@@ -53,6 +53,8 @@ class PictureScaler {
   static std::vector<int> first_starting(const std::vector<Tap>& taps, int source_size);
   // One source row scaled across output columns [begin, end) into `row`.
   void scale_row(const std::uint32_t* source_row, int begin, int end, std::uint32_t* row) const;
+  // scale_row at a whole factor above 1.
+  void repeat_row(const std::uint32_t* source_row, int begin, int end, std::uint32_t* row) const;
 
   std::vector<Tap> columns_, rows_;
   std::vector<int> first_column_reaching_, first_column_starting_;

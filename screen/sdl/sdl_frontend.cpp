@@ -23,6 +23,11 @@ namespace {
 
 // How long wait() blocks at a time before it looks for a signal again.
 constexpr int kWaitSliceMs = 50;
+// poll() takes SDL's events at least this often even when the X connection has none: an
+// input method's messages come over a connection of their own, and SDL sends the requests
+// it buffered when it takes events. SDL's own wait looks at the X connection alone for as
+// long.
+constexpr auto kPumpInterval = std::chrono::milliseconds(kWaitSliceMs);
 // Frames closer together than this are not all shown: at a fast pace frame points come
 // faster than a display refreshes, and rendering each of them would slow the pace down.
 constexpr auto kMinRenderInterval = std::chrono::milliseconds(10);
@@ -146,6 +151,7 @@ SdlFrontend::SdlFrontend() {
   install_stop_signals();
   video_ = std::make_unique<SdlVideo>();
   open_window();
+  x11_events_.emplace(window_.get());
 }
 
 SdlFrontend::~SdlFrontend() = default;
@@ -167,11 +173,23 @@ void SdlFrontend::open_window() {
 
 void SdlFrontend::poll(InputSink& sink) {
   check_signals();
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) handle(event, sink);
+  if (pump_due_ || x11_events_->events_waiting() || Clock::now() - last_pump_ >= kPumpInterval) {
+    take_events(sink);
+  }
   if (repaint_due_) repaint();
   if (frame_held_ && Clock::now() - last_frame_shown_ >= kMinRenderInterval) flush_frame();
   check_drawing();
+}
+
+void SdlFrontend::take_events(InputSink& sink) {
+  // What the events' handling asked of SDL goes out at the next poll().
+  pump_due_ = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    pump_due_ = true;
+    handle(event, sink);
+  }
+  last_pump_ = Clock::now();
 }
 
 void SdlFrontend::wait(InputSink& sink, const ReadInfo& read) {
@@ -210,6 +228,8 @@ bool SdlFrontend::wait_until(InputSink& sink, const ReadInfo& read,
     if (repaint_due_) repaint();
   }
   waiting_.reset();
+  pump_due_ = true;
+  last_pump_ = Clock::now();
   return delivered;
 }
 
@@ -231,6 +251,7 @@ void SdlFrontend::read_started(const ReadInfo& read) {
 
 void SdlFrontend::show_pace(bool paused, double pace) {
   SDL_SetWindowTitle(window_.get(), window_title(paused, pace).c_str());
+  pump_due_ = true;
 }
 
 bool SdlFrontend::handle(const SDL_Event& event, InputSink& sink) {
@@ -363,6 +384,7 @@ void SdlFrontend::place_text_input() {
   const PictureRect cell = to_window(cell_rect(picture, input_cell_), output);
   SDL_Rect rect{cell.x, cell.y, cell.width, cell.height};
   SDL_SetTextInputRect(&rect);
+  pump_due_ = true;
 }
 
 void SdlFrontend::flush_frame() {
@@ -374,6 +396,7 @@ void SdlFrontend::flush_frame() {
   }
   failing_since_.reset();
   frame_held_ = false;
+  pump_due_ = true;  // the paint waited for X's reply, and may have read events with it
   last_frame_shown_ = Clock::now();
 }
 

@@ -21,6 +21,7 @@
 #include "screen/native/steady_time_source.h"
 #include "window_layout.h"
 #include "window_painter.h"
+#include "x11_events.h"
 
 namespace screen::sdl {
 
@@ -53,6 +54,8 @@ class SdlFrontend final : public Frontend {
   };
 
   void open_window();
+  // Takes and handles every event SDL has.
+  void take_events(InputSink& sink);
   // Waits until input was delivered (true) or `deadline` passed (false).
   bool wait_until(InputSink& sink, const ReadInfo& read, std::optional<Clock::time_point> deadline);
   // Handles one event; true when it gave the runtime input.
@@ -74,6 +77,11 @@ class SdlFrontend final : public Frontend {
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<SDL_Window, Deleter> window_;
   std::optional<WindowPainter> painter_;
+  // poll() takes SDL's events only when the X connection has some, after events or calls
+  // to SDL that may have read events or left requests to send, and every kPumpInterval.
+  std::optional<X11EventCheck> x11_events_;
+  bool pump_due_ = true;
+  Clock::time_point last_pump_{};
   SteadyTimeSource time_;
   // The latest frame presented (the runtime keeps it unchanged until the next present), and
   // what changed in it since the window last showed one. At a fast pace frame points come

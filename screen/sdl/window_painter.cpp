@@ -23,6 +23,33 @@ SDL_Rect to_sdl(const Rect& rect) {
   return {rect.x, rect.y, rect.width, rect.height};
 }
 
+// Pixels compared a block at a time: memcmp of a fixed size is a few wide compares.
+constexpr std::size_t kBlock = 16;
+constexpr std::size_t kBlockBytes = kBlock * 4;
+
+// The first of `count` four-byte pixels in which `a` and `b` differ, or `count`.
+std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) {
+  std::size_t i = 0;
+  while (i + kBlock <= count && std::memcmp(a + i * 4, b + i * 4, kBlockBytes) == 0) i += kBlock;
+  while (i < count && std::memcmp(a + i * 4, b + i * 4, 4) == 0) ++i;
+  return i;
+}
+
+// How many of `count` pixels at the end of `a` and `b` are the same; less than `count`
+// when the first pixels differ.
+std::size_t last_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) {
+  std::size_t same = 0;
+  while (same + kBlock <= count && std::memcmp(a + (count - same - kBlock) * 4,
+                                               b + (count - same - kBlock) * 4, kBlockBytes) == 0) {
+    same += kBlock;
+  }
+  while (same < count &&
+         std::memcmp(a + (count - same - 1) * 4, b + (count - same - 1) * 4, 4) == 0) {
+    ++same;
+  }
+  return same;
+}
+
 }  // namespace
 
 bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
@@ -45,7 +72,7 @@ bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
       scaler_.emplace(kWidth, kHeight, picture_.width, picture_.height);
     }
     const Rect all{0, 0, kWidth, kHeight};
-    convert_rows(frame, all);
+    convert_rows(frame, all, true);
     draw_borders(target);
     draw(target, all);
     drawn_.assign(1, SDL_Rect{0, 0, target->w, target->h});
@@ -127,40 +154,50 @@ void WindowPainter::convert(const Frame& frame, const Rect& rect) {
   for (int band = area.y; band < area.y + area.height;
        band = (band / kCellHeight + 1) * kCellHeight) {
     const int end = std::min(area.y + area.height, (band / kCellHeight + 1) * kCellHeight);
-    const Rect differing = convert_rows(frame, {area.x, band, area.width, end - band});
+    const Rect differing = convert_rows(frame, {area.x, band, area.width, end - band}, false);
     if (differing.width > 0) differing_.push_back(differing);
   }
 }
 
-Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area) {
-  const Channels& c = channels_;
+Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area, bool all) {
   const auto width = static_cast<std::size_t>(area.width);
-  row_.resize(width);
   int left = kWidth, top = kHeight, right = -1, bottom = -1;  // what differs
   for (int y = area.y; y < area.y + area.height; ++y) {
-    const std::uint8_t* in = frame.rgba.data() + y * Frame::kPitch + area.x * Frame::kBytesPerPixel;
-    // The row in the canvas's format first, without a branch and with the same shifts for
-    // every pixel (which the compiler turns into vector code), then what differs in it.
-    std::memcpy(row_.data(), in, width * sizeof(std::uint32_t));
-    for (std::uint32_t& pixel : row_) {
-      const std::uint32_t v = pixel;
-      pixel = (v >> kRed & 0xFF) << c.red | (v >> kGreen & 0xFF) << c.green |
-              (v >> kBlue & 0xFF) << c.blue | c.opaque;
+    const std::size_t at = static_cast<std::size_t>(y) * Frame::kPitch +
+                           static_cast<std::size_t>(area.x) * Frame::kBytesPerPixel;
+    const std::uint8_t* in = frame.rgba.data() + at;
+    std::uint8_t* seen = shown_.data() + at;
+    // Compared as the frame has them, against the frame converted last: most rows of a
+    // changed cell band are as they were.
+    std::size_t first = 0, last = width;
+    if (!all) {
+      first = first_difference(in, seen, width);
+      if (first == width) continue;
+      last = width - last_difference(in + first * 4, seen + first * 4, width - first);
     }
-    std::uint32_t* out = source_.data() + y * kWidth + area.x;
-    std::size_t first = 0;
-    while (first < width && out[first] == row_[first]) ++first;
-    if (first == width) continue;
-    std::size_t last = width - 1;
-    while (out[last] == row_[last]) --last;
-    std::memcpy(out + first, row_.data() + first, (last - first + 1) * sizeof(std::uint32_t));
+    std::memcpy(seen + first * 4, in + first * 4, (last - first) * 4);
+    convert_span(in + first * 4, last - first,
+                 source_.data() + static_cast<std::size_t>(y) * kWidth + area.x + first);
     left = std::min(left, area.x + static_cast<int>(first));
-    right = std::max(right, area.x + static_cast<int>(last));
+    right = std::max(right, area.x + static_cast<int>(last) - 1);
     top = std::min(top, y);
     bottom = y;
   }
   if (right < 0) return {};
   return {left, top, right - left + 1, bottom - top + 1};
+}
+
+void WindowPainter::convert_span(const std::uint8_t* in, std::size_t count,
+                                 std::uint32_t* out) const {
+  // Copied first, then the same shifts for every pixel without a branch, which the compiler
+  // turns into vector code.
+  std::memcpy(out, in, count * sizeof(std::uint32_t));
+  const Channels c = channels_;  // a copy, which the stores through `out` cannot change
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t v = out[i];
+    out[i] = (v >> kRed & 0xFF) << c.red | (v >> kGreen & 0xFF) << c.green |
+             (v >> kBlue & 0xFF) << c.blue | c.opaque;
+  }
 }
 
 void WindowPainter::draw_borders(SDL_Surface* target) {

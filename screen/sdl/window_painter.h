@@ -52,8 +52,11 @@ class WindowPainter {
   // Brings the part `rect` of source_ up to date with `frame`, and adds what differed to
   // differing_, tightly.
   void convert(const Frame& frame, const Rect& rect);
-  // The same for `area`; returns the smallest rectangle around the pixels that differed.
-  Rect convert_rows(const Frame& frame, const Rect& area);
+  // The same for `area` (every pixel of it when `all`); returns the smallest rectangle
+  // around the pixels that differed.
+  Rect convert_rows(const Frame& frame, const Rect& area, bool all);
+  // `count` of the frame's pixels into the canvas's format.
+  void convert_span(const std::uint8_t* in, std::size_t count, std::uint32_t* out) const;
   void draw_borders(SDL_Surface* target);
   // Scales picture rectangle `changed` into `target`, and notes what it covered.
   void draw(SDL_Surface* target, const Rect& changed);
@@ -75,9 +78,11 @@ class WindowPainter {
     Uint32 opaque = 0;                 // the alpha mask, all set
   } channels_;
   std::unique_ptr<SDL_Surface, SurfaceDeleter> copy_;
-  std::vector<std::uint32_t> row_;  // a row being converted
-  std::vector<Rect> differing_;     // this paint's changes, pixel-tight
-  std::vector<SDL_Rect> drawn_;     // this paint's rectangles, in window pixels
+  // The frame as it was converted into source_, in the frame's own format.
+  std::vector<std::uint8_t> shown_ =
+      std::vector<std::uint8_t>(static_cast<std::size_t>(Frame::kPitch) * kHeight);
+  std::vector<Rect> differing_;  // this paint's changes, pixel-tight
+  std::vector<SDL_Rect> drawn_;  // this paint's rectangles, in window pixels
   std::string error_;
   // Drawing through a renderer, once the window's surface could not be had, and why not.
   std::optional<WindowTexture> texture_;

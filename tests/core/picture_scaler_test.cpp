@@ -61,9 +61,40 @@ TEST_P(WholeFactorTest, EqualsNearestNeighbour) {
   }
 }
 
+// A part of the output that starts or ends inside a block (a window smaller than the
+// picture cuts it anywhere) gets the same pixels as the whole output there, and nothing
+// outside it is written.
+TEST_P(WholeFactorTest, ScalesAPartCutInsideBlocks) {
+  const Size s = GetParam();
+  const Image source = random_image(s.source_width, s.source_height, 2);
+  const Image whole = scaled(source, s.output_width, s.output_height);
+  const PictureScaler scaler(s.source_width, s.source_height, s.output_width, s.output_height);
+  const int f = s.output_width / s.source_width;
+  const Rect parts[] = {{1, 1, s.output_width - 2, 3},      // both ends inside a block
+                        {f + 1, 0, std::max(1, f - 2), 1},  // inside one block
+                        {0, 0, 2 * f + 1, 2},               // ends one into a block
+                        {s.output_width - 1, s.output_height - 1, 1, 1}};
+  for (const Rect& part : parts) {
+    Image output{s.output_width, s.output_height,
+                 std::vector<std::uint32_t>(whole.pixels.size(), 0x12345678)};
+    scale_into(scaler, source, part, output);
+    for (int y = 0; y < s.output_height; ++y) {
+      for (int x = 0; x < s.output_width; ++x) {
+        const bool inside =
+            x >= part.x && x < part.x + part.width && y >= part.y && y < part.y + part.height;
+        ASSERT_EQ(output.at(x, y), inside ? whole.at(x, y) : 0x12345678U)
+            << "part at " << part.x << ", " << part.width << ": " << x << ", " << y;
+      }
+    }
+  }
+}
+
+// Factors 1 to 7: each whole factor up to 5 has a loop of its own.
 INSTANTIATE_TEST_SUITE_P(Factors, WholeFactorTest,
-                         testing::Values(Size{13, 7, 13, 7}, Size{13, 7, 39, 21},
-                                         Size{640, 400, 1280, 800}, Size{64, 40, 320, 200}));
+                         testing::Values(Size{13, 7, 13, 7}, Size{13, 7, 26, 14},
+                                         Size{13, 7, 39, 21}, Size{13, 7, 52, 28},
+                                         Size{640, 400, 1280, 800}, Size{64, 40, 320, 200},
+                                         Size{13, 7, 78, 42}, Size{13, 7, 91, 49}));
 
 class FractionalFactorTest : public testing::TestWithParam<Size> {};
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace screen::sdl {
 namespace {
@@ -99,6 +100,60 @@ TEST_P(WindowPainterTest, RepaintsBordersAfterAResize) {
   painter.invalidate();
   ASSERT_TRUE(painter.paint(*frame, {})) << painter.error();
   expect_white_on_black();
+}
+
+// Changes painted as they come, a few pixels in text cells reported whole (a line across a
+// band, scattered dots, a filled block, a change in colour alone, one that undoes itself),
+// leave the window as a whole paint of the last frame does.
+TEST_P(WindowPainterTest, ChangesPaintedInTurnEqualAWholePaint) {
+  auto frame = std::make_unique<Frame>();
+  const auto set = [&](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::uint8_t* p = frame->rgba.data() + y * Frame::kPitch + x * Frame::kBytesPerPixel;
+    p[0] = r, p[1] = g, p[2] = b, p[3] = 0xFF;
+  };
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) set(x, y, 0, 0, static_cast<std::uint8_t>(x ^ y));
+  }
+  const Rect all{0, 0, kWidth, kHeight};
+  WindowPainter painter(window_);
+  ASSERT_TRUE(painter.paint(*frame, {&all, 1})) << painter.error();
+  const std::vector<std::vector<Rect>> steps = {
+      {{0, 16, 640, 32}},    // a diagonal line in two bands
+      {{96, 0, 64, 400}},    // dots down a column of cells
+      {{200, 100, 80, 48}},  // a block, filled
+      {{200, 100, 80, 48}},  // the same block in another colour
+      {{8, 384, 8, 16}},     // reported, not changed
+  };
+  for (std::size_t step = 0; step < steps.size(); ++step) {
+    for (int i = 0; i < 32; ++i) {
+      if (step == 0) set(i * 20 + 3, 16 + i, 255, 255, 0);
+      if (step == 1) set(97 + i % 61, i * 12 + 5, 0, 200, 0);
+    }
+    for (int y = 102; y < 140 && step >= 2 && step < 4; ++y) {
+      for (int x = 201; x < 270; ++x) set(x, y, step == 2 ? 250 : 40, 40, 40);
+    }
+    ASSERT_TRUE(painter.paint(*frame, steps[step])) << painter.error();
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  std::vector<std::uint32_t> painted;
+  for (int y = 0; y < surface->h; ++y) {
+    for (int x = 0; x < surface->w; ++x) painted.push_back(pixel(x, y));
+  }
+  fill_surface();
+  WindowPainter whole(window_);
+  ASSERT_TRUE(whole.paint(*frame, {&all, 1})) << whole.error();
+  int wrong = 0;
+  for (int y = 0; y < surface->h; ++y) {
+    for (int x = 0; x < surface->w; ++x) {
+      const std::uint32_t expected = pixel(x, y);
+      const std::uint32_t got = painted[static_cast<std::size_t>(y * surface->w + x)];
+      if (got != expected && wrong++ < 5) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << got << ", not "
+                      << expected;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
