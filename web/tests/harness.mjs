@@ -401,6 +401,14 @@ function collectErrors() {
 
 const keyParts = (keys) => (keys.length > 1 && keys.includes('+') ? keys.split('+') : [keys]);
 
+// A key or a combination pressed in a Puppeteer page, its modifiers held around the key.
+async function pressKeys(page, keys) {
+  const parts = keyParts(keys);
+  for (const part of parts.slice(0, -1)) await page.keyboard.down(part);
+  await page.keyboard.press(parts.at(-1));
+  for (const part of parts.slice(0, -1).reverse()) await page.keyboard.up(part);
+}
+
 // Headless Firefox with every request sent through the proxy on `proxyPort`, and its first
 // page, whose uncaught errors and console errors go into `errors`. Resolves to { browser, page }.
 async function launchFirefox(proxyPort, errors) {
@@ -468,12 +476,7 @@ async function openFirefox({ viewport, embedded }) {
     foreign: proxy.foreign,
     source: (text, top) => (top ? page.mainFrame() : frame()).evaluate(text),
     errors: async () => errors,
-    async press(keys) {
-      const parts = keyParts(keys);
-      for (const part of parts.slice(0, -1)) await page.keyboard.down(part);
-      await page.keyboard.press(parts.at(-1));
-      for (const part of parts.slice(0, -1).reverse()) await page.keyboard.up(part);
-    },
+    press: (keys) => pressKeys(page, keys),
     click: (selector) => frame().click(selector),
     offline: switchable(site.server),
     reload: () => page.reload(),
@@ -759,12 +762,7 @@ async function openFirefoxFile(url, viewport) {
     foreign: proxy.foreign,
     source: (text) => page.mainFrame().evaluate(text),
     errors: async () => errors,
-    async press(keys) {
-      const parts = keyParts(keys);
-      for (const part of parts.slice(0, -1)) await page.keyboard.down(part);
-      await page.keyboard.press(parts.at(-1));
-      for (const part of parts.slice(0, -1).reverse()) await page.keyboard.up(part);
-    },
+    press: (keys) => pressKeys(page, keys),
     async close() {
       await browser.close();
       proxy.close();
