@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "lzw_strings.h"
 #include "screen/palette.h"
 
 namespace screen::headless {
@@ -76,112 +77,6 @@ GifError error_of(int code, int write_error) {
     return GifError(std::strerror(write_error));
   return GifError(GifErrorString(code));
 }
-
-// The strings that giflib's LZW encoder makes of a frame's pixels, followed so that pixels
-// that may take either of two indices take those that make the strings few and long. The
-// encoder goes on with a string while its table holds the string and the next pixel (each
-// entry is a string it met and the pixel after it) and empties the table once its codes run
-// out. Where the choice is free, each string is the longest that the table holds. Either
-// choice shows the same picture: an encoder that went otherwise would only make more codes.
-class LzwStrings {
- public:
-  // Where `pixels` and `others` differ, the pixel may be either: the choice goes to `pixels`.
-  void choose(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> others) {
-    int before = -1;  // the code of the string before
-    for (std::size_t at = 0; at < pixels.size();) {
-      Match match = longest(pixels, others, at, pixels[at] == others[at]);
-      // The encoder adds the string before and this one's first pixel before it goes on:
-      // the new entry, or a new table, can make this string longer.
-      pixels[at] = first_of(match);
-      if (before >= 0 && (add(before, pixels[at]) || met(before)))
-        match = longest(pixels, others, at, true);
-      for (std::size_t i = match.node, end = at + match.length; end-- > at;) {
-        pixels[end] = nodes_[i].pixel;
-        i = static_cast<std::size_t>(nodes_[i].parent);
-      }
-      before = nodes_[match.node].code;
-      at += match.length;
-    }
-  }
-
- private:
-  static constexpr int kColours = static_cast<int>(kPalette.size());  // 4-bit codes
-  static constexpr int kCodes = 4096;                                 // codes of at most 12 bits
-  static constexpr int kFirstFree = kColours + 2;  // after the clear and end codes
-  static constexpr std::size_t kWidest = 64;       // strings followed at once
-  using Table = std::array<std::int16_t, static_cast<std::size_t>(kCodes) * kColours>;
-
-  // A string in the table that the pixels from a point allow: its code, its last pixel and
-  // the string it extends (an index into nodes_, -1 for a single pixel).
-  struct Node {
-    int code;
-    int parent;
-    std::uint8_t pixel;
-  };
-  struct Match {
-    std::size_t node;    // into nodes_
-    std::size_t length;  // pixels
-  };
-
-  std::int16_t& entry(int code, std::uint8_t pixel) {
-    return (*table_)[static_cast<std::size_t>(code) * kColours + pixel];
-  }
-
-  // The entry for `code` and one pixel more, or a new table when the codes have run out
-  // (true).
-  bool add(int code, std::uint8_t pixel) {
-    if (free_ < kCodes - 1) {
-      entry(code, pixel) = static_cast<std::int16_t>(free_++);
-      return false;
-    }
-    table_->fill(-1);
-    free_ = kFirstFree;
-    return true;
-  }
-
-  // Whether the last longest() went through the string of `code`.
-  bool met(int code) const {
-    return std::ranges::any_of(nodes_, [code](const Node& node) { return node.code == code; });
-  }
-
-  // The first pixel of a string that longest() found.
-  std::uint8_t first_of(const Match& match) const {
-    std::size_t i = match.node;
-    while (nodes_[i].parent >= 0) i = static_cast<std::size_t>(nodes_[i].parent);
-    return nodes_[i].pixel;
-  }
-
-  // The longest string in the table that the pixels from `at` allow (the first pixel as
-  // `pixels` has it when `fixed`), following the strings level by level.
-  Match longest(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
-                std::size_t at, bool fixed) {
-    nodes_.clear();
-    nodes_.push_back({pixels[at], -1, pixels[at]});
-    if (!fixed && others[at] != pixels[at]) nodes_.push_back({others[at], -1, others[at]});
-    Match match{0, 1};
-    for (std::size_t next = at + 1; next < pixels.size(); ++next) {
-      const std::size_t end = nodes_.size();
-      for (std::size_t i = match.node; i < end && nodes_.size() - end < kWidest; ++i) {
-        for (const std::uint8_t pixel : {others[next], pixels[next]}) {
-          if (const int code = entry(nodes_[i].code, pixel); code >= 0)
-            nodes_.push_back({code, static_cast<int>(i), pixel});
-          if (pixels[next] == others[next]) break;
-        }
-      }
-      if (nodes_.size() == end) break;
-      match = {end, match.length + 1};
-    }
-    return match;
-  }
-
-  std::unique_ptr<Table> table_ = [] {
-    auto table = std::make_unique<Table>();
-    table->fill(-1);
-    return table;
-  }();
-  int free_ = kFirstFree;
-  std::vector<Node> nodes_;
-};
 
 }  // namespace
 

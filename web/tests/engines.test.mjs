@@ -16,6 +16,7 @@ import {
   openEngine,
   pixelDifference,
   recorderShots,
+  sessionWaitFor as waitFor,
 } from './harness.mjs';
 
 // How far the program is, without its canvas.
@@ -24,23 +25,6 @@ const watched = (s) =>
     const { picture, ...rest } = window.kikaku;
     return { ...rest, title: document.title };
   });
-
-function waitFor(s, state, { reads = null, after = null } = {}) {
-  const what = [state, reads !== null && `read ${reads}`, after !== null && `after wait ${after}`];
-  return s.until(
-    ([wanted, read, waits]) => {
-      const k = window.kikaku;
-      return (
-        k &&
-        k.state === wanted &&
-        (read === null || k.reads === read) &&
-        (waits === null || k.waits > waits)
-      );
-    },
-    [state, reads, after],
-    what.filter(Boolean).join(', '),
-  );
-}
 
 // Waits until the program has taken the read's answer: it runs on, or is at a later read.
 const answered = (s, read) =>

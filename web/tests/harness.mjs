@@ -32,7 +32,8 @@ export const RECORD =
 export const WIDTH = 640;
 export const HEIGHT = 400;
 
-const CHROMIUM_ARGS = [
+// Chromium's switches for a test: no GPU, and none of its own traffic.
+export const CHROMIUM_ARGS = [
   '--disable-gpu',
   '--disable-background-networking',
   '--disable-component-update',
@@ -41,7 +42,7 @@ const CHROMIUM_ARGS = [
   '--disable-quic',
 ];
 
-function chromiumOnPath() {
+export function chromiumOnPath() {
   try {
     return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
   } catch {
@@ -184,34 +185,40 @@ export function pixelDifference(actual, expected, name) {
   return note;
 }
 
+// In the page: whether its program is in state `wanted`, at read `read` and past wait
+// `waits` when those are not null.
+const programIn = ([wanted, read, waits]) => {
+  const k = window.kikaku;
+  return (
+    k &&
+    k.state === wanted &&
+    (read === null || k.reads === read) &&
+    (waits === null || k.waits > waits)
+  );
+};
+
+// What waitFor waits for, in words.
+function stateWanted(state, reads, after) {
+  const what = [state, reads !== null && `read ${reads}`, after !== null && `after wait ${after}`];
+  return what.filter(Boolean).join(', ');
+}
+
 // Waits until the page's program is in `state` (see web/page.js): with `reads`, at that
 // read of its run; with `after`, at a later wait than the page's `waits` count `after`.
 export async function waitFor(page, state, { reads = null, after = null } = {}) {
   try {
-    await page.waitForFunction(
-      ([wanted, read, waits]) => {
-        const k = window.kikaku;
-        return (
-          k &&
-          k.state === wanted &&
-          (read === null || k.reads === read) &&
-          (waits === null || k.waits > waits)
-        );
-      },
-      [state, reads, after],
-      { timeout: 20000 },
-    );
+    await page.waitForFunction(programIn, [state, reads, after], { timeout: 20000 });
   } catch (error) {
     const now = await page.evaluate(() => JSON.stringify(window.kikaku)).catch(() => 'unknown');
-    const wanted = [
-      state,
-      reads !== null && `read ${reads}`,
-      after !== null && `after wait ${after}`,
-    ];
-    throw new Error(`waited in vain for ${wanted.filter(Boolean).join(', ')}; the page: ${now}`, {
+    throw new Error(`waited in vain for ${stateWanted(state, reads, after)}; the page: ${now}`, {
       cause: error,
     });
   }
+}
+
+// waitFor for a session of openEngine.
+export function sessionWaitFor(s, state, { reads = null, after = null } = {}) {
+  return s.until(programIn, [state, reads, after], stateWanted(state, reads, after));
 }
 
 // What the caption under the picture and its live region say: [Japanese, English].
@@ -394,8 +401,46 @@ function collectErrors() {
 
 const keyParts = (keys) => (keys.length > 1 && keys.includes('+') ? keys.split('+') : [keys]);
 
-async function openFirefox({ viewport, embedded }) {
+// A key or a combination pressed in a Puppeteer page, its modifiers held around the key.
+async function pressKeys(page, keys) {
+  const parts = keyParts(keys);
+  for (const part of parts.slice(0, -1)) await page.keyboard.down(part);
+  await page.keyboard.press(parts.at(-1));
+  for (const part of parts.slice(0, -1).reverse()) await page.keyboard.up(part);
+}
+
+// Headless Firefox with every request sent through the proxy on `proxyPort`, and its first
+// page, whose uncaught errors and console errors go into `errors`. Resolves to { browser, page }.
+async function launchFirefox(proxyPort, errors) {
   const { default: puppeteer } = await import('puppeteer-core');
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: FIREFOX,
+    headless: true,
+    protocol: 'webDriverBiDi',
+    extraPrefsFirefox: {
+      'network.proxy.type': 1,
+      'network.proxy.http': '127.0.0.1',
+      'network.proxy.http_port': proxyPort,
+      'network.proxy.ssl': '127.0.0.1',
+      'network.proxy.ssl_port': proxyPort,
+      'network.proxy.no_proxies_on': '',
+    },
+  });
+  try {
+    const page = (await browser.pages())[0] ?? (await browser.newPage());
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('console', (message) => {
+      if (message.type() === 'error') errors.push(message.text());
+    });
+    return { browser, page };
+  } catch (error) {
+    await browser.close().catch(() => {});
+    throw error;
+  }
+}
+
+async function openFirefox({ viewport, embedded }) {
   const site = await serve(SITE_DIR, 0);
   const origin = new URL(site.url).origin;
   const courseServer = embedded ? await serveCourse(site.url) : null;
@@ -416,25 +461,7 @@ async function openFirefox({ viewport, embedded }) {
   let page;
   const errors = [];
   try {
-    browser = await puppeteer.launch({
-      browser: 'firefox',
-      executablePath: FIREFOX,
-      headless: true,
-      protocol: 'webDriverBiDi',
-      extraPrefsFirefox: {
-        'network.proxy.type': 1,
-        'network.proxy.http': '127.0.0.1',
-        'network.proxy.http_port': proxy.port,
-        'network.proxy.ssl': '127.0.0.1',
-        'network.proxy.ssl_port': proxy.port,
-        'network.proxy.no_proxies_on': '',
-      },
-    });
-    page = (await browser.pages())[0] ?? (await browser.newPage());
-    page.on('pageerror', (error) => errors.push(error.message));
-    page.on('console', (message) => {
-      if (message.type() === 'error') errors.push(message.text());
-    });
+    ({ browser, page } = await launchFirefox(proxy.port, errors));
     await page.setViewport(viewport);
     await page.goto(embedded ? courseServer.url : site.url);
   } catch (error) {
@@ -449,12 +476,7 @@ async function openFirefox({ viewport, embedded }) {
     foreign: proxy.foreign,
     source: (text, top) => (top ? page.mainFrame() : frame()).evaluate(text),
     errors: async () => errors,
-    async press(keys) {
-      const parts = keyParts(keys);
-      for (const part of parts.slice(0, -1)) await page.keyboard.down(part);
-      await page.keyboard.press(parts.at(-1));
-      for (const part of parts.slice(0, -1).reverse()) await page.keyboard.up(part);
-    },
+    press: (keys) => pressKeys(page, keys),
     click: (selector) => frame().click(selector),
     offline: switchable(site.server),
     reload: () => page.reload(),
@@ -713,7 +735,6 @@ async function openChromiumFile(url, viewport) {
 }
 
 async function openFirefoxFile(url, viewport) {
-  const { default: puppeteer } = await import('puppeteer-core');
   if (!existsSync(FIREFOX)) throw new Error(`no ${FIREFOX} (apt-get install firefox-esr)`);
   const own = ['firefox.settings.services.mozilla.com:443'];
   const proxy = await refusingProxy(() => false, own);
@@ -722,27 +743,9 @@ async function openFirefoxFile(url, viewport) {
   let browser;
   let page;
   try {
-    browser = await puppeteer.launch({
-      browser: 'firefox',
-      executablePath: FIREFOX,
-      headless: true,
-      protocol: 'webDriverBiDi',
-      extraPrefsFirefox: {
-        'network.proxy.type': 1,
-        'network.proxy.http': '127.0.0.1',
-        'network.proxy.http_port': proxy.port,
-        'network.proxy.ssl': '127.0.0.1',
-        'network.proxy.ssl_port': proxy.port,
-        'network.proxy.no_proxies_on': '',
-      },
-    });
-    page = (await browser.pages())[0] ?? (await browser.newPage());
+    ({ browser, page } = await launchFirefox(proxy.port, errors));
     page.on('request', (request) => {
       if (request.url() !== url && !request.url().startsWith('data:')) requests.push(request.url());
-    });
-    page.on('pageerror', (error) => errors.push(error.message));
-    page.on('console', (message) => {
-      if (message.type() === 'error') errors.push(message.text());
     });
     await page.evaluateOnNewDocument(watchRefusals);
     await page.setViewport(viewport);
@@ -759,12 +762,7 @@ async function openFirefoxFile(url, viewport) {
     foreign: proxy.foreign,
     source: (text) => page.mainFrame().evaluate(text),
     errors: async () => errors,
-    async press(keys) {
-      const parts = keyParts(keys);
-      for (const part of parts.slice(0, -1)) await page.keyboard.down(part);
-      await page.keyboard.press(parts.at(-1));
-      for (const part of parts.slice(0, -1).reverse()) await page.keyboard.up(part);
-    },
+    press: (keys) => pressKeys(page, keys),
     async close() {
       await browser.close();
       proxy.close();

@@ -22,17 +22,9 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 import { handler } from '../serve.mjs';
-import { SITE_DIR } from './harness.mjs';
+import { CHROMIUM_ARGS, SITE_DIR, chromiumOnPath } from './harness.mjs';
 
 const WEB_DIR = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const CHROMIUM_ARGS = [
-  '--disable-gpu',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-  '--no-first-run',
-  '--disable-quic',
-];
 
 export const temporary = (name) => mkdtempSync(join(tmpdir(), `kikaku-${name}-`));
 
@@ -140,10 +132,6 @@ export async function host(dir, { cacheControl } = {}) {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const close = () => new Promise((done) => server.close(done));
   return { url, log, faults, server, close };
-}
-
-function chromiumOnPath() {
-  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
 // Headless Chromium on a fresh profile. Resolves to { context, errors, close }: `errors`

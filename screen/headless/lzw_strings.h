@@ -1,0 +1,70 @@
+#pragma once
+// The strings that giflib's LZW encoder makes of a frame's pixels, followed so that pixels
+// that may take either of two indices take those that make the strings few and long. The
+// encoder goes on with a string while its table holds the string and the next pixel (each
+// entry is a string it met and the pixel after it) and empties the table once its codes run
+// out. Where the choice is free, each string is the longest that the table holds. Either
+// choice shows the same picture: an encoder that went otherwise would only make more codes.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "screen/palette.h"
+
+namespace screen::headless {
+
+class LzwStrings {
+ public:
+  LzwStrings();
+
+  // Where `pixels` and `others` differ, the pixel may be either: the choice goes to `pixels`.
+  void choose(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> others);
+
+ private:
+  static constexpr int kColours = static_cast<int>(kPalette.size());  // 4-bit codes
+  static constexpr int kCodes = 4096;                                 // codes of at most 12 bits
+  static constexpr int kFirstFree = kColours + 2;  // after the clear and end codes
+  static constexpr std::size_t kWidest = 64;       // strings followed at once
+  using Table = std::array<std::int16_t, static_cast<std::size_t>(kCodes) * kColours>;
+
+  // A string in the table that the pixels from a point allow: its code, its last pixel and
+  // the string it extends (an index into nodes_, -1 for a single pixel).
+  struct Node {
+    int code;
+    int parent;
+    std::uint8_t pixel;
+  };
+  struct Match {
+    std::size_t node;    // into nodes_
+    std::size_t length;  // pixels
+  };
+
+  std::int16_t& entry(int code, std::uint8_t pixel) {
+    return (*table_)[static_cast<std::size_t>(code) * kColours + pixel];
+  }
+
+  // The entry for `code` and one pixel more, or a new table when the codes have run out
+  // (true).
+  bool add(int code, std::uint8_t pixel);
+
+  // Whether the last longest() went through the string of `code`.
+  bool met(int code) const;
+
+  // The first pixel of a string that longest() found.
+  std::uint8_t first_of(const Match& match) const;
+
+  // The longest string in the table that the pixels from `at` allow (the first pixel as
+  // `pixels` has it when `fixed`), following the strings level by level.
+  Match longest(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
+                std::size_t at, bool fixed);
+
+  std::unique_ptr<Table> table_;
+  int free_ = kFirstFree;
+  std::vector<Node> nodes_;
+};
+
+}  // namespace screen::headless
