@@ -14,7 +14,8 @@
 //   wait()          while a read, or the pause, has no input (wait_for() while autoplay
 //                   gives the read a time limit);
 //   program_ended() when the program ends through its own end, after a last present() of
-//                   whatever changed.
+//                   whatever changed;
+//   show_autoplay() at a run's start and whenever autoplay turns on or off.
 // A frontend that throws ProgramExit from poll() or wait() gets no further calls.
 //
 // Back and a chosen step start the program afresh and replay its input quietly: the
@@ -131,6 +132,9 @@ class Frontend {
   virtual TimeSource* time_source() { return nullptr; }
   // The pace changed or a pause began or ended: the window shows it in its title.
   virtual void show_pace(bool /*paused*/, double /*pace*/) {}
+  // Autoplay is on or off: at the start of every run, and whenever it changes (turned on or
+  // off through InputSink::set_autoplay, or ended by a key for the program).
+  virtual void show_autoplay(bool /*on*/) {}
 };
 
 }  // namespace screen

@@ -28,6 +28,8 @@ Runtime::Runtime(Frontend& frontend, Tracer* tracer, Session* session)
   // The frontend is polled at the very first event service, so that keys typed before the
   // program's first read reach the queue while the lesson is busy.
   clock_.stop_at_next_service();
+  autoplay_shown_ = steps_.autoplay();
+  frontend_.show_autoplay(autoplay_shown_);
 }
 
 // --- drawing and text ---------------------------------------------------------------------
@@ -196,6 +198,7 @@ void Runtime::wait_once(const ReadInfo& read) {
 
 void Runtime::press(Key key) {
   steps_.add_user_key(key);
+  show_autoplay_if_changed();
 }
 
 void Runtime::type_text(std::string_view utf8) {
@@ -206,6 +209,18 @@ void Runtime::type_text(std::string_view utf8) {
     steps_.add_user_key(Key(std::string_view(text).substr(pos, length)));
     pos += length;
   }
+  show_autoplay_if_changed();
+}
+
+void Runtime::set_autoplay(bool on) {
+  steps_.set_autoplay(on);
+  show_autoplay_if_changed();
+}
+
+void Runtime::show_autoplay_if_changed() {
+  if (steps_.autoplay() == autoplay_shown_) return;
+  autoplay_shown_ = steps_.autoplay();
+  frontend_.show_autoplay(autoplay_shown_);
 }
 
 void Runtime::runtime_key(RuntimeKey key) {

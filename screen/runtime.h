@@ -85,8 +85,10 @@ class Runtime final : private InputSink {
   void runtime_key(RuntimeKey key) override;
   void service_soon() override { clock_.stop_at_next_service(); }
   bool go_to_step(std::string_view step) override { return steps_.go_to_step(step); }
-  void set_autoplay(bool on) override { steps_.set_autoplay(on); }
+  void set_autoplay(bool on) override;
 
+  // Tells the frontend when autoplay changed since it was last told.
+  void show_autoplay_if_changed();
   void service_slow_path();
   void present_if_changed();
   void begin_read(const ReadInfo& read);
@@ -112,6 +114,7 @@ class Runtime final : private InputSink {
   std::unique_ptr<Frame> frame_;           // the frame last presented
   std::optional<std::string> shown_text_;  // the text of the frame last presented
   std::uint64_t traced_services_ = 0;      // services already reported to the tracer
+  bool autoplay_shown_ = false;            // autoplay as the frontend was last told
 };
 
 }  // namespace screen

@@ -151,6 +151,10 @@ void StepControl::set_autoplay(bool on) {
   if (session_ != nullptr) session_->autoplay = on;
 }
 
+bool StepControl::autoplay() const {
+  return session_ != nullptr && session_->autoplay;
+}
+
 // --- Back, Skip and steps --------------------------------------------------------------------
 
 bool StepControl::go_to_step(std::string_view step) {

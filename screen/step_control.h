@@ -69,6 +69,7 @@ class StepControl {
   void skip() { skip_ = true; }
   bool go_to_step(std::string_view step);
   void set_autoplay(bool on);
+  bool autoplay() const;
   // After the frontend gave input: a Back or a chosen step starts the program afresh
   // (throws ProgramRestart); a Skip makes the run quiet up to the next read (at a key wait
   // after a Space; at a line read it does nothing). `read` is the read waiting, or nullptr

@@ -35,21 +35,16 @@ bool PageEvents::deliver(InputSink& sink, std::optional<ReadInfo::Kind> read) {
 bool PageEvents::deliver_one(InputSink& sink, Event& event, std::optional<ReadInfo::Kind> read) {
   if (const Key* key = std::get_if<Key>(&event)) {
     sink.press(*key);
-    autoplay_ = false;
   } else if (const RuntimeKey* own = std::get_if<RuntimeKey>(&event)) {
     sink.runtime_key(*own);
   } else if (const std::string* text = std::get_if<std::string>(&event)) {
     sink.type_text(*text);
-    // Text of characters the program lacks gives it no key.
-    autoplay_ = autoplay_ && characters_cp932_lacks(*text) == *text;
   } else if (const Step* step = std::get_if<Step>(&event)) {
     return sink.go_to_step(step->name);
   } else if (const Autoplay* autoplay = std::get_if<Autoplay>(&event)) {
     sink.set_autoplay(autoplay->on);
-    autoplay_ = autoplay->on;
   } else if (const auto key_of_pointer = pointer_action(read)) {
     sink.press(*key_of_pointer);
-    autoplay_ = false;
   } else {
     return false;  // a press that means nothing now
   }

@@ -1,8 +1,7 @@
 #pragma once
 // The input the page has collected for the runtime: key-down events, typed text, presses on
 // the picture, a step chosen and autoplay turned on or off, in the order they happened, held
-// until the frontend delivers them at its next poll or wait. It also follows whether autoplay
-// is on, as the runtime has it, so that the page's button can show it.
+// until the frontend delivers them at its next poll or wait.
 //
 // The page's event listeners add to it while the program is yielded to the browser; the
 // frontend takes from it on the program's side. Both run on the browser's one thread.
@@ -49,9 +48,6 @@ class PageEvents {
     bool autoplay = false;
   };
   std::optional<Restart> take_restart();
-  // Whether autoplay is on after the events delivered: turned on or off by the page, and
-  // off once a key for the program was delivered, as the runtime turns it off.
-  bool autoplay() const { return autoplay_; }
 
  private:
   struct Pointer {};
@@ -67,7 +63,6 @@ class PageEvents {
   bool deliver_one(InputSink& sink, Event& event, std::optional<ReadInfo::Kind> read);
 
   std::deque<Event> events_;
-  bool autoplay_ = false;
 };
 
 }  // namespace screen::web

@@ -18,16 +18,7 @@ WebFrontend::~WebFrontend() {
 
 void WebFrontend::poll(InputSink& sink) {
   time_.yield_if_overdue();
-  deliver(sink, std::nullopt);
-}
-
-bool WebFrontend::deliver(InputSink& sink, std::optional<ReadInfo::Kind> read) {
-  const bool delivered = events_.deliver(sink, read);
-  if (events_.autoplay() != autoplay_shown_) {
-    autoplay_shown_ = events_.autoplay();
-    page::autoplay(autoplay_shown_);
-  }
-  return delivered;
+  events_.deliver(sink, std::nullopt);
 }
 
 void WebFrontend::begin_wait(const ReadInfo& read) {
@@ -46,7 +37,7 @@ void WebFrontend::wait(InputSink& sink, const ReadInfo& read) {
   // A press on the picture that means nothing at this read leaves it waiting.
   do {
     while (events_.empty()) page::wait_for_input();
-  } while (!deliver(sink, read.kind));
+  } while (!events_.deliver(sink, read.kind));
   end_wait();
 }
 
@@ -59,7 +50,7 @@ bool WebFrontend::wait_for(InputSink& sink, const ReadInfo& read, double real_se
     const std::chrono::duration<double, std::milli> left = deadline - time_.now();
     if (events_.empty() && left.count() <= 0) break;
     if (events_.empty()) page::wait_for_input(left.count());
-    delivered = !events_.empty() && deliver(sink, read.kind);
+    delivered = !events_.empty() && events_.deliver(sink, read.kind);
   }
   end_wait();
   return delivered;
@@ -99,6 +90,10 @@ void WebFrontend::program_ended(const Frame& /*last*/, double /*virtual_seconds*
 
 void WebFrontend::show_pace(bool paused, double pace) {
   page::show_pace(paused, pace);
+}
+
+void WebFrontend::show_autoplay(bool on) {
+  page::autoplay(on);
 }
 
 void WebFrontend::begin_with(const PageEvents::Restart& restart) {

@@ -10,8 +10,9 @@
 // the runtime. The page also captions the message line (each message once, with what the
 // picture shows in words) and offers a line read's answers as buttons, as the PageGuide of
 // the program says. Each read's step goes to the page (its address names it); a step chosen
-// on the page and autoplay turned on or off reach the runtime with the page's other input, and
-// autoplay's time limit on a wait is kept by the page's timers.
+// on the page and autoplay turned on or off reach the runtime with the page's other input, the
+// page's autoplay button shows autoplay as the runtime says it is, and autoplay's time limit
+// on a wait is kept by the page's timers.
 
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ class WebFrontend final : public Frontend {
   void program_ended(const Frame& last, double virtual_seconds) override;
   TimeSource* time_source() override { return &time_; }
   void show_pace(bool paused, double pace) override;
+  void show_autoplay(bool on) override;
 
   // The run begins as `restart` asks: at its step, with autoplay.
   void begin_with(const PageEvents::Restart& restart);
@@ -52,9 +54,6 @@ class WebFrontend final : public Frontend {
  private:
   // Tells the page a message, its English and what the picture shows.
   void tell(const std::string& message);
-  // Hands the page's events to the runtime; true when any was input for it. The page's
-  // autoplay button follows what they did to autoplay.
-  bool deliver(InputSink& sink, std::optional<ReadInfo::Kind> read);
   // A wait begins and ends.
   void begin_wait(const ReadInfo& read);
   void end_wait();
@@ -63,7 +62,6 @@ class WebFrontend final : public Frontend {
   PageEvents events_;
   BrowserTimeSource time_;
   MessageLine message_line_;
-  bool autoplay_shown_ = false;
 };
 
 }  // namespace screen::web

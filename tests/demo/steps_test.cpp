@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -402,6 +403,63 @@ TEST(Autoplay, PauseAndPaceKeepItAndAKeyEndsIt) {
                 "wait_for 1.5 A3-enlarge",               // the key x answers it
                 "wait A3-menu", "wait A3-menu",          // and autoplay is over
             }));
+}
+
+// The runtime tells its frontend whether autoplay is on: at the start, and when it changes.
+// A key for the program ends it (a press on the picture at a key wait is a Space, at a menu
+// nothing); a runtime key and text the program lacks do not.
+TEST(Autoplay, TheFrontendIsToldWhenAKeyForTheProgramEndsIt) {
+  // Gives one input at the first read, then ends the run.
+  class Frontend final : public screen::Frontend, private screen::TimeSource {
+   public:
+    explicit Frontend(std::function<void(screen::InputSink&)> give) : give_(std::move(give)) {}
+    void poll(screen::InputSink&) override {}
+    void wait(screen::InputSink& sink, const screen::ReadInfo&) override {
+      give_(sink);
+      throw screen::ProgramExit{0, {}};
+    }
+    bool wait_for(screen::InputSink& sink, const screen::ReadInfo& read, double) override {
+      wait(sink, read);
+      return true;
+    }
+    void present(const screen::FrameUpdate&) override {}
+    screen::TimeSource* time_source() override { return this; }
+    void show_autoplay(bool on) override { shown.push_back(on); }
+    std::vector<bool> shown;
+
+   private:
+    Clock::time_point now() override { return now_; }
+    void sleep_until(Clock::time_point when) override { now_ = std::max(now_, when); }
+
+    std::function<void(screen::InputSink&)> give_;
+    Clock::time_point now_{};
+  };
+  struct Case {
+    const char* what;
+    std::function<void(screen::InputSink&)> give;
+    std::vector<bool> shown;
+  };
+  const Case cases[] = {
+      {"Enter",
+       [](screen::InputSink& s) { s.press(screen::key_for(screen::NamedKey::Enter)); },
+       {true, false}},
+      {"text", [](screen::InputSink& s) { s.type_text("1"); }, {true, false}},
+      {"a tap at a key wait",
+       [](screen::InputSink& s) { s.press(screen::key_for(screen::NamedKey::Space)); },
+       {true, false}},
+      {"text the program lacks", [](screen::InputSink& s) { s.type_text("\u00e9"); }, {true}},
+      {"Pause", [](screen::InputSink& s) { s.runtime_key(RuntimeKey::TogglePause); }, {true}},
+      {"a faster pace", [](screen::InputSink& s) { s.runtime_key(RuntimeKey::Faster); }, {true}},
+      {"autoplay turned on again", [](screen::InputSink& s) { s.set_autoplay(true); }, {true}},
+      {"autoplay turned off", [](screen::InputSink& s) { s.set_autoplay(false); }, {true, false}},
+  };
+  for (const Case& c : cases) {
+    Frontend frontend(c.give);
+    screen::Session session({.guide = demo::step_guide(), .start_step = {}, .autoplay = true});
+    session.run(frontend, nullptr,
+                [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); });
+    EXPECT_EQ(frontend.shown, c.shown) << c.what;
+  }
 }
 
 }  // namespace

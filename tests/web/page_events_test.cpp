@@ -51,35 +51,6 @@ TEST(PageEvents, AStepAndAutoplayReachTheRuntimeInTheirPlaceAmongTheKeys) {
   EXPECT_FALSE(events.deliver(sink, ReadInfo::Kind::Keys)) << "a name of no step is no input";
 }
 
-// Autoplay as the runtime has it: a key for the program ends it; a runtime key, a press that
-// means nothing and text the program lacks do not.
-TEST(PageEvents, AutoplayEndsWithAKeyForTheProgramOnly) {
-  struct Case {
-    const char* what;
-    void (*give)(PageEvents&);
-    std::optional<ReadInfo::Kind> read;
-    bool still_on;
-  };
-  const Case cases[] = {
-      {"Enter", [](PageEvents& e) { e.key_down("Enter", {}, false); }, ReadInfo::Kind::Keys, false},
-      {"text", [](PageEvents& e) { e.text("1"); }, ReadInfo::Kind::Line, false},
-      {"a tap at a key wait", [](PageEvents& e) { e.pointer(); }, ReadInfo::Kind::Keys, false},
-      {"a tap at a menu", [](PageEvents& e) { e.pointer(); }, ReadInfo::Kind::Line, true},
-      {"text the program lacks", [](PageEvents& e) { e.text("\u00e9"); }, std::nullopt, true},
-      {"Pause", [](PageEvents& e) { e.key_down("Pause", {}, false); }, std::nullopt, true},
-      {"a faster pace", [](PageEvents& e) { e.key_down("F12", {.ctrl = true}, false); },
-       std::nullopt, true},
-  };
-  for (const Case& c : cases) {
-    PageEvents events;
-    Keys sink;
-    events.set_autoplay(true);
-    c.give(events);
-    events.deliver(sink, c.read);
-    EXPECT_EQ(events.autoplay(), c.still_on) << c.what;
-  }
-}
-
 TEST(PageEvents, AfterTheEndEnterAStepOrAutoplayStartAgain) {
   PageEvents events;
   EXPECT_FALSE(events.take_restart()) << "nothing yet";
