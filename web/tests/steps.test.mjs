@@ -52,6 +52,19 @@ async function reachesStep(page, name, after = null) {
   await showsStep(page, name);
 }
 
+// The lesson waits at step `name` and is still at that same wait `ms` later; that wait's number.
+async function staysAt(page, name, ms, message) {
+  await atStep(page, name);
+  const before = await waits(page);
+  await page.waitForTimeout(ms);
+  assert.deepEqual(
+    await page.evaluate(() => [window.kikaku.step, window.kikaku.waits]),
+    [name, before],
+    message,
+  );
+  return before;
+}
+
 // Opens `url` afresh in another tab of the same browser profile (and closes `old`), its
 // errors going to `errors`.
 async function reopen(context, old, url, errors) {
@@ -210,14 +223,7 @@ test('on a phone a tap on the offer, Skip and Back does what it says and is no t
     page = await reopen(context, page, url, errors);
     await page.waitForSelector('#resume:not([hidden])');
     await page.tap('#resume-yes');
-    await atStep(page, 'A4-slide');
-    const before = await waits(page);
-    await page.waitForTimeout(500);
-    assert.deepEqual(
-      await page.evaluate(() => [window.kikaku.step, window.kikaku.waits]),
-      ['A4-slide', before],
-      'the tap on the offer went nowhere else',
-    );
+    const before = await staysAt(page, 'A4-slide', 500, 'the tap on the offer went nowhere else');
     await page.tap('#skip');
     await reachesStep(page, 'A4-enlarge');
     await page.tap('#back');
@@ -283,14 +289,7 @@ test('?autoplay plays a whole sheet and its menu without input; a key ends it, t
     await page.keyboard.press('a');
     await page.waitForFunction(() => window.kikaku.autoplay === false);
     assert.equal(await page.getAttribute('#autoplay', 'aria-pressed'), 'false');
-    await atStep(page, 'A4-enlarge');
-    const before = await waits(page);
-    await page.waitForTimeout(1000);
-    assert.deepEqual(
-      await page.evaluate(() => [window.kikaku.step, window.kikaku.waits]),
-      ['A4-enlarge', before],
-      'it waits',
-    );
+    await staysAt(page, 'A4-enlarge', 1000, 'it waits');
     // The button turns it on again.
     await page.click('#autoplay');
     await page.waitForFunction(() => window.kikaku.step === 'A4-menu');
