@@ -1,25 +1,19 @@
 // Back (<C-Left>) and Skip (<C-Right>) in the recorder's key scripts: every shot of a script
 // that uses them must be the shot a plain run takes at the same read.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/gif_animation.h"
 #include "support/key_description.h"
 #include "support/png_image.h"
-
-extern char** environ;
+#include "support/process.h"
 
 namespace {
 
@@ -34,44 +28,13 @@ struct Outcome {
   std::string err;
 };
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 Outcome record(const std::vector<std::string>& args, const fs::path& err) {
-  std::vector<std::string> argv_text{KIKAKU_RECORD};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argv_text) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
+  std::vector<std::string> argv{KIKAKU_RECORD};
+  argv.insert(argv.end(), args.begin(), args.end());
   Outcome run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.err = read_file(err);
+  run.status = kikaku_test::wait_for(kikaku_test::spawn(argv, "/dev/null", err));
+  run.err = kikaku_test::file_text(err);
   return run;
-}
-
-std::vector<kikaku_test::RgbImage> shots_in(const fs::path& dir) {
-  std::vector<kikaku_test::RgbImage> shots;
-  for (int n = 1;; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%04d.png", n);
-    auto shot = kikaku_test::read_png(dir / name);
-    if (!shot) return shots;
-    shots.push_back(std::move(*shot));
-  }
 }
 
 struct Case {
@@ -95,7 +58,7 @@ class RecorderSteps : public testing::TestWithParam<Case> {
     const Outcome plain =
         record({"--keys", kFullRun, "--shots", (root_ / "plain").string()}, root_ / "plain.err");
     ASSERT_EQ(plain.status, 0) << plain.err;
-    plain_ = new std::vector<kikaku_test::RgbImage>(shots_in(root_ / "plain"));
+    plain_ = new std::vector<kikaku_test::RgbImage>(kikaku_test::shots_in(root_ / "plain"));
     ASSERT_EQ(plain_->size(), 17u);
   }
   static void TearDownTestSuite() {
@@ -118,7 +81,7 @@ TEST_P(RecorderSteps, ShowsAtEveryReadThePlainRunsShotOfThatRead) {
   const Outcome run =
       record({"--keys", c.keys, "--shots", dir.string()}, root_ / (std::string(c.name) + ".err"));
   EXPECT_EQ(run.status, c.status) << run.err;
-  const auto shots = shots_in(dir);
+  const auto shots = kikaku_test::shots_in(dir);
   ASSERT_EQ(shots.size(), c.shots.size());
   for (std::size_t i = 0; i < shots.size(); ++i) {
     const auto expected = static_cast<std::size_t>(c.shots[i] - 1);
@@ -142,7 +105,7 @@ TEST_F(RecorderSteps, AGifHoldsEveryReadOfARunWithBackAndSkipAsItsShotShowsIt) {
     EXPECT_LT(frame.delay, 400) << "a picture held longer than a read";
     if (frame.delay >= 300) held.push_back(picture);
   });
-  const auto shots = shots_in(dir);
+  const auto shots = kikaku_test::shots_in(dir);
   ASSERT_EQ(shots.size(), 6u);
   ASSERT_EQ(held.size(), shots.size());
   for (std::size_t i = 0; i < shots.size(); ++i)

@@ -1,10 +1,7 @@
 // The recorder as its users run it: a subprocess, its exit status, its output and files.
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +10,6 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,10 +20,10 @@
 
 #include "png_reader.h"
 #include "screen/palette.h"
+#include "support/files.h"
 #include "support/gif_animation.h"
 #include "support/png_image.h"
-
-extern char** environ;
+#include "support/process.h"
 
 namespace {
 
@@ -40,30 +36,11 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-// The shots of a run, in order.
-std::vector<kikaku_test::RgbImage> shots_in(const fs::path& dir) {
-  std::vector<kikaku_test::RgbImage> shots;
-  for (int n = 1;; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%04d.png", n);
-    auto shot = kikaku_test::read_png(dir / name);
-    if (!shot) return shots;
-    shots.push_back(std::move(*shot));
-  }
 }
 
 // The pictures of a GIF that last at least `centiseconds`, in order.
@@ -103,35 +80,18 @@ class Recorder : public testing::Test {
   // dir_/stderr.
   pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& before = {},
               const fs::path& out = {}) const {
-    std::vector<std::string> argv_text = before;
-    argv_text.push_back(KIKAKU_RECORD);
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argv_text) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    const fs::path out_path = out.empty() ? dir_ / "stdout" : out, err = dir_ / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    std::vector<std::string> argv = before;
+    argv.push_back(KIKAKU_RECORD);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return kikaku_test::spawn(argv, out.empty() ? dir_ / "stdout" : out, dir_ / "stderr");
   }
 
   // Waits for the recorder started as `pid`; its status (128 + n for signal n) and output.
   Outcome finish(pid_t pid) const {
     Outcome run;
-    if (pid > 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    if (fs::exists(dir_ / "stdout")) run.out = read_file(dir_ / "stdout");
-    run.err = read_file(dir_ / "stderr");
+    run.status = kikaku_test::wait_for(pid);
+    if (fs::exists(dir_ / "stdout")) run.out = kikaku_test::file_text(dir_ / "stdout");
+    run.err = kikaku_test::file_text(dir_ / "stderr");
     fs::remove(dir_ / "stdout");
     fs::remove(dir_ / "stderr");
     return run;
@@ -146,13 +106,7 @@ class Recorder : public testing::Test {
   }
 
   // The names in dir_, sorted.
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir_))
-      found.push_back(entry.path().filename().string());
-    std::sort(found.begin(), found.end());
-    return found;
-  }
+  std::vector<std::string> names() const { return kikaku_test::names_in(dir_); }
 
   fs::path dir_;
 };
@@ -261,7 +215,7 @@ TEST_F(Recorder, AFullRunEndsWithStatus0AndAShotAtEveryReadAndAtTheEnd) {
   ASSERT_EQ(last.pixels.size(), 640u * 400u * 3u);
   EXPECT_TRUE(std::all_of(last.pixels.begin(), last.pixels.end(), is_black));
 
-  const auto trace = lines_of(read_file(dir_ / "trace.txt"));
+  const auto trace = lines_of(kikaku_test::file_text(dir_ / "trace.txt"));
   ASSERT_FALSE(trace.empty());
   EXPECT_EQ(trace.front(), "window 0 0 639 399");
   EXPECT_EQ(trace.back(), "end");
@@ -270,7 +224,7 @@ TEST_F(Recorder, AFullRunEndsWithStatus0AndAShotAtEveryReadAndAtTheEnd) {
 TEST_F(Recorder, TheLastLineOfTheTraceIsTheReadWhereTheKeysRanOut) {
   const Outcome run = record({"--keys", "a", "--trace", (dir_ / "trace.txt").string()});
   EXPECT_EQ(run.status, 3);
-  const auto trace = lines_of(read_file(dir_ / "trace.txt"));
+  const auto trace = lines_of(kikaku_test::file_text(dir_ / "trace.txt"));
   ASSERT_FALSE(trace.empty());
   EXPECT_EQ(trace.back(), "input 1");
   EXPECT_NE(std::find(trace.begin(), trace.end(), "input 1 -> \"a\""), trace.end());
@@ -285,7 +239,7 @@ TEST_F(Recorder, BusyKeysArePendingDuringTheAnimationThatFollows) {
   for (const Case& c : {Case{"[x]", nullptr}, Case{"a [x]", "input 1 -> \"a\""}}) {
     const Outcome run = record({"--keys", c.keys, "--trace", (dir_ / "trace.txt").string()});
     EXPECT_EQ(run.status, 3);
-    const auto trace = lines_of(read_file(dir_ / "trace.txt"));
+    const auto trace = lines_of(kikaku_test::file_text(dir_ / "trace.txt"));
     auto from = trace.begin();
     if (c.after != nullptr) from = std::find(trace.begin(), trace.end(), c.after);
     ASSERT_NE(from, trace.end()) << c.keys;
@@ -328,9 +282,9 @@ std::string state_of(const fs::path& path) {
   std::string state = std::to_string(static_cast<int>(status.type()));
   if (status.type() == fs::file_type::symlink) {
     state += " -> " + fs::read_symlink(path).string();
-    if (fs::exists(path)) state += " " + read_file(path);
+    if (fs::exists(path)) state += " " + kikaku_test::file_text(path);
   }
-  if (status.type() == fs::file_type::regular) state += " " + read_file(path);
+  if (status.type() == fs::file_type::regular) state += " " + kikaku_test::file_text(path);
   if (status.type() == fs::file_type::directory) {
     for (const auto& entry : fs::directory_iterator(path))
       state += " " + entry.path().filename().string();
@@ -439,7 +393,7 @@ TEST_F(Recorder, AWriteThatFailsLeavesTheFileThatWasThere) {
     // An earlier shot goes before the run, as every shot of an earlier run does.
     EXPECT_EQ(names(), shots ? std::vector<std::string>{} : std::vector<std::string>{c.file});
     if (!shots) {
-      EXPECT_EQ(read_file(dir_ / c.file), "earlier");
+      EXPECT_EQ(kikaku_test::file_text(dir_ / c.file), "earlier");
     }
     fs::remove(dir_ / c.file);
   }
@@ -467,7 +421,8 @@ TEST_F(Recorder, TheShotsOfAnEarlierLongerRunGoFirstAndNothingElse) {
     found.push_back(entry.path().filename().string());
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found, expected);
-  for (const std::string& name : others) EXPECT_EQ(read_file(shots / name), "mine") << name;
+  for (const std::string& name : others)
+    EXPECT_EQ(kikaku_test::file_text(shots / name), "mine") << name;
 }
 
 // A stop signal ends the run with 128 + its number and no file of the run, not even a
@@ -489,7 +444,7 @@ TEST_F(Recorder, AStopSignalRemovesWhatTheRunWasWriting) {
     EXPECT_EQ(run.status, 128 + signal);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(names(), (std::vector<std::string>{"shots", "trace.txt"}));
-    EXPECT_EQ(read_file(dir_ / "trace.txt"), "earlier");
+    EXPECT_EQ(kikaku_test::file_text(dir_ / "trace.txt"), "earlier");
     EXPECT_TRUE(fs::is_empty(dir_ / "shots"));
     fs::remove_all(dir_ / "shots");
   }
@@ -517,7 +472,7 @@ TEST_F(Recorder, AGifWithoutKeysIsAWholeLessonHoldingEveryReadAsItsShotShowsIt) 
   }
 
   // Every read and the end, held, as the shots show them.
-  const auto shots = shots_in(dir_ / "shots");
+  const auto shots = kikaku_test::shots_in(dir_ / "shots");
   const auto held = held_pictures(*gif, kHoldSeconds * 100);
   ASSERT_EQ(shots.size(), 17u);
   ASSERT_EQ(held.size(), shots.size());
@@ -526,7 +481,7 @@ TEST_F(Recorder, AGifWithoutKeysIsAWholeLessonHoldingEveryReadAsItsShotShowsIt) 
 
   // The lesson's virtual time (a microsecond for each event service) and the holds.
   long long services = 0;
-  for (const std::string& line : lines_of(read_file(dir_ / "trace.txt"))) {
+  for (const std::string& line : lines_of(kikaku_test::file_text(dir_ / "trace.txt"))) {
     if (line.rfind("check_events ", 0) == 0) services += std::stoll(line.substr(13));
   }
   EXPECT_EQ(gif->duration(), std::llround(static_cast<double>(services) / 1e4) +
@@ -550,7 +505,7 @@ TEST_F(Recorder, AGifEndsAtTheReadWhereTheKeysRanOut) {
   EXPECT_EQ(run.err, "kikaku-record: keys ran out at the continue menu\n");
   const auto gif = kikaku_test::read_gif(dir_ / "run.gif");
   ASSERT_TRUE(gif);
-  const auto shots = shots_in(dir_ / "shots");
+  const auto shots = kikaku_test::shots_in(dir_ / "shots");
   const auto held = held_pictures(*gif, kHoldSeconds * 100);
   ASSERT_EQ(shots.size(), 4u);
   ASSERT_EQ(held.size(), shots.size());

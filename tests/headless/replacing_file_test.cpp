@@ -4,19 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "file_size_limit.h"
 #include "screen/headless/shot_writer.h"
+#include "support/files.h"
 
 namespace screen::headless {
 namespace {
@@ -34,20 +33,7 @@ class ReplacingFileTest : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir_))
-      found.push_back(entry.path().filename().string());
-    std::sort(found.begin(), found.end());
-    return found;
-  }
-
-  static std::string text_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::vector<std::string> names() const { return kikaku_test::names_in(dir_); }
 
   static void write(ReplacingFile& file, const std::string& text) {
     std::fputs(text.c_str(), file.stream());
@@ -62,9 +48,9 @@ TEST_F(ReplacingFileTest, ReplacesARegularFileWholeKeepingItsPermissions) {
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
   ReplacingFile file(path);
   write(file, "new");
-  EXPECT_EQ(text_of(path), "an earlier, longer text");  // until it is committed
+  EXPECT_EQ(kikaku_test::file_text(path), "an earlier, longer text");  // until it is committed
   file.commit();
-  EXPECT_EQ(text_of(path), "new");
+  EXPECT_EQ(kikaku_test::file_text(path), "new");
   EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(names(), std::vector<std::string>{"out"});
 }
@@ -103,7 +89,7 @@ TEST_P(ReplacingFileIntruder, IsCheckedWhenTheFileIsPutInPlace) {
   const fs::file_type kind = fs::symlink_status(path).type();
   if (GetParam().refusal == nullptr) {
     file.commit();
-    EXPECT_EQ(text_of(path), "new");
+    EXPECT_EQ(kikaku_test::file_text(path), "new");
   } else {
     try {
       file.commit();
@@ -117,7 +103,7 @@ TEST_P(ReplacingFileIntruder, IsCheckedWhenTheFileIsPutInPlace) {
   if (fs::exists(dir_ / "target")) expected.push_back("target");
   EXPECT_EQ(names(), expected);  // and no temporary
   if (fs::exists(dir_ / "target")) {
-    EXPECT_EQ(text_of(dir_ / "target"), "kept");
+    EXPECT_EQ(kikaku_test::file_text(dir_ / "target"), "kept");
   }
 }
 
@@ -167,7 +153,7 @@ TEST_F(ReplacingFileTest, AFileNeverCommittedLeavesNothing) {
     write(file, "new");
   }
   EXPECT_EQ(names(), std::vector<std::string>{"out"});
-  EXPECT_EQ(text_of(dir_ / "out"), "earlier");
+  EXPECT_EQ(kikaku_test::file_text(dir_ / "out"), "earlier");
 }
 
 TEST(ShotNames, AreTheNamesTheShotsGet) {

@@ -263,29 +263,31 @@ for (const engine of ENGINES) {
 
     test('Ctrl+Left goes back a step and Ctrl+Right skips, with the recorder’s pixels', async () => {
       const s = await openEngine(engine);
+      // The lesson waits at its `reads`-th read, showing the plain run's shot `index`.
+      const atRead = async (reads, index) => {
+        await waitFor(s, 'waiting', { reads });
+        await expectShot(s, STEP_SHOTS, index, 'steps');
+      };
+      // A key answers read `reads`, and `keys` are pressed while the turning runs.
+      const duringTurning = async (reads, keys) => {
+        await s.press('a');
+        await answered(s, reads);
+        await s.press(keys);
+      };
       try {
-        await waitFor(s, 'waiting', { reads: 1 });
-        await expectShot(s, STEP_SHOTS, 0, 'steps');
+        await atRead(1, 0);
         // At a key wait, Skip is a key and then a skip: the turning ends at once.
         await s.press('Control+ArrowRight');
-        await waitFor(s, 'waiting', { reads: 2 });
-        await expectShot(s, STEP_SHOTS, 1, 'steps');
+        await atRead(2, 1);
         // Back: the read before, as it began.
         await s.press('Control+ArrowLeft');
-        await waitFor(s, 'waiting', { reads: 3 });
-        await expectShot(s, STEP_SHOTS, 0, 'steps');
+        await atRead(3, 0);
         // Back during the turning: the read that started it, to see it again.
-        await s.press('a');
-        await answered(s, 3);
-        await s.press('Control+ArrowLeft');
-        await waitFor(s, 'waiting', { reads: 4 });
-        await expectShot(s, STEP_SHOTS, 0, 'steps');
+        await duringTurning(3, 'Control+ArrowLeft');
+        await atRead(4, 0);
         // Skip during the turning: the next read at once.
-        await s.press('a');
-        await answered(s, 4);
-        await s.press('Control+ArrowRight');
-        await waitFor(s, 'waiting', { reads: 5 });
-        await expectShot(s, STEP_SHOTS, 1, 'steps');
+        await duringTurning(4, 'Control+ArrowRight');
+        await atRead(5, 1);
         expectNoErrors(await s.errors());
       } finally {
         await s.close();

@@ -20,6 +20,20 @@ import {
   wasmSize,
 } from './hosts.mjs';
 
+// A fresh folder served by `host` (with `options`) and a Chromium of its own; `close` takes
+// all three down.
+async function hosted(options) {
+  const dir = temporary('host');
+  const site = await host(dir, options);
+  const browser = await launchChromium();
+  const close = async () => {
+    await browser.close();
+    await site.close();
+    rmSync(dir, { recursive: true, force: true });
+  };
+  return { dir, site, browser, close };
+}
+
 // Each test has a browser and a host of its own: they run side by side.
 describe('delivery', { concurrency: true }, () => {
   const HOSTS = [
@@ -57,9 +71,7 @@ describe('delivery', { concurrency: true }, () => {
 
   for (const [name, cacheControl] of HOSTS) {
     test(`a release on a host that sends ${name}: one build at every load, the new one from the next`, async () => {
-      const dir = temporary('host');
-      const site = await host(dir, { cacheControl });
-      const browser = await launchChromium();
+      const { dir, site, browser, close } = await hosted({ cacheControl });
       try {
         publish(builds.A, dir);
         // The first visit, in a tab left open while B is published.
@@ -109,17 +121,13 @@ describe('delivery', { concurrency: true }, () => {
         });
         assert.deepEqual(browser.errors, []);
       } finally {
-        await browser.close();
-        await site.close();
-        rmSync(dir, { recursive: true, force: true });
+        await close();
       }
     });
   }
 
   test('under the worker an address the page does not have gets the server’s answer', async () => {
-    const dir = temporary('host');
-    const site = await host(dir);
-    const browser = await launchChromium();
+    const { dir, site, browser, close } = await hosted();
     try {
       publish(builds.A, dir);
       const page = await browser.context.newPage();
@@ -139,9 +147,7 @@ describe('delivery', { concurrency: true }, () => {
       await page.goto(`${site.url}index.html`);
       await waitFor(page, 'waiting', { reads: 1 });
     } finally {
-      await browser.close();
-      await site.close();
-      rmSync(dir, { recursive: true, force: true });
+      await close();
     }
   });
 
@@ -227,9 +233,7 @@ describe('delivery', { concurrency: true }, () => {
 
   for (const { what, answer, mend, says } of FAULTS) {
     test(`a kikaku.wasm ${what} is told in both languages, and Try again loads the lesson once it is mended`, async () => {
-      const dir = temporary('host');
-      const site = await host(dir);
-      const browser = await launchChromium();
+      const { dir, site, browser, close } = await hosted();
       try {
         publish(builds.A, dir);
         const page = await browser.context.newPage();
@@ -250,9 +254,7 @@ describe('delivery', { concurrency: true }, () => {
         assert.deepEqual(await buildShown(page), expected('A'));
         assert.deepEqual(browser.errors, []);
       } finally {
-        await browser.close();
-        await site.close();
-        rmSync(dir, { recursive: true, force: true });
+        await close();
       }
     });
   }

@@ -46,6 +46,25 @@ async function showsStep(page, name) {
   assert.equal(difference, null, `the picture at ${name}`);
 }
 
+// The lesson reaches step `name` (as atStep) and shows the recorder's shot there.
+async function reachesStep(page, name, after = null) {
+  await atStep(page, name, after);
+  await showsStep(page, name);
+}
+
+// The lesson waits at step `name` and is still at that same wait `ms` later; that wait's number.
+async function staysAt(page, name, ms, message) {
+  await atStep(page, name);
+  const before = await waits(page);
+  await page.waitForTimeout(ms);
+  assert.deepEqual(
+    await page.evaluate(() => [window.kikaku.step, window.kikaku.waits]),
+    [name, before],
+    message,
+  );
+  return before;
+}
+
 // Opens `url` afresh in another tab of the same browser profile (and closes `old`), its
 // errors going to `errors`.
 async function reopen(context, old, url, errors) {
@@ -68,8 +87,7 @@ test('a link to a turn, a slide, an enlarging, a menu and the final menu opens t
   try {
     for (const name of ['A4-turn', 'A5-slide', 'A3-enlarge', 'A4-menu', 'final']) {
       page = await reopen(context, page, `${url}#${name}`, errors);
-      await atStep(page, name);
-      await showsStep(page, name);
+      await reachesStep(page, name);
       assert.equal((await address(page))[0], `#${name}`);
     }
     // At a menu of a link the answers are offered as at any menu.
@@ -100,29 +118,24 @@ test('Back and Skip go a read back and on; the address follows each step, with n
     ]);
     // Skip at a key wait: a key, then the animation skipped to the next read.
     await page.click('#skip');
-    await atStep(page, 'A3-slide');
-    await showsStep(page, 'A3-slide');
+    await reachesStep(page, 'A3-slide');
     await page.keyboard.press('a');
     await atStep(page, 'A3-enlarge');
     // Back twice: two reads back, each as it began.
     let before = await waits(page);
     await page.click('#back');
-    await atStep(page, 'A3-slide', before);
-    await showsStep(page, 'A3-slide');
+    await reachesStep(page, 'A3-slide', before);
     before = await waits(page);
     await page.click('#back');
-    await atStep(page, 'A3-turn', before);
-    await showsStep(page, 'A3-turn');
+    await reachesStep(page, 'A3-turn', before);
     // During the turning: Back to the read that started it, Skip to the next read.
     await page.keyboard.press('a');
     before = await waits(page);
     await page.click('#back');
-    await atStep(page, 'A3-turn', before);
-    await showsStep(page, 'A3-turn');
+    await reachesStep(page, 'A3-turn', before);
     await page.keyboard.press('a');
     await page.click('#skip');
-    await atStep(page, 'A3-slide');
-    await showsStep(page, 'A3-slide');
+    await reachesStep(page, 'A3-slide');
     // The keys do what the buttons do.
     before = await waits(page);
     await page.keyboard.press('Control+ArrowLeft');
@@ -131,8 +144,7 @@ test('Back and Skip go a read back and on; the address follows each step, with n
     await atStep(page, 'A3-slide');
     assert.deepEqual(await address(page), ['#A3-slide', entries], 'the address, no new entry');
     await page.reload();
-    await atStep(page, 'A3-slide');
-    await showsStep(page, 'A3-slide');
+    await reachesStep(page, 'A3-slide');
     expectNoErrors(errors);
   } finally {
     await close();
@@ -153,13 +165,11 @@ test('the chapters list names the 16 steps in both languages and goes to the one
     assert.deepEqual(list.options[4], ['A4-turn', 'A4 · 回転 / A4 · turning']);
     assert.equal(list.value, 'A3-turn', 'it shows the step the lesson is at');
     await page.selectOption('#chapters', 'A6-enlarge');
-    await atStep(page, 'A6-enlarge');
-    await showsStep(page, 'A6-enlarge');
+    await reachesStep(page, 'A6-enlarge');
     // By keyboard: the list takes the focus and its arrow keys choose.
     await page.focus('#chapters');
     await page.keyboard.press('ArrowUp');
-    await atStep(page, 'A6-slide');
-    await showsStep(page, 'A6-slide');
+    await reachesStep(page, 'A6-slide');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'chapters');
     // After the lesson's end a chapter starts it again there.
     await page.selectOption('#chapters', 'final');
@@ -167,8 +177,7 @@ test('the chapters list names the 16 steps in both languages and goes to the one
     await page.click('#answers button:nth-child(2)');
     await waitFor(page, 'ended');
     await page.selectOption('#chapters', 'A5-turn');
-    await atStep(page, 'A5-turn');
-    await showsStep(page, 'A5-turn');
+    await reachesStep(page, 'A5-turn');
     expectNoErrors(errors);
   } finally {
     await close();
@@ -194,8 +203,7 @@ test('opened again at the bare address it offers to go on from the step remember
       assert.deepEqual(offer, ['続きから A4 · 移動', 'Go on from A4 · sliding']);
       await page.click(goOn ? '#resume-yes' : '#resume-no');
       assert.equal(await page.isVisible('#resume'), false, 'the offer is gone');
-      await atStep(page, goOn ? 'A4-slide' : 'A3-turn');
-      await showsStep(page, goOn ? 'A4-slide' : 'A3-turn');
+      await reachesStep(page, goOn ? 'A4-slide' : 'A3-turn');
     }
     expectNoErrors(errors);
   } finally {
@@ -215,20 +223,11 @@ test('on a phone a tap on the offer, Skip and Back does what it says and is no t
     page = await reopen(context, page, url, errors);
     await page.waitForSelector('#resume:not([hidden])');
     await page.tap('#resume-yes');
-    await atStep(page, 'A4-slide');
-    const before = await waits(page);
-    await page.waitForTimeout(500);
-    assert.deepEqual(
-      await page.evaluate(() => [window.kikaku.step, window.kikaku.waits]),
-      ['A4-slide', before],
-      'the tap on the offer went nowhere else',
-    );
+    const before = await staysAt(page, 'A4-slide', 500, 'the tap on the offer went nowhere else');
     await page.tap('#skip');
-    await atStep(page, 'A4-enlarge');
-    await showsStep(page, 'A4-enlarge');
+    await reachesStep(page, 'A4-enlarge');
     await page.tap('#back');
-    await atStep(page, 'A4-slide', before);
-    await showsStep(page, 'A4-slide');
+    await reachesStep(page, 'A4-slide', before);
     expectNoErrors(errors);
   } finally {
     await close();
@@ -283,22 +282,14 @@ test('?autoplay plays a whole sheet and its menu without input; a key ends it, t
     assert.equal(await page.getAttribute('#autoplay', 'aria-pressed'), 'true');
     // At 8× each wait is 3/8 s; the pace keys leave autoplay on.
     for (let i = 0; i < 3; i += 1) await page.keyboard.press('Control+F12');
-    await atStep(page, 'A4-turn');
-    await showsStep(page, 'A4-turn');
+    await reachesStep(page, 'A4-turn');
     assert.equal(await page.evaluate(() => window.kikaku.autoplay), true);
     await page.waitForFunction(() => window.kikaku.step === 'A4-slide');
     // A key answers the read and gives control back: the next read waits for the user.
     await page.keyboard.press('a');
     await page.waitForFunction(() => window.kikaku.autoplay === false);
     assert.equal(await page.getAttribute('#autoplay', 'aria-pressed'), 'false');
-    await atStep(page, 'A4-enlarge');
-    const before = await waits(page);
-    await page.waitForTimeout(1000);
-    assert.deepEqual(
-      await page.evaluate(() => [window.kikaku.step, window.kikaku.waits]),
-      ['A4-enlarge', before],
-      'it waits',
-    );
+    await staysAt(page, 'A4-enlarge', 1000, 'it waits');
     // The button turns it on again.
     await page.click('#autoplay');
     await page.waitForFunction(() => window.kikaku.step === 'A4-menu');
