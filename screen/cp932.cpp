@@ -42,6 +42,38 @@ constexpr bool is_scalar_value(char32_t code_point) {
   return code_point <= 0x10FFFF && (code_point < 0xD800 || code_point > 0xDFFF);
 }
 
+// What an input method types, and the character of code page 932 that it stands for: JIS
+// X 0208's table in Unicode maps these codes to the first, Microsoft's to the second.
+struct LookAlike {
+  char32_t typed;
+  char32_t table;
+};
+constexpr LookAlike kLookAlikes[] = {
+    {U'\u00A2', U'\uFFE0'},  // ¢ CENT SIGN
+    {U'\u00A3', U'\uFFE1'},  // £ POUND SIGN
+    {U'\u00AC', U'\uFFE2'},  // ¬ NOT SIGN
+    {U'\u2016', U'\u2225'},  // ‖ DOUBLE VERTICAL LINE
+    {U'\u2212', U'\uFF0D'},  // − MINUS SIGN
+    {U'\u301C', U'\uFF5E'},  // 〜 WAVE DASH
+};
+
+// Drops what `encode_one` cannot encode, and malformed UTF-8.
+template <typename Encode>
+std::string convert(std::string_view utf8, Encode encode_one) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::optional<Utf8Char> character = next_utf8(utf8, pos);
+    if (!character) {
+      ++pos;
+      continue;
+    }
+    pos += character->length;
+    if (const std::optional<std::string> code = encode_one(character->code_point)) out += *code;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<char32_t> decode_single(std::uint8_t b) {
@@ -65,18 +97,18 @@ std::optional<std::string> encode(char32_t code_point) {
 }
 
 std::string from_utf8(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const std::optional<Utf8Char> character = next_utf8(utf8, pos);
-    if (!character) {
-      ++pos;
-      continue;
-    }
-    pos += character->length;
-    if (const std::optional<std::string> code = encode(character->code_point)) out += *code;
+  return convert(utf8, encode);
+}
+
+std::optional<std::string> encode_typed(char32_t code_point) {
+  for (const LookAlike& look_alike : kLookAlikes) {
+    if (look_alike.typed == code_point) return encode(look_alike.table);
   }
-  return out;
+  return encode(code_point);
+}
+
+std::string typed_from_utf8(std::string_view utf8) {
+  return convert(utf8, encode_typed);
 }
 
 std::optional<Utf8Char> next_utf8(std::string_view utf8, std::size_t pos) {

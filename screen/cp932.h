@@ -33,6 +33,16 @@ std::optional<std::string> encode(char32_t code_point);
 // are dropped.
 std::string from_utf8(std::string_view utf8);
 
+// The code page 932 text of a typed character: as encode(), but the look-alikes that Linux
+// input methods and keyboard layouts type (U+301C WAVE DASH, U+2016, U+2212, U+00A2, U+00A3,
+// U+00AC, after the Unicode tables of JIS X 0208) are taken as the code page's own
+// characters for them (U+FF5E, U+2225, U+FF0D, U+FFE0, U+FFE1, U+FFE2). For input only: the
+// screen decodes those codes as the table says.
+std::optional<std::string> encode_typed(char32_t code_point);
+// Converts typed UTF-8 to code page 932, as encode_typed() encodes each character; what it
+// cannot encode, and malformed UTF-8, is dropped.
+std::string typed_from_utf8(std::string_view utf8);
+
 // Reads one UTF-8 character at `pos`: its code point and its length in bytes; nothing for a
 // malformed sequence (whose first byte the caller then skips).
 struct Utf8Char {

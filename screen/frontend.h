@@ -40,8 +40,9 @@ class InputSink {
  public:
   // A key for the program's queue (dropped when the queue is full).
   virtual void press(Key key) = 0;
-  // Typed text in UTF-8: every character that code page 932 has becomes one key; the others
-  // are ignored.
+  // Typed text in UTF-8: every character that code page 932 has, or that an input method
+  // types for one of its characters (cp932::encode_typed), becomes one key; the others are
+  // ignored.
   virtual void type_text(std::string_view utf8) = 0;
   // A key of the runtime's own (pause, pace, back and skip; full screen is the frontend's
   // business).

@@ -202,7 +202,7 @@ void Runtime::press(Key key) {
 }
 
 void Runtime::type_text(std::string_view utf8) {
-  const std::string text = cp932::from_utf8(utf8);
+  const std::string text = cp932::typed_from_utf8(utf8);
   for (std::size_t pos = 0; pos < text.size();) {
     const bool pair = cp932::is_lead(static_cast<std::uint8_t>(text[pos])) && pos + 1 < text.size();
     const std::size_t length = pair ? 2 : 1;

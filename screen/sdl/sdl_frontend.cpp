@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "composition_overlay.h"
 #include "screen/native/stop_signals.h"
 #include "screen/pointer_mapping.h"
 #include "screen/program_exit.h"
@@ -132,6 +133,8 @@ struct SdlFrontend::SdlVideo {
     // the environment still wins. Where SDL has no such image (Wayland), the painter draws
     // through a renderer of its own.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // An input method's composition comes whole, in one event, however long it grows.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     skip_unreachable_wayland();
     tolerate_undeliverable_messages();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowError(init_failure());
@@ -165,7 +168,8 @@ void SdlFrontend::open_window() {
   SDL_SetWindowMinimumSize(window_.get(), kWidth, kHeight);
   set_window_icon(window_.get());
   painter_.emplace(window_.get());
-  SDL_StartTextInput();
+  // Text input comes on with the first line read.
+  set_text_input(false);
   place_text_input();
   // Nothing is drawn before the first frame, which comes within milliseconds: black before
   // it would only delay it.
@@ -246,6 +250,7 @@ void SdlFrontend::present(const FrameUpdate& update) {
 
 void SdlFrontend::read_started(const ReadInfo& read) {
   input_cell_ = read.input_cell;
+  set_text_input(read.kind == ReadInfo::Kind::Line);
   place_text_input();
 }
 
@@ -261,9 +266,14 @@ bool SdlFrontend::handle(const SDL_Event& event, InputSink& sink) {
     case SDL_KEYDOWN:
       return handle_key(event.key, sink);
     case SDL_TEXTINPUT:
-      if (event.text.text[0] == '\0') return false;
-      sink.type_text(event.text.text);
-      return true;
+      return handle_text(event.text.text, sink);
+    case SDL_TEXTEDITING:
+      handle_composition(event.edit.text, event.edit.start, event.edit.length);
+      return false;
+    case SDL_TEXTEDITING_EXT:
+      handle_composition(event.editExt.text, event.editExt.start, event.editExt.length);
+      SDL_free(event.editExt.text);
+      return false;
     case SDL_MOUSEBUTTONDOWN:
       return handle_click(event.button, sink);
     case SDL_WINDOWEVENT:
@@ -288,7 +298,56 @@ bool SdlFrontend::handle_key(const SDL_KeyboardEvent& key, InputSink& sink) {
     sink.runtime_key(*own);
     return true;
   }
+  // Without text input (at a key wait) a printable key types its own character.
+  if (std::holds_alternative<std::monostate>(action) && !text_input_) {
+    if (const std::optional<std::string> text = key_text(key.keysym.sym, key.keysym.mod)) {
+      sink.type_text(*text);
+      return true;
+    }
+  }
   return false;
+}
+
+bool SdlFrontend::handle_text(const char* text, InputSink& sink) {
+  // Text that comes while text input is off (from before it went off) is the key's, which
+  // handle_key took.
+  if (!text_input_ || text[0] == '\0') return false;
+  // What is committed is composed no longer; an input method that composes on shows it again.
+  composition_ = {};
+  show_composition();
+  sink.type_text(text);
+  return true;
+}
+
+void SdlFrontend::handle_composition(const char* text, int start, int length) {
+  if (!text_input_) return;
+  composition_ = {text, start, length};
+  show_composition();
+}
+
+void SdlFrontend::set_text_input(bool on) {
+  if (on == text_input_) return;
+  text_input_ = on;
+  if (on) {
+    SDL_StartTextInput();
+  } else {
+    // Stopping resets the input method: whatever it composed is gone.
+    SDL_StopTextInput();
+    composition_ = {};
+    show_composition();
+  }
+  pump_due_ = true;
+}
+
+void SdlFrontend::show_composition() {
+  const CompositionOverlay overlay(composition_.text, composition_.start, composition_.length,
+                                   input_cell_);
+  if (overlay.area() == Rect{} && painter_->overlay().area() == Rect{}) return;
+  painter_->set_overlay(overlay);
+  if (frame_ == nullptr) return;  // it comes with the first frame
+  // Drawn at once, without the frame held back; a paint that fails is tried again.
+  if (!painter_->paint(*frame_, {})) frame_held_ = true;
+  pump_due_ = true;
 }
 
 // A click or a tap on the picture means what it means on the page (pointer_action); a click
@@ -310,6 +369,11 @@ void SdlFrontend::handle_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       place_text_input();
       repaint_due_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // An input method ends its composition when the window loses the keyboard.
+      composition_ = {};
+      show_composition();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       // A new size comes with an expose: one repaint, once the events at hand are taken.
@@ -385,6 +449,8 @@ void SdlFrontend::place_text_input() {
   SDL_Rect rect{cell.x, cell.y, cell.width, cell.height};
   SDL_SetTextInputRect(&rect);
   pump_due_ = true;
+  // The composition goes with the caret.
+  if (!composition_.text.empty() && painter_->overlay().cell() != input_cell_) show_composition();
 }
 
 void SdlFrontend::flush_frame() {

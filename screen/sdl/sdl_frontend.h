@@ -8,6 +8,11 @@
 // and Alt+Enter toggle full screen here (the window manager's, or where none grants it the window
 // made the display's size); every other key and typed text goes to the runtime, and a click on
 // the picture means what pointer_action() says.
+//
+// Text input, and with it the input method, is on from the start of a line read and off from
+// the start of a key wait: there the key press itself answers, whatever an input method would
+// make of it. While an input method composes, the window shows the composition at the cell
+// where input goes (CompositionOverlay), over its picture.
 
 #include <SDL.h>
 
@@ -15,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "screen/change_map.h"
 #include "screen/frontend.h"
@@ -61,6 +67,11 @@ class SdlFrontend final : public Frontend {
   // Handles one event; true when it gave the runtime input.
   bool handle(const SDL_Event& event, InputSink& sink);
   bool handle_key(const SDL_KeyboardEvent& key, InputSink& sink);
+  bool handle_text(const char* text, InputSink& sink);
+  void handle_composition(const char* text, int start, int length);
+  void set_text_input(bool on);
+  // Shows composition_ at input_cell_, or takes it away when it is empty.
+  void show_composition();
   bool handle_click(const SDL_MouseButtonEvent& button, InputSink& sink);
   void handle_window_event(const SDL_WindowEvent& event);
   void check_signals() const;
@@ -99,6 +110,13 @@ class SdlFrontend final : public Frontend {
   // The cell the input method's window is placed at: where input goes, as the last frame or
   // read said.
   CellPosition input_cell_{};
+  // Whether the window takes text input (SDL starts with it on), and what the input method
+  // composes: its text, and the clause being converted, in characters.
+  bool text_input_ = true;
+  struct Composition {
+    std::string text;
+    int start = 0, length = 0;
+  } composition_;
   // What wait() waits for, while inside it; nothing while the program runs.
   std::optional<ReadInfo::Kind> waiting_;
   // In full screen made by covering the display, and the window's place before it.

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "screen/cp932.h"
+
 namespace screen::sdl {
 namespace {
 
@@ -39,13 +41,48 @@ constexpr std::array<std::pair<SDL_Keycode, KeyboardKey>, 10> kKeypadCursorKeys{
     {SDLK_KP_PERIOD, KeyboardKey::Delete},
 }};
 
-template <std::size_t N>
-std::optional<KeyboardKey> find(const std::array<std::pair<SDL_Keycode, KeyboardKey>, N>& table,
-                                SDL_Keycode key) {
-  for (const auto& [code, keyboard] : table) {
-    if (code == key) return keyboard;
+// The keypad's characters: its digits and point with Num Lock only (without it they are
+// cursor keys), its operators always.
+constexpr std::array<std::pair<SDL_Keycode, char>, 11> kKeypadDigits{{
+    {SDLK_KP_0, '0'},
+    {SDLK_KP_1, '1'},
+    {SDLK_KP_2, '2'},
+    {SDLK_KP_3, '3'},
+    {SDLK_KP_4, '4'},
+    {SDLK_KP_5, '5'},
+    {SDLK_KP_6, '6'},
+    {SDLK_KP_7, '7'},
+    {SDLK_KP_8, '8'},
+    {SDLK_KP_9, '9'},
+    {SDLK_KP_PERIOD, '.'},
+}};
+constexpr std::array<std::pair<SDL_Keycode, char>, 6> kKeypadOperators{{
+    {SDLK_KP_DIVIDE, '/'},
+    {SDLK_KP_MULTIPLY, '*'},
+    {SDLK_KP_MINUS, '-'},
+    {SDLK_KP_PLUS, '+'},
+    {SDLK_KP_EQUALS, '='},
+    {SDLK_KP_COMMA, ','},
+}};
+
+template <typename Value, std::size_t N>
+std::optional<Value> find(const std::array<std::pair<SDL_Keycode, Value>, N>& table,
+                          SDL_Keycode key) {
+  for (const auto& [code, value] : table) {
+    if (code == key) return value;
   }
   return std::nullopt;
+}
+
+// The character a key names: its keycode when that is a printable character's code point,
+// or the keypad's.
+std::optional<char32_t> named_character(SDL_Keycode key, Uint16 modifiers) {
+  if ((modifiers & KMOD_NUM) != 0) {
+    if (const auto digit = find(kKeypadDigits, key)) return static_cast<char32_t>(*digit);
+  }
+  if (const auto op = find(kKeypadOperators, key)) return static_cast<char32_t>(*op);
+  if ((key & SDLK_SCANCODE_MASK) != 0 || key < 0x20 || key == 0x7F) return std::nullopt;
+  return static_cast<char32_t>(key);
 }
 
 }  // namespace
@@ -63,6 +100,17 @@ KeyAction key_action(SDL_Keycode key, Uint16 modifiers, bool repeat) {
                        .alt = (modifiers & KMOD_ALT) != 0,
                        .meta = (modifiers & KMOD_GUI) != 0};
   return screen::key_action(*keyboard, held, repeat, Combinations::ToProgram);
+}
+
+std::optional<std::string> key_text(SDL_Keycode key, Uint16 modifiers) {
+  if ((modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
+  std::optional<char32_t> character = named_character(key, modifiers);
+  if (!character) return std::nullopt;
+  const bool upper = ((modifiers & KMOD_SHIFT) != 0) != ((modifiers & KMOD_CAPS) != 0);
+  if (upper && *character >= U'a' && *character <= U'z') *character -= U'a' - U'A';
+  std::string text;
+  cp932::append_utf8(text, *character);
+  return text;
 }
 
 }  // namespace screen::sdl

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string>
 
 #include "screen/key_mapping.h"
 
@@ -22,5 +23,11 @@ std::optional<KeyboardKey> keyboard_key(SDL_Keycode key, Uint16 modifiers);
 // The action of one key-down event; a held toggle does nothing in the window. A key pressed
 // with Ctrl or Alt that is none of the runtime's combinations is still the key.
 KeyAction key_action(SDL_Keycode key, Uint16 modifiers, bool repeat);
+
+// The text (UTF-8) of a printable key while the window takes no text input, at a key wait:
+// the character its keycode names, a letter in upper case with Shift or Caps Lock (another
+// key's character as it is unshifted), and the keypad's digits and point with Num Lock.
+// Nothing for a key that names no character, or with Ctrl, Alt or the GUI key held.
+std::optional<std::string> key_text(SDL_Keycode key, Uint16 modifiers);
 
 }  // namespace screen::sdl

@@ -83,6 +83,7 @@ bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
     for (const Rect& rect : changed) convert(frame, rect);
     for (const Rect& rect : differing_) draw(target, rect);
   }
+  draw_overlay(target, whole);
   if (target != window_surface) {
     for (SDL_Rect rect : drawn_) {
       SDL_Rect at = rect;
@@ -229,6 +230,49 @@ void WindowPainter::draw(SDL_Surface* target, const Rect& changed) {
                  target->pitch / 4);
   if (locked) SDL_UnlockSurface(target);
   drawn_.push_back(to_sdl({picture_.x + out.x, picture_.y + out.y, out.width, out.height}));
+}
+
+void WindowPainter::set_overlay(CompositionOverlay overlay) {
+  if (overlay_.area().width > 0) uncovered_.push_back(overlay_.area());
+  overlay_ = std::move(overlay);
+  overlay_due_ = true;
+}
+
+void WindowPainter::draw_overlay(SDL_Surface* target, bool whole) {
+  if (!whole) {
+    for (const Rect& rect : uncovered_) draw(target, rect);
+  }
+  uncovered_.clear();
+  const Rect area = overlay_.area();
+  const bool due = overlay_due_ || whole ||
+                   std::any_of(differing_.begin(), differing_.end(),
+                               [this](const Rect& rect) { return under_overlay(rect); });
+  overlay_due_ = false;
+  if (area.width == 0 || !due) return;
+  // The overlay goes into the converted picture just for its scaling, and out again.
+  const auto width = static_cast<std::size_t>(area.width);
+  const auto height = static_cast<std::size_t>(area.height);
+  const auto row = [this, &area](std::size_t y) {
+    return source_.data() + (static_cast<std::size_t>(area.y) + y) * kWidth +
+           static_cast<std::size_t>(area.x);
+  };
+  under_.resize(width * height);
+  for (std::size_t y = 0; y < height; ++y) {
+    std::memcpy(under_.data() + y * width, row(y), width * sizeof(std::uint32_t));
+    convert_span(overlay_.rgba().data() + y * width * 4, width, row(y));
+  }
+  draw(target, area);
+  for (std::size_t y = 0; y < height; ++y) {
+    std::memcpy(row(y), under_.data() + y * width, width * sizeof(std::uint32_t));
+  }
+}
+
+// Whether drawing `rect` may have drawn over the overlay: its blocks, or the blended edges
+// they share with the overlay's.
+bool WindowPainter::under_overlay(const Rect& rect) const {
+  const Rect area = overlay_.area();
+  const Rect around{area.x - 1, area.y - 1, area.width + 2, area.height + 2};
+  return intersect(rect, around).width > 0;
 }
 
 bool WindowPainter::fail_without_surface() {

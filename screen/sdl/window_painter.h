@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "composition_overlay.h"
 #include "screen/frame.h"
 #include "screen/picture_layout.h"
 #include "screen/picture_scaler.h"
@@ -34,6 +35,10 @@ class WindowPainter {
   bool paint(const Frame& frame, std::span<const Rect> changed);
   // The next paint draws everything.
   void invalidate() { whole_ = true; }
+  // From the next paint on, shows `overlay` over the picture, and the picture again where the
+  // overlay before it was.
+  void set_overlay(CompositionOverlay overlay);
+  const CompositionOverlay& overlay() const { return overlay_; }
   const std::string& error() const { return error_; }
 
  private:
@@ -60,6 +65,10 @@ class WindowPainter {
   void draw_borders(SDL_Surface* target);
   // Scales picture rectangle `changed` into `target`, and notes what it covered.
   void draw(SDL_Surface* target, const Rect& changed);
+  // Draws the picture where an overlay went away, and the overlay where it is new or where
+  // this paint drew under it (the whole picture when `whole`).
+  void draw_overlay(SDL_Surface* target, bool whole);
+  bool under_overlay(const Rect& rect) const;
   bool fail(const char* what);
   bool fail_without_surface();
 
@@ -83,6 +92,10 @@ class WindowPainter {
       std::vector<std::uint8_t>(static_cast<std::size_t>(Frame::kPitch) * kHeight);
   std::vector<Rect> differing_;  // this paint's changes, pixel-tight
   std::vector<SDL_Rect> drawn_;  // this paint's rectangles, in window pixels
+  CompositionOverlay overlay_;
+  bool overlay_due_ = false;          // set, and not drawn since
+  std::vector<Rect> uncovered_;       // where overlays were, to show the picture again
+  std::vector<std::uint32_t> under_;  // source_'s pixels while the overlay lies in it
   std::string error_;
   // Drawing through a renderer, once the window's surface could not be had, and why not.
   std::optional<WindowTexture> texture_;

@@ -97,7 +97,8 @@ std::string characters_cp932_lacks(std::string_view utf8) {
       ++pos;
       continue;
     }
-    if (!cp932::encode(character->code_point)) lacking.append(utf8.substr(pos, character->length));
+    if (!cp932::encode_typed(character->code_point))
+      lacking.append(utf8.substr(pos, character->length));
     pos += character->length;
   }
   return lacking;

@@ -121,12 +121,13 @@ TEST(RuntimeInput, TypedTextBecomesOneKeyPerCharacterAndUnknownCharactersAreIgno
   struct Typing : ScriptedFrontend {
     void wait(InputSink& sink, const ReadInfo&) override {
       ++waits;
-      sink.type_text(waits == 1 ? "漢😀２" : "\r");
+      sink.type_text(waits == 1 ? "漢😀２〜" : "\r");
     }
   } frontend;
   Runtime rt(frontend);
   EXPECT_EQ(rt.input(1), "\x8A\xBF"sv);  // 漢
   EXPECT_EQ(rt.inkey(), "\x82\x51"sv);   // ２: the emoji has no code and was ignored
+  EXPECT_EQ(rt.inkey(), "\x81\x60"sv);   // the wave dash an input method types is ～
   EXPECT_EQ(rt.inkey(), "");
 }
 

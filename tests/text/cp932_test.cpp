@@ -166,4 +166,27 @@ TEST(Cp932, FromUtf8DropsMalformedBytesButNotWhatFollows) {
   }
 }
 
+TEST(Cp932, TypedLookAlikesAreTheCodePagesCharacters) {
+  // Linux input methods type these where code page 932's table has another code point; the
+  // screen still decodes each code as the table says.
+  struct LookAlike {
+    std::string_view typed;
+    std::string_view code;
+    char32_t decoded;
+  };
+  constexpr LookAlike kLookAlikes[] = {
+      {"〜"sv, "\x81\x60"sv, U'\uFF5E'}, {"‖"sv, "\x81\x61"sv, U'\u2225'},
+      {"−"sv, "\x81\x7C"sv, U'\uFF0D'},  {"¢"sv, "\x81\x91"sv, U'\uFFE0'},
+      {"£"sv, "\x81\x92"sv, U'\uFFE1'},  {"¬"sv, "\x81\xCA"sv, U'\uFFE2'},
+  };
+  for (const LookAlike& look_alike : kLookAlikes) {
+    SCOPED_TRACE(std::string(look_alike.typed));
+    EXPECT_EQ(cp932::typed_from_utf8(look_alike.typed), look_alike.code);
+    EXPECT_EQ(cp932::from_utf8(look_alike.typed), "");
+    EXPECT_EQ(decode(look_alike.code), look_alike.decoded);
+  }
+  // The table's own characters, and what the code page lacks, are as from_utf8 has them.
+  EXPECT_EQ(cp932::typed_from_utf8("a～¥😀あ\xFF"), "a\x81\x60\x82\xA0"sv);
+}
+
 }  // namespace

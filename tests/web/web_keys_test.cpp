@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CharactersCp932Lacks, AreTheOnesTheRuntimeIgnores) {
   EXPECT_EQ(characters_cp932_lacks("1２漢ｱ"), "");
+  EXPECT_EQ(characters_cp932_lacks("〜−"), "");  // typed look-alikes of its own characters
   EXPECT_EQ(characters_cp932_lacks("é"), "é");
   EXPECT_EQ(characters_cp932_lacks("aüb😀"), "ü😀");
 }

@@ -79,5 +79,41 @@ INSTANTIATE_TEST_SUITE_P(
       return kikaku_test::test_name(case_info.param.name);
     });
 
+// At a key wait the window takes no text input: a printable key types what its keycode names.
+struct TextCase {
+  const char* name;
+  SDL_Keycode key;
+  Uint16 modifiers;
+  std::optional<std::string> expected;
+};
+
+class SdlKeyTextTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(SdlKeyTextTest, TypesTheKeysCharacter) {
+  const TextCase& c = GetParam();
+  EXPECT_EQ(key_text(c.key, c.modifiers), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SdlKeyTextTest,
+    testing::Values(TextCase{"letter", SDLK_a, 0, "a"},
+                    TextCase{"Shift+letter", SDLK_a, KMOD_LSHIFT, "A"},
+                    TextCase{"Caps Lock letter", SDLK_a, KMOD_CAPS, "A"},
+                    TextCase{"Shift+Caps Lock letter", SDLK_a, KMOD_CAPS | KMOD_RSHIFT, "a"},
+                    TextCase{"Shift+digit is the digit", SDLK_1, KMOD_LSHIFT, "1"},
+                    TextCase{"space", SDLK_SPACE, 0, " "},
+                    TextCase{"a layout's own letter", 0xE9, 0, "é"},
+                    TextCase{"keypad digit with Num Lock", SDLK_KP_7, kNum, "7"},
+                    TextCase{"keypad digit without Num Lock", SDLK_KP_7, 0, std::nullopt},
+                    TextCase{"keypad plus", SDLK_KP_PLUS, 0, "+"},
+                    TextCase{"Ctrl+letter", SDLK_a, KMOD_LCTRL, std::nullopt},
+                    TextCase{"Alt+letter", SDLK_a, KMOD_LALT, std::nullopt},
+                    TextCase{"Enter", SDLK_RETURN, 0, std::nullopt},
+                    TextCase{"Delete", SDLK_DELETE, 0, std::nullopt},
+                    TextCase{"Shift", SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt}),
+    [](const testing::TestParamInfo<TextCase>& case_info) {
+      return kikaku_test::test_name(case_info.param.name);
+    });
+
 }  // namespace
 }  // namespace screen::sdl

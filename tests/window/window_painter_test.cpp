@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -150,6 +151,56 @@ TEST_P(WindowPainterTest, ChangesPaintedInTurnEqualAWholePaint) {
       if (got != expected && wrong++ < 5) {
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << got << ", not "
                       << expected;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// A composition drawn over the picture stays over it while the picture changes beneath, and
+// taken away leaves the window as a whole paint of the frame does, blended edges and all.
+TEST_P(WindowPainterTest, AnOverlayStaysOverChangesAndLeavesNoTrace) {
+  auto frame = std::make_unique<Frame>();
+  for (std::size_t i = 0; i < frame->rgba.size(); ++i) {
+    frame->rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 0xFF : (i / 4 * 7) & 0x7F);
+  }
+  const Rect all{0, 0, kWidth, kHeight};
+  WindowPainter painter(window_);
+  ASSERT_TRUE(painter.paint(*frame, {&all, 1})) << painter.error();
+  const CellPosition caret{34, 2};
+  const auto picture =
+      picture_rect(SDL_GetWindowSurface(window_)->w, SDL_GetWindowSurface(window_)->h);
+  // The output pixel at the centre of picture pixel (x, y).
+  const auto shown = [&](int x, int y) {
+    return pixel(picture.x + (2 * x + 1) * picture.width / (2 * kWidth),
+                 picture.y + (2 * y + 1) * picture.height / (2 * kHeight));
+  };
+  painter.set_overlay(CompositionOverlay("かみ", 0, 2, caret));
+  ASSERT_TRUE(painter.paint(*frame, {})) << painter.error();
+  EXPECT_EQ(shown(272, 47), 0xFFFFFFu);  // the underline, white
+  EXPECT_EQ(shown(272, 32), 0u);         // on black
+  std::fill(frame->rgba.begin() + 40 * Frame::kPitch, frame->rgba.begin() + 41 * Frame::kPitch,
+            0x10);
+  const Rect changed{0, 32, kWidth, 16};
+  ASSERT_TRUE(painter.paint(*frame, {&changed, 1})) << painter.error();
+  EXPECT_EQ(shown(272, 47), 0xFFFFFFu);
+  EXPECT_EQ(shown(272, 40), 0u);
+  EXPECT_EQ(shown(100, 40), 0x101010u);
+  painter.set_overlay({});
+  ASSERT_TRUE(painter.paint(*frame, {})) << painter.error();
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  std::vector<std::uint32_t> painted;
+  for (int y = 0; y < surface->h; ++y) {
+    for (int x = 0; x < surface->w; ++x) painted.push_back(pixel(x, y));
+  }
+  fill_surface();
+  WindowPainter whole(window_);
+  ASSERT_TRUE(whole.paint(*frame, {&all, 1})) << whole.error();
+  int wrong = 0;
+  for (int y = 0; y < surface->h; ++y) {
+    for (int x = 0; x < surface->w; ++x) {
+      if (painted[static_cast<std::size_t>(y * surface->w + x)] != pixel(x, y) && wrong++ < 5) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") differs";
       }
     }
   }
