@@ -9,7 +9,6 @@
 #include <limits>
 #include <vector>
 
-#include "lzw_strings.h"
 #include "screen/palette.h"
 
 namespace screen::headless {
@@ -185,22 +184,25 @@ void GifWriter::put_image(const Rect& rect, long long delay) {
   check(EGifPutImageDesc(gif_.get(), rect.x, rect.y, rect.width, rect.height, false, nullptr));
 
   const auto width = static_cast<std::size_t>(rect.width);
-  std::vector<GifByteType> pixels, colours;  // the rectangle's rows, one after the other
-  pixels.reserve(width * static_cast<std::size_t>(rect.height));
-  colours.reserve(pixels.capacity());
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+  pixels_.resize(width * static_cast<std::size_t>(rect.height));
+  colours_.resize(pixels_.size());
+  for (int y = rect.y, row = 0; y < rect.y + rect.height; ++y, ++row) {
     const std::size_t at = offset(rect.x, y);
-    for (std::size_t x = 0; x < width; ++x) {
-      const std::uint8_t now = (*shown_)[at + x];
-      const bool shows = transparent != NO_TRANSPARENT_COLOR && now == (*drawn_)[at + x];
-      pixels.push_back(shows ? static_cast<GifByteType>(transparent) : now);
-      colours.push_back(now);
+    const std::uint8_t* now = &(*shown_)[at];
+    const std::uint8_t* before = &(*drawn_)[at];
+    std::uint8_t* pixel = &pixels_[static_cast<std::size_t>(row) * width];
+    std::memcpy(&colours_[static_cast<std::size_t>(row) * width], now, width);
+    if (transparent == NO_TRANSPARENT_COLOR) {
+      std::memcpy(pixel, now, width);
+    } else {
+      for (std::size_t x = 0; x < width; ++x)
+        pixel[x] = now[x] == before[x] ? static_cast<std::uint8_t>(transparent) : now[x];
     }
-    std::memcpy(&(*drawn_)[at], &(*shown_)[at], width);
+    std::memcpy(&(*drawn_)[at], now, width);
   }
-  if (transparent != NO_TRANSPARENT_COLOR) LzwStrings().choose(pixels, colours);
+  if (transparent != NO_TRANSPARENT_COLOR) strings_.choose(pixels_, colours_);
   for (std::size_t row = 0; row < static_cast<std::size_t>(rect.height); ++row)
-    check(EGifPutLine(gif_.get(), &pixels[row * width], rect.width));
+    check(EGifPutLine(gif_.get(), &pixels_[row * width], rect.width));
   started_ = true;
 }
 

@@ -20,7 +20,9 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <vector>
 
+#include "lzw_strings.h"
 #include "replacing_file.h"
 #include "screen/change_map.h"
 #include "screen/frame.h"
@@ -81,6 +83,9 @@ class GifWriter {
   ChangeMap dirty_;                        // cells where they may differ
   std::optional<long long> latest_start_;  // centiseconds
   std::optional<Pending> pending_;
+  // Kept from frame to frame so that a frame allocates nothing.
+  LzwStrings strings_;
+  std::vector<std::uint8_t> pixels_, colours_;  // a frame's rows, one after the other
 };
 
 }  // namespace screen::headless

@@ -1,14 +1,16 @@
 #include "lzw_strings.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace screen::headless {
 
-LzwStrings::LzwStrings() : table_(std::make_unique<Table>()) {
-  table_->fill(-1);
-}
+LzwStrings::LzwStrings()
+    : table_(static_cast<std::size_t>(kCodes) * kColours, Entry{-1, 0}),
+      met_(static_cast<std::size_t>(kCodes), 0) {}
 
 void LzwStrings::choose(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> others) {
+  new_table();
   int before = -1;  // the code of the string before
   for (std::size_t at = 0; at < pixels.size();) {
     Match match = longest(pixels, others, at, pixels[at] == others[at]);
@@ -26,18 +28,24 @@ void LzwStrings::choose(std::span<std::uint8_t> pixels, std::span<const std::uin
   }
 }
 
-bool LzwStrings::add(int code, std::uint8_t pixel) {
-  if (free_ < kCodes - 1) {
-    entry(code, pixel) = static_cast<std::int16_t>(free_++);
-    return false;
-  }
-  table_->fill(-1);
+void LzwStrings::new_table() {
   free_ = kFirstFree;
-  return true;
+  if (generation_ < std::numeric_limits<std::uint16_t>::max()) {
+    ++generation_;
+    return;
+  }
+  std::ranges::fill(table_, Entry{-1, 0});
+  generation_ = 1;
 }
 
-bool LzwStrings::met(int code) const {
-  return std::ranges::any_of(nodes_, [code](const Node& node) { return node.code == code; });
+bool LzwStrings::add(int code, std::uint8_t pixel) {
+  if (free_ < kCodes - 1) {
+    table_[static_cast<std::size_t>(code) * kColours + pixel] = {static_cast<std::int16_t>(free_++),
+                                                                 generation_};
+    return false;
+  }
+  new_table();
+  return true;
 }
 
 std::uint8_t LzwStrings::first_of(const Match& match) const {
@@ -46,25 +54,51 @@ std::uint8_t LzwStrings::first_of(const Match& match) const {
   return nodes_[i].pixel;
 }
 
+void LzwStrings::push(int code, int parent, std::uint8_t pixel) {
+  nodes_[count_++] = {code, parent, pixel};
+  met_[static_cast<std::size_t>(code)] = search_;
+}
+
 LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
                                       std::span<const std::uint8_t> others, std::size_t at,
                                       bool fixed) {
-  nodes_.clear();
-  nodes_.push_back({pixels[at], -1, pixels[at]});
-  if (!fixed && others[at] != pixels[at]) nodes_.push_back({others[at], -1, others[at]});
+  if (++search_ == 0) {  // the stamps came round: forget them all
+    std::ranges::fill(met_, 0);
+    search_ = 1;
+  }
+  count_ = 0;
+  if (nodes_.size() < 2) nodes_.resize(2);
+  push(pixels[at], -1, pixels[at]);
+  if (!fixed && others[at] != pixels[at]) push(others[at], -1, others[at]);
   Match match{0, 1};
+  // The loop keeps the search's state in locals: stores through the nodes cannot then make
+  // the compiler load it again.
+  const Entry* const table = table_.data();
+  const std::uint16_t generation = generation_;
+  std::uint32_t* const met = met_.data();
+  const std::uint32_t search = search_;
+  std::size_t count = count_;
   for (std::size_t next = at + 1; next < pixels.size(); ++next) {
-    const std::size_t end = nodes_.size();
-    for (std::size_t i = match.node; i < end && nodes_.size() - end < kWidest; ++i) {
-      for (const std::uint8_t pixel : {others[next], pixels[next]}) {
-        if (const int code = entry(nodes_[i].code, pixel); code >= 0)
-          nodes_.push_back({code, static_cast<int>(i), pixel});
-        if (pixels[next] == others[next]) break;
-      }
+    const std::size_t end = count;
+    // A level adds at most two strings to each of at most kWidest + 1 strings of the one
+    // before, and stops once it has kWidest.
+    if (nodes_.size() < end + 2 * kWidest + 2) nodes_.resize(2 * (end + 2 * kWidest + 2));
+    Node* const nodes = nodes_.data();
+    const std::uint8_t pixel = pixels[next], other = others[next];
+    const auto follow = [&](std::size_t parent, std::uint8_t with) {
+      const Entry& e = table[static_cast<std::size_t>(nodes[parent].code) * kColours + with];
+      if (e.generation != generation) return;
+      nodes[count++] = {e.code, static_cast<int>(parent), with};
+      met[static_cast<std::size_t>(e.code)] = search;
+    };
+    for (std::size_t i = match.node; i < end && count - end < kWidest; ++i) {
+      if (other != pixel) follow(i, other);
+      follow(i, pixel);
     }
-    if (nodes_.size() == end) break;
+    if (count == end) break;
     match = {end, match.length + 1};
   }
+  count_ = count;
   return match;
 }
 

@@ -5,11 +5,12 @@
 // entry is a string it met and the pixel after it) and empties the table once its codes run
 // out. Where the choice is free, each string is the longest that the table holds. Either
 // choice shows the same picture: an encoder that went otherwise would only make more codes.
+//
+// One LzwStrings serves every frame of a GIF: each choose() starts a table of its own, as
+// the encoder does for each image, without clearing the memory of the one before.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -29,8 +30,13 @@ class LzwStrings {
   static constexpr int kCodes = 4096;                                 // codes of at most 12 bits
   static constexpr int kFirstFree = kColours + 2;  // after the clear and end codes
   static constexpr std::size_t kWidest = 64;       // strings followed at once
-  using Table = std::array<std::int16_t, static_cast<std::size_t>(kCodes) * kColours>;
 
+  // An entry holds a code only when it was made in the table of `generation`: starting a
+  // table is one increment, not a fill of all 64 K entries.
+  struct Entry {
+    std::int16_t code;
+    std::uint16_t generation;
+  };
   // A string in the table that the pixels from a point allow: its code, its last pixel and
   // the string it extends (an index into nodes_, -1 for a single pixel).
   struct Node {
@@ -43,28 +49,38 @@ class LzwStrings {
     std::size_t length;  // pixels
   };
 
-  std::int16_t& entry(int code, std::uint8_t pixel) {
-    return (*table_)[static_cast<std::size_t>(code) * kColours + pixel];
+  // The code of the string `code` and one pixel more, or -1 when the table has none.
+  int code_of(int code, std::uint8_t pixel) const {
+    const Entry& e = table_[static_cast<std::size_t>(code) * kColours + pixel];
+    return e.generation == generation_ ? e.code : -1;
   }
 
+  // An empty table.
+  void new_table();
   // The entry for `code` and one pixel more, or a new table when the codes have run out
   // (true).
   bool add(int code, std::uint8_t pixel);
 
   // Whether the last longest() went through the string of `code`.
-  bool met(int code) const;
+  bool met(int code) const { return met_[static_cast<std::size_t>(code)] == search_; }
 
   // The first pixel of a string that longest() found.
   std::uint8_t first_of(const Match& match) const;
+
+  void push(int code, int parent, std::uint8_t pixel);
 
   // The longest string in the table that the pixels from `at` allow (the first pixel as
   // `pixels` has it when `fixed`), following the strings level by level.
   Match longest(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
                 std::size_t at, bool fixed);
 
-  std::unique_ptr<Table> table_;
+  std::vector<Entry> table_;
+  std::uint16_t generation_ = 0;
   int free_ = kFirstFree;
-  std::vector<Node> nodes_;
+  std::vector<Node> nodes_;  // the first count_ are the last longest()'s
+  std::size_t count_ = 0;
+  std::vector<std::uint32_t> met_;  // by code: the search that last went through it
+  std::uint32_t search_ = 0;
 };
 
 }  // namespace screen::headless

@@ -152,10 +152,45 @@ TEST_P(FractionalFactorTest, BlendsAtMostOneColumnPerEdge) {
   EXPECT_GT(blended, 0);  // a fractional factor does blend some
 }
 
+// Whether output pixel x of `to` takes one source pixel's colour exactly: its interval
+// [x / f, (x + 1) / f) (start included, end not) holds the centre of one of `from` source
+// pixels, or lies inside one. An oracle apart from the scaler's own arithmetic, trying every
+// source pixel, in twice-scaled whole numbers.
+bool takes_one_colour(int x, int from, int to) {
+  const long start = 2L * x * from, end = 2L * (x + 1) * from;
+  for (long s = 0; s < from; ++s) {
+    const long centre = (2 * s + 1) * to, left = 2 * s * to, right = 2 * (s + 1) * to;
+    if ((start <= centre && centre < end) || (left <= start && end <= right)) return true;
+  }
+  return false;
+}
+
+// Stripes one source pixel wide, across and down: an output pixel is blended exactly where
+// its interval straddles two source pixels and holds neither centre, also where a centre
+// falls on an interval's end (at 768 px across, 128 columns), which belongs to the next.
+TEST_P(FractionalFactorTest, BlendsExactlyWhereNoCentreFallsInside) {
+  const Size s = GetParam();
+  Image source{s.source_width, s.source_height, {}};
+  for (int y = 0; y < s.source_height; ++y) {
+    for (int x = 0; x < s.source_width; ++x) source.pixels.push_back((x + y) % 2 ? 0xFFFFFFFF : 0);
+  }
+  const Image output = scaled(source, s.output_width, s.output_height);
+  const auto exact = [](std::uint32_t pixel) { return pixel == 0 || pixel == 0xFFFFFFFF; };
+  for (int x = 0; x < s.output_width; ++x) {
+    ASSERT_EQ(exact(output.at(x, 0)), takes_one_colour(x, s.source_width, s.output_width))
+        << "column " << x;
+  }
+  for (int y = 0; y < s.output_height; ++y) {
+    ASSERT_EQ(exact(output.at(0, y)), takes_one_colour(y, s.source_height, s.output_height))
+        << "row " << y;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Factors, FractionalFactorTest,
                          testing::Values(Size{13, 7, 25, 13},         // just under 2
                                          Size{640, 400, 1229, 768},   // a 1366 x 768 screen
                                          Size{640, 400, 1600, 1000},  // 2.5
+                                         Size{640, 400, 768, 480},    // centres on interval ends
                                          Size{64, 40, 73, 45}));      // just over 1
 
 class ChangedRectTest : public testing::TestWithParam<Size> {};
