@@ -117,6 +117,14 @@ SDL_Window* create_window(int width, int height) {
 // make for seconds will not come back.
 constexpr auto kDrawingGiveUp = std::chrono::seconds(3);
 
+// Called on the signals' own thread: an event of no meaning wakes SDL's wait for events, and
+// the wait then looks at the signal recorded.
+void wake_event_wait() {
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;
+  SDL_PushEvent(&event);
+}
+
 }  // namespace
 
 struct SdlFrontend::SdlVideo {
@@ -148,13 +156,19 @@ struct SdlFrontend::SdlVideo {
 };
 
 SdlFrontend::SdlFrontend() {
-  install_stop_signals();
+  // Before SDL starts threads of its own, which inherit the signals blocked. Until the
+  // window is open a stop signal ends the process at once: SDL waits inside Xlib for the
+  // window to be mapped, for as long as the window manager takes.
+  take_stop_signals();
   video_ = std::make_unique<SdlVideo>();
   open_window();
   x11_events_.emplace(window_.get());
+  set_stop_waker(wake_event_wait);
 }
 
-SdlFrontend::~SdlFrontend() = default;
+SdlFrontend::~SdlFrontend() {
+  set_stop_waker(nullptr);  // SDL is about to go
+}
 
 void SdlFrontend::open_window() {
   SDL_Rect usable{0, 0, kWidth, kHeight};

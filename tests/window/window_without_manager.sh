@@ -3,15 +3,17 @@
 # must show the pace and the pause all the same; F11, which no window manager grants here,
 # must make the window cover the screen and show kikaku-record's shot whole (at a factor of
 # 2.5 on 1600 x 1000), and F11 again must put it back at its size and place; SIGHUP must end
-# it at once with status 129.
+# it at once with status 129. Under a window manager that never maps the window, SIGINT,
+# SIGTERM and SIGHUP must end kikaku all the same, with 130, 143 and 129.
 #
-# Usage: window_without_manager.sh KIKAKU KIKAKU_RECORD
+# Usage: window_without_manager.sh KIKAKU KIKAKU_RECORD STUCK_WINDOW_MANAGER
 # Exit 0 passed, 1 failed, 77 skipped (the X tools are missing). What explains a failure is
 # kept in window_without_manager.work/.
 set -u -o pipefail
 
 kikaku=$1
 record=$2
+stuck_window_manager=$3
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 require_tools
@@ -48,5 +50,23 @@ expect_shot 0001
 echo "SIGHUP at a key wait"
 kill -HUP "$pid"
 expect_exit 129 4
+stop_x
+
+echo "stop signals while the window waits to be mapped"
+start_xvfb 1024x768x24
+"$stuck_window_manager" >"$work/stuck.out" 2>&1 &
+started+=($!)
+await grep -q ready "$work/stuck.out" || fail "the stuck window manager did not start: $(cat "$work/stuck.out")"
+for signal in INT:130 TERM:143 HUP:129; do
+  "$kikaku" 2>"$work/kikaku.err" &
+  pid=$!
+  started+=("$pid")
+  # The window exists once SDL asked for it to be mapped, and waits for that from then on.
+  await xdotool search --pid "$pid" >/dev/null || fail "kikaku made no window"
+  sleep 0.5
+  exited && fail "kikaku ended before SIG${signal%:*}: $(cat "$work/kikaku.err")"
+  kill -"${signal%:*}" "$pid"
+  expect_exit "${signal#*:}" 4
+done
 
 echo "passed"
