@@ -6,7 +6,10 @@
 
 #include <langinfo.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -73,6 +76,24 @@ void use_utf8_characters() {
   std::setlocale(LC_CTYPE, "C.UTF-8");  // where there is none, the locale stays as it is
 }
 
+// Prints the help or the version: status 0, or 1 with one line when standard output cannot
+// take it (a full device, a closed pipe).
+int print(std::string_view first, std::string_view second = {}) {
+  std::cout << first << second << std::flush;
+  if (std::cout && std::fflush(stdout) == 0) return 0;
+  std::cerr << "kikaku: cannot write to standard output: " << std::strerror(errno) << '\n';
+  return 1;
+}
+
+// --help and --version stand alone; `arg` is one of them.
+int print_alone(std::string_view arg, int argc) {
+  if (argc != 2) {
+    std::cerr << "kikaku: " << arg << " takes no other argument\n";
+    return 2;
+  }
+  return arg == "--help" ? print(kUsage, kHelp) : print("kikaku " KIKAKU_VERSION "\n");
+}
+
 int run(screen::Session::Options options) {
   screen::sdl::SdlFrontend frontend;
   screen::Session session(std::move(options));
@@ -106,14 +127,7 @@ int main(int argc, char** argv) {
       }
       continue;
     }
-    if (arg == "--help") {
-      std::cout << kUsage << kHelp;
-      return 0;
-    }
-    if (arg == "--version") {
-      std::cout << "kikaku " KIKAKU_VERSION "\n";
-      return 0;
-    }
+    if (arg == "--help" || arg == "--version") return print_alone(arg, argc);
     std::cerr << "kikaku: unknown argument " << arg << '\n' << kUsage;
     return 2;
   }
