@@ -141,7 +141,7 @@ struct SdlFrontend::SdlVideo {
     // through a renderer of its own.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     skip_unreachable_wayland();
-    tolerate_undeliverable_messages();
+    handle_x11_faults();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowError(init_failure());
     try {
       refuse_invisible_driver();

@@ -4,7 +4,9 @@
 # must make the window cover the screen and show kikaku-record's shot whole (at a factor of
 # 2.5 on 1600 x 1000), and F11 again must put it back at its size and place; SIGHUP must end
 # it at once with status 129. Under a window manager that never maps the window, SIGINT,
-# SIGTERM and SIGHUP must end kikaku all the same, with 130, 143 and 129.
+# SIGTERM and SIGHUP must end kikaku all the same, with 130, 143 and 129. When its X
+# connection is lost (its client killed, as xkill does, or the X server ended), kikaku must
+# end with status 1 and one line that starts with "kikaku:".
 #
 # Usage: window_without_manager.sh KIKAKU KIKAKU_RECORD STUCK_WINDOW_MANAGER
 # Exit 0 passed, 1 failed, 77 skipped (the X tools are missing). What explains a failure is
@@ -68,5 +70,24 @@ for signal in INT:130 TERM:143 HUP:129; do
   kill -"${signal%:*}" "$pid"
   expect_exit "${signal#*:}" 4
 done
+stop_x
+
+# expect_lost_display HOW: kikaku ended with status 1 and the one line of a lost display.
+expect_lost_display() {
+  expect_exit 1 4
+  [[ $(wc -l <"$work/kikaku.err") == 1 && $(cat "$work/kikaku.err") == "kikaku: lost the connection to the X display :"* ]] ||
+    fail "$1: not one line: $(cat "$work/kikaku.err")"
+}
+
+echo "the window's client killed"
+start_xvfb 1024x768x24
+start_kikaku
+xkill -id "$wid" >/dev/null
+expect_lost_display "xkill"
+
+echo "the X server ended"
+start_kikaku
+stop_x
+expect_lost_display "the X server ended"
 
 echo "passed"
