@@ -46,6 +46,7 @@ constexpr std::string_view kHelp =
     "  F11, Alt+Enter      full screen on and off\n"
     "  Pause, Ctrl+P       pause and go on\n"
     "  Ctrl+F11, Ctrl+F12  halve and double the pace, between 1/4x and 8x\n"
+    "  Ctrl+Down, Ctrl+Up  the same, for desktops that take Ctrl+F11 and Ctrl+F12\n"
     "  Ctrl+Left           back to the step before (during an animation, to its start)\n"
     "  Ctrl+Right          skip the animation (at a key wait: go on and skip)\n"
     "  closing the window  ends the lesson at once\n"

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"right Ctrl+P", SDLK_p, KMOD_RCTRL | kNum, false, "runtime TogglePause"},
         Case{"Ctrl+F11", SDLK_F11, KMOD_LCTRL, false, "runtime Slower"},
         Case{"Ctrl+F12", SDLK_F12, KMOD_RCTRL, false, "runtime Faster"},
+        Case{"Ctrl+Down", SDLK_DOWN, KMOD_LCTRL, false, "runtime Slower"},
+        Case{"right Ctrl+Up", SDLK_UP, KMOD_RCTRL | kNum, false, "runtime Faster"},
         Case{"held Ctrl+P", SDLK_p, KMOD_LCTRL, true, "held"}),
     [](const testing::TestParamInfo<Case>& case_info) {
       return kikaku_test::test_name(case_info.param.name);

@@ -38,6 +38,8 @@ xdotool key Pause
 await title_has '一時停止' || fail "the title never showed the pause: $(xprop -id "$wid" _NET_WM_NAME)"
 xdotool key Pause
 speed_up
+pace_keys ctrl+Down 1 '4×'
+pace_keys ctrl+Up 1 '8×'
 expect_shot 0001
 
 echo "F11 without a window manager"
