@@ -21,8 +21,12 @@
 namespace screen::sdl {
 namespace {
 
-// How long wait() blocks at a time before it looks for a signal again.
+// How long wait() blocks at a time while it must look again without an event: while an input
+// method composes (its messages come over a connection of its own, which SDL reads only when
+// it takes events), for a while after a key (which may begin a composition), and while the
+// window cannot be drawn. Otherwise it blocks until an event comes: a stop signal sends one.
 constexpr int kWaitSliceMs = 50;
+constexpr auto kCompositionStartsWithin = std::chrono::seconds(1);
 // poll() takes SDL's events at least this often even when the X connection has none: an
 // input method's messages come over a connection of their own, and SDL sends the requests
 // it buffered when it takes events. SDL's own wait looks at the X connection alone for as
@@ -227,13 +231,14 @@ bool SdlFrontend::wait_until(InputSink& sink, const ReadInfo& read,
     check_drawing();
     const auto now = Clock::now();
     if (deadline && now >= *deadline) break;
-    int slice = kWaitSliceMs;
+    const bool sliced = failing_since_ || composing_ || now < input_method_settles_;
+    long long timeout = sliced ? kWaitSliceMs : -1;  // -1: until an event
     if (deadline) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
-      slice = static_cast<int>(std::min<long long>(slice, left));
+      timeout = timeout < 0 ? left : std::min<long long>(timeout, left);
     }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, slice) == 0) {
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout)) == 0) {
       flush_frame();  // a frame that could not be drawn is tried again
       continue;
     }
@@ -273,7 +278,11 @@ bool SdlFrontend::handle(const SDL_Event& event, InputSink& sink) {
     case SDL_QUIT:
       throw ProgramExit{0, ""};
     case SDL_KEYDOWN:
+      input_method_settles_ = Clock::now() + kCompositionStartsWithin;
       return handle_key(event.key, sink);
+    case SDL_TEXTEDITING:
+      composing_ = event.edit.text[0] != '\0';
+      return false;
     case SDL_TEXTINPUT:
       if (event.text.text[0] == '\0') return false;
       sink.type_text(event.text.text);

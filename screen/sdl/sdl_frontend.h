@@ -99,6 +99,10 @@ class SdlFrontend final : public Frontend {
   // The cell the input method's window is placed at: where input goes, as the last frame or
   // read said.
   CellPosition input_cell_{};
+  // Whether an input method composes, and until when one may begin to after a key: wait()
+  // then looks for its messages every slice rather than blocking until an event.
+  bool composing_ = false;
+  Clock::time_point input_method_settles_{};
   // What wait() waits for, while inside it; nothing while the program runs.
   std::optional<ReadInfo::Kind> waiting_;
   // In full screen made by covering the display, and the window's place before it.

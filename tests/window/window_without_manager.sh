@@ -2,8 +2,8 @@
 # The real window on a virtual X server with no window manager, in the "C" locale: the title
 # must show the pace and the pause all the same; F11, which no window manager grants here,
 # must make the window cover the screen and show kikaku-record's shot whole (at a factor of
-# 2.5 on 1600 x 1000), and F11 again must put it back at its size and place; SIGHUP must end
-# it at once with status 129. Under a window manager that never maps the window, SIGINT,
+# 2.5 on 1600 x 1000), and F11 again must put it back at its size and place; a key wait must
+# block until an event comes, and SIGHUP must still end it at once with status 129. Under a window manager that never maps the window, SIGINT,
 # SIGTERM and SIGHUP must end kikaku all the same, with 130, 143 and 129. When its X
 # connection is lost (its client killed, as xkill does, or the X server ended), kikaku must
 # end with status 1 and one line that starts with "kikaku:".
@@ -50,6 +50,17 @@ import -window root "$work/full-screen.png"
 xdotool key F11
 await placed_at 1280x800+160+100 || fail "F11 did not put the window back"
 expect_shot 0001
+
+echo "a key wait with nothing happening"
+# The wait blocks until an event: the main thread wakes at most a few times in 3 s (after
+# the second that an input method has to begin composing after a key), where taking a look
+# every 50 ms would wake it 60 times.
+wakes() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$pid/status"; }
+sleep 1.5
+before=$(wakes)
+sleep 3
+woken=$(($(wakes) - before))
+((woken <= 3)) || fail "the key wait woke $woken times in 3 s"
 
 echo "SIGHUP at a key wait"
 kill -HUP "$pid"
