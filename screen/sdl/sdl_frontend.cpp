@@ -167,6 +167,7 @@ SdlFrontend::SdlFrontend() {
   video_ = std::make_unique<SdlVideo>();
   open_window();
   x11_events_.emplace(window_.get());
+  time_.watch(&*x11_events_);
   set_stop_waker(wake_event_wait);
 }
 

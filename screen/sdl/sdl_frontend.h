@@ -18,9 +18,9 @@
 
 #include "screen/change_map.h"
 #include "screen/frontend.h"
-#include "screen/native/steady_time_source.h"
 #include "window_layout.h"
 #include "window_painter.h"
+#include "window_time_source.h"
 #include "x11_events.h"
 
 namespace screen::sdl {
@@ -82,7 +82,7 @@ class SdlFrontend final : public Frontend {
   std::optional<X11EventCheck> x11_events_;
   bool pump_due_ = true;
   Clock::time_point last_pump_{};
-  SteadyTimeSource time_;
+  WindowTimeSource time_;
   // The latest frame presented (the runtime keeps it unchanged until the next present), and
   // what changed in it since the window last showed one. At a fast pace frame points come
   // faster than a display refreshes; a frame that comes too soon after the last one shown
