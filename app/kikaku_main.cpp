@@ -6,7 +6,10 @@
 
 #include <langinfo.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -43,6 +46,7 @@ constexpr std::string_view kHelp =
     "  F11, Alt+Enter      full screen on and off\n"
     "  Pause, Ctrl+P       pause and go on\n"
     "  Ctrl+F11, Ctrl+F12  halve and double the pace, between 1/4x and 8x\n"
+    "  Ctrl+Down, Ctrl+Up  the same, for desktops that take Ctrl+F11 and Ctrl+F12\n"
     "  Ctrl+Left           back to the step before (during an animation, to its start)\n"
     "  Ctrl+Right          skip the animation (at a key wait: go on and skip)\n"
     "  closing the window  ends the lesson at once\n"
@@ -71,6 +75,24 @@ void use_utf8_characters() {
     return;
   }
   std::setlocale(LC_CTYPE, "C.UTF-8");  // where there is none, the locale stays as it is
+}
+
+// Prints the help or the version: status 0, or 1 with one line when standard output cannot
+// take it (a full device, a closed pipe).
+int print(std::string_view first, std::string_view second = {}) {
+  std::cout << first << second << std::flush;
+  if (std::cout && std::fflush(stdout) == 0) return 0;
+  std::cerr << "kikaku: cannot write to standard output: " << std::strerror(errno) << '\n';
+  return 1;
+}
+
+// --help and --version stand alone; `arg` is one of them.
+int print_alone(std::string_view arg, int argc) {
+  if (argc != 2) {
+    std::cerr << "kikaku: " << arg << " takes no other argument\n";
+    return 2;
+  }
+  return arg == "--help" ? print(kUsage, kHelp) : print("kikaku " KIKAKU_VERSION "\n");
 }
 
 int run(screen::Session::Options options) {
@@ -106,14 +128,7 @@ int main(int argc, char** argv) {
       }
       continue;
     }
-    if (arg == "--help") {
-      std::cout << kUsage << kHelp;
-      return 0;
-    }
-    if (arg == "--version") {
-      std::cout << "kikaku " KIKAKU_VERSION "\n";
-      return 0;
-    }
+    if (arg == "--help" || arg == "--version") return print_alone(arg, argc);
     std::cerr << "kikaku: unknown argument " << arg << '\n' << kUsage;
     return 2;
   }

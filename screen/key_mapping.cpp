@@ -26,6 +26,13 @@ std::optional<RuntimeKey> runtime_key(KeyboardKey key, Modifiers modifiers) {
     case KeyboardKey::Right:
       if (modifiers.ctrl) return RuntimeKey::Skip;
       return std::nullopt;
+    // The pace's second pair: desktops take Ctrl+F11 and Ctrl+F12 for their workspaces.
+    case KeyboardKey::Down:
+      if (modifiers.ctrl) return RuntimeKey::Slower;
+      return std::nullopt;
+    case KeyboardKey::Up:
+      if (modifiers.ctrl) return RuntimeKey::Faster;
+      return std::nullopt;
     default:
       return std::nullopt;
   }

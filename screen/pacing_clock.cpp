@@ -28,18 +28,16 @@ bool PacingClock::take_frame_point() {
   return due;
 }
 
-void PacingClock::keep_pace() {
-  if (time_ == nullptr) return;
+bool PacingClock::keep_pace() {
+  if (time_ == nullptr) return true;
   const double seconds =
       static_cast<double>(services_ - virtual_start_) / static_cast<double>(kServicesPerSecond);
   const auto target = real_start_ + std::chrono::duration_cast<TimeSource::Clock::duration>(
                                         std::chrono::duration<double>(seconds / pace_));
   const auto now = time_->now();
-  if (now < target) {
-    time_->sleep_until(target);
-  } else if (now - target > kMaxLag) {
-    restart();
-  }
+  if (now < target) return time_->sleep_until_input(target);
+  if (now - target > kMaxLag) restart();
+  return true;
 }
 
 void PacingClock::restart() {

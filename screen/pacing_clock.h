@@ -48,8 +48,11 @@ class PacingClock {
     if (service > services_ && service < next_stop_) next_stop_ = service;
   }
 
-  // Sleeps while virtual time is ahead of real time.
-  void keep_pace();
+  // Sleeps while virtual time is ahead of real time; false when it woke early because input
+  // may have come (see TimeSource::sleep_until_input()).
+  bool keep_pace();
+  // Whether the time source's sleeps wake for input.
+  bool wakes_for_input() const { return time_ != nullptr && time_->wakes_for_input(); }
   // Starts real time afresh at the current virtual time: after a wait, a pause or a change
   // of pace, so that no burst follows.
   void restart();

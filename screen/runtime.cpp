@@ -147,6 +147,8 @@ void Runtime::echo_line(TextLayer::Position start, std::string_view line, std::s
 
 void Runtime::begin_read(const ReadInfo& read) {
   if (steps_.quiet()) return;
+  // Where frame points with nothing to show were passed at once, the read is shown at its time.
+  if (clock_.wakes_for_input()) keep_pace();
   present_if_changed();
   frontend_.read_started(read);
 }
@@ -250,8 +252,11 @@ void Runtime::service_slow_path() {
   const bool frame_point = clock_.take_frame_point();
   if (steps_.quiet()) return steps_.at_quiet_service();
   if (frame_point) {
+    // A frame point with nothing to show is passed at once where the sleep wakes for input:
+    // the next one that shows a change sleeps until its time, taking input as it comes.
+    if (clock_.wakes_for_input() && !screen_.changed()) return;
+    keep_pace();
     present_if_changed();
-    clock_.keep_pace();
   }
   // Events are taken after the sleep, so that a key pressed while the clock slept reaches
   // the queue now: after an animation's last frame point no other service may follow before
@@ -265,6 +270,13 @@ void Runtime::service_slow_path() {
       steps_.act(nullptr);
     }
     clock_.restart();
+  }
+}
+
+void Runtime::keep_pace() {
+  while (!clock_.keep_pace()) {
+    frontend_.poll(*this);
+    if (clock_.paused()) return;
   }
 }
 

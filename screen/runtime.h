@@ -90,6 +90,9 @@ class Runtime final : private InputSink {
   // Tells the frontend when autoplay changed since it was last told.
   void show_autoplay_if_changed();
   void service_slow_path();
+  // Sleeps until real time reaches virtual time, taking input that comes meanwhile (a pause
+  // ends the sleep).
+  void keep_pace();
   void present_if_changed();
   void begin_read(const ReadInfo& read);
   CellPosition input_cell() const;

@@ -48,8 +48,8 @@ struct KeyName {
   ScriptKey key;
 };
 
-const std::array<KeyName, 37>& key_names() {
-  static const std::array<KeyName, 37> names{{
+const std::array<KeyName, 39>& key_names() {
+  static const std::array<KeyName, 39> names{{
       {"cr", NamedKey::Enter},
       {"space", NamedKey::Space},
       {"bs", NamedKey::Backspace},
@@ -82,6 +82,8 @@ const std::array<KeyName, 37>& key_names() {
       {"c-p", runtime_combination(KeyboardKey::P, {.ctrl = true})},
       {"c-f11", runtime_combination(KeyboardKey::F11, {.ctrl = true})},
       {"c-f12", runtime_combination(KeyboardKey::F12, {.ctrl = true})},
+      {"c-down", runtime_combination(KeyboardKey::Down, {.ctrl = true})},
+      {"c-up", runtime_combination(KeyboardKey::Up, {.ctrl = true})},
       {"c-left", runtime_combination(KeyboardKey::Left, {.ctrl = true})},
       {"c-right", runtime_combination(KeyboardKey::Right, {.ctrl = true})},
       {"lt", std::string("<")},

@@ -4,7 +4,8 @@
 // A plain character types itself, as text input would give it; `<name>` names a key,
 // case-insensitively (`<CR>`, `<Space>`, `<BS>`, `<Esc>`, `<Tab>`, the arrows, `<Home>`,
 // `<End>`, `<PageUp>`, `<PageDown>`, `<Insert>`, `<Del>`, `<F1>` to `<F12>`), or one of the
-// runtime's own keys (`<Pause>`, `<C-P>`, `<C-F11>`, `<C-F12>`, `<F11>`, `<A-CR>`, and
+// runtime's own keys (`<Pause>`, `<C-P>`, `<C-F11>`, `<C-F12>`, `<C-Down>`, `<C-Up>`,
+// `<F11>`, `<A-CR>`, and
 // `<C-Left>` and `<C-Right>`: back and skip);
 // `<lt>`, `<lb>` and `<rb>` type a literal `<`, `[` and `]`. ASCII white space between keys
 // is ignored. Keys inside `[` `]` form one busy group, typed while the program is busy

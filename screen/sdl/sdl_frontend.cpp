@@ -22,8 +22,12 @@
 namespace screen::sdl {
 namespace {
 
-// How long wait() blocks at a time before it looks for a signal again.
+// How long wait() blocks at a time while it must look again without an event: while an input
+// method composes (its messages come over a connection of its own, which SDL reads only when
+// it takes events), for a while after a key (which may begin a composition), and while the
+// window cannot be drawn. Otherwise it blocks until an event comes: a stop signal sends one.
 constexpr int kWaitSliceMs = 50;
+constexpr auto kCompositionStartsWithin = std::chrono::seconds(1);
 // poll() takes SDL's events at least this often even when the X connection has none: an
 // input method's messages come over a connection of their own, and SDL sends the requests
 // it buffered when it takes events. SDL's own wait looks at the X connection alone for as
@@ -118,6 +122,14 @@ SDL_Window* create_window(int width, int height) {
 // make for seconds will not come back.
 constexpr auto kDrawingGiveUp = std::chrono::seconds(3);
 
+// Called on the signals' own thread: an event of no meaning wakes SDL's wait for events, and
+// the wait then looks at the signal recorded.
+void wake_event_wait() {
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;
+  SDL_PushEvent(&event);
+}
+
 }  // namespace
 
 struct SdlFrontend::SdlVideo {
@@ -136,7 +148,7 @@ struct SdlFrontend::SdlVideo {
     // An input method's composition comes whole, in one event, however long it grows.
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     skip_unreachable_wayland();
-    tolerate_undeliverable_messages();
+    handle_x11_faults();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowError(init_failure());
     try {
       refuse_invisible_driver();
@@ -151,13 +163,20 @@ struct SdlFrontend::SdlVideo {
 };
 
 SdlFrontend::SdlFrontend() {
-  install_stop_signals();
+  // Before SDL starts threads of its own, which inherit the signals blocked. Until the
+  // window is open a stop signal ends the process at once: SDL waits inside Xlib for the
+  // window to be mapped, for as long as the window manager takes.
+  take_stop_signals();
   video_ = std::make_unique<SdlVideo>();
   open_window();
   x11_events_.emplace(window_.get());
+  time_.watch(&*x11_events_);
+  set_stop_waker(wake_event_wait);
 }
 
-SdlFrontend::~SdlFrontend() = default;
+SdlFrontend::~SdlFrontend() {
+  set_stop_waker(nullptr);  // SDL is about to go
+}
 
 void SdlFrontend::open_window() {
   SDL_Rect usable{0, 0, kWidth, kHeight};
@@ -217,13 +236,18 @@ bool SdlFrontend::wait_until(InputSink& sink, const ReadInfo& read,
     check_drawing();
     const auto now = Clock::now();
     if (deadline && now >= *deadline) break;
-    int slice = kWaitSliceMs;
+    // An input method's messages come past SDL's event wait: look for them every slice while
+    // one composes, or may begin to.
+    const bool composing =
+        !composition_.text.empty() || (text_input_ && now < input_method_settles_);
+    const bool sliced = failing_since_ || composing;
+    long long timeout = sliced ? kWaitSliceMs : -1;  // -1: until an event
     if (deadline) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
-      slice = static_cast<int>(std::min<long long>(slice, left));
+      timeout = timeout < 0 ? left : std::min<long long>(timeout, left);
     }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, slice) == 0) {
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout)) == 0) {
       flush_frame();  // a frame that could not be drawn is tried again
       continue;
     }
@@ -264,6 +288,7 @@ bool SdlFrontend::handle(const SDL_Event& event, InputSink& sink) {
     case SDL_QUIT:
       throw ProgramExit{0, ""};
     case SDL_KEYDOWN:
+      input_method_settles_ = Clock::now() + kCompositionStartsWithin;
       return handle_key(event.key, sink);
     case SDL_TEXTINPUT:
       return handle_text(event.text.text, sink);

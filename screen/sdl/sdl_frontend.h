@@ -24,9 +24,9 @@
 
 #include "screen/change_map.h"
 #include "screen/frontend.h"
-#include "screen/native/steady_time_source.h"
 #include "window_layout.h"
 #include "window_painter.h"
+#include "window_time_source.h"
 #include "x11_events.h"
 
 namespace screen::sdl {
@@ -93,7 +93,7 @@ class SdlFrontend final : public Frontend {
   std::optional<X11EventCheck> x11_events_;
   bool pump_due_ = true;
   Clock::time_point last_pump_{};
-  SteadyTimeSource time_;
+  WindowTimeSource time_;
   // The latest frame presented (the runtime keeps it unchanged until the next present), and
   // what changed in it since the window last showed one. At a fast pace frame points come
   // faster than a display refreshes; a frame that comes too soon after the last one shown
@@ -117,6 +117,9 @@ class SdlFrontend final : public Frontend {
     std::string text;
     int start = 0, length = 0;
   } composition_;
+  // Until when an input method may begin to compose after a key while text input is on:
+  // wait() then looks for its messages every slice rather than blocking until an event.
+  Clock::time_point input_method_settles_{};
   // What wait() waits for, while inside it; nothing while the program runs.
   std::optional<ReadInfo::Kind> waiting_;
   // In full screen made by covering the display, and the window's place before it.

@@ -1,17 +1,22 @@
 #pragma once
-// SDL's X11 driver wakes its own event wait by sending a message to the window over a second
-// display connection. The X server may carry out the window's destruction, asked for on the
-// main connection, before that message, which then fails with BadWindow. The failure is read
-// when SDL_Quit closes that connection, and Xlib's default handler would end the process
-// with status 1 and an "X Error" message, however the program ended. A message that can no
-// longer be delivered is harmless.
+// What X's faults end the window with: one line that starts with "kikaku:" and status 1, rather
+// than Xlib's reports of several lines.
 //
-// Call tolerate_undeliverable_messages() before SDL_Init: SDL chains its own handler to the
-// one it finds there and puts that one back before it closes its connections. Every other X
-// error still goes to the handler that was there before (Xlib's default).
+// - A lost connection (the X server ended, the window's client was killed, as xkill does)
+//   cannot be recovered from: Xlib ends the process once its handler returns, so the handler
+//   prints the line and ends the process itself.
+// - An X error ends the run the same way, as Xlib's default handler would, with one line
+//   naming the error and the request. One error is harmless and ignored: SDL's X11 driver
+//   wakes its own event wait by sending a message to the window over a second display
+//   connection, and the X server may carry out the window's destruction, asked for on the
+//   main connection, before that message, which then fails with BadWindow (read when SDL_Quit
+//   closes that connection).
+//
+// Call handle_x11_faults() before SDL_Init: SDL chains its own error handler to the one it
+// finds there and puts that one back before it closes its connections.
 
 namespace screen::sdl {
 
-void tolerate_undeliverable_messages();
+void handle_x11_faults();
 
 }  // namespace screen::sdl

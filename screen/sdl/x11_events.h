@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 namespace screen::sdl {
 
 class X11EventCheck {
@@ -17,6 +19,11 @@ class X11EventCheck {
   // own queue holds an event, or when no X display is known. Events that a call waiting
   // for a reply took in are not all seen here: after such calls, take SDL's events anyway.
   bool events_waiting() const;
+  // Whether sleep_until() wakes for events: only on X.
+  bool can_wait() const { return display_ != nullptr; }
+  // Sleeps until `when`, or until events may be waiting or `also` (a descriptor, or -1) is
+  // readable; true when `when` came first. Without an X display it sleeps the whole time.
+  bool sleep_until(std::chrono::steady_clock::time_point when, int also) const;
 
  private:
   void* display_ = nullptr;  // the Display, kept untyped so that Xlib's macros stay out

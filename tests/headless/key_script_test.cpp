@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                    key(RuntimeKey::TogglePause), key(RuntimeKey::TogglePause),
                    key(RuntimeKey::Slower), key(RuntimeKey::Faster)}},
         ParseCase{"<C-Left><c-right>", {key(RuntimeKey::Back), key(RuntimeKey::Skip)}},
+        ParseCase{"<C-Down><c-up>", {key(RuntimeKey::Slower), key(RuntimeKey::Faster)}},
         ParseCase{"<lt><LB><rb>>", {text("<"), text("["), text("]"), text(">")}},
         ParseCase{
             "a [x <CR> 漢] b",

@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Ctrl+Shift+P", "P", kCtrl, false, "runtime TogglePause"},
         Case{"Ctrl+F11", "F11", kCtrl, false, "runtime Slower"},
         Case{"Ctrl+F12", "F12", kCtrl, false, "runtime Faster"},
+        Case{"Ctrl+ArrowDown", "ArrowDown", kCtrl, false, "runtime Slower"},
+        Case{"Ctrl+ArrowUp", "ArrowUp", kCtrl, false, "runtime Faster"},
         Case{"held F11", "F11", kNone, true, "held"}),
     [](const testing::TestParamInfo<Case>& case_info) {
       return kikaku_test::test_name(case_info.param.name);

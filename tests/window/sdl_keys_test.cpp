@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"F1", SDLK_F1, 0, false, "key 00 3b"}, Case{"F10", SDLK_F10, 0, false, "key 00 44"},
         Case{"F12", SDLK_F12, 0, false, "key 00 86"},
         Case{"Shift+Left is still Left", SDLK_LEFT, KMOD_LSHIFT, false, "key 00 4b"},
-        Case{"Ctrl+Up is still Up", SDLK_UP, KMOD_LCTRL, false, "key 00 48"},
+        Case{"Ctrl+Home is still Home", SDLK_HOME, KMOD_LCTRL, false, "key 00 47"},
         Case{"Ctrl+Left goes back", SDLK_LEFT, KMOD_LCTRL, false, "runtime Back"},
         Case{"right Ctrl+Right skips", SDLK_RIGHT, KMOD_RCTRL, false, "runtime Skip"},
         // The keypad: cursor keys without Num Lock, text with it.
@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"right Ctrl+P", SDLK_p, KMOD_RCTRL | kNum, false, "runtime TogglePause"},
         Case{"Ctrl+F11", SDLK_F11, KMOD_LCTRL, false, "runtime Slower"},
         Case{"Ctrl+F12", SDLK_F12, KMOD_RCTRL, false, "runtime Faster"},
+        Case{"Ctrl+Down", SDLK_DOWN, KMOD_LCTRL, false, "runtime Slower"},
+        Case{"right Ctrl+Up", SDLK_UP, KMOD_RCTRL | kNum, false, "runtime Faster"},
         Case{"held Ctrl+P", SDLK_p, KMOD_LCTRL, true, "held"}),
     [](const testing::TestParamInfo<Case>& case_info) {
       return kikaku_test::test_name(case_info.param.name);

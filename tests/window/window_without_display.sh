@@ -4,7 +4,8 @@
 # DISPLAY that names no server; in a desktop session's environment and outside any session
 # (no XDG_RUNTIME_DIR, where the Wayland library would add a line of its own). Its arguments
 # are read before the window opens, so --help and --version work without a display, and a bad
-# argument is refused as such.
+# argument is refused as such; --help and --version stand alone, and fail with one line when
+# standard output cannot take them.
 #
 # Usage: window_without_display.sh KIKAKU VERSION
 set -u -o pipefail
@@ -65,7 +66,8 @@ usage="usage: kikaku [--autoplay] [--step NAME]
        kikaku --help | --version"
 expect_arguments 0 out "$usage" --help
 expect_arguments 0 out "kikaku $version" --version
-expect_arguments 0 out "kikaku $version" --version --bogus
+expect_arguments 2 err "kikaku: --version takes no other argument" --version --bogus
+expect_arguments 2 err "kikaku: --help takes no other argument" --autoplay --help
 expect_arguments 2 err "kikaku: unknown argument --bogus
 $usage" --bogus --help
 expect_arguments 2 err "kikaku: unknown argument -
@@ -75,6 +77,17 @@ A5-turn, A5-slide, A5-enlarge, A5-menu, A6-turn, A6-slide, A6-enlarge, final"
 expect_arguments 2 err "kikaku: unknown step \"A7-turn\"; the steps are $steps" --step A7-turn
 expect_arguments 2 err "kikaku: --step needs a step's name
 $usage" --autoplay --step
+
+# Standard output that cannot take the help or the version: status 1 and one line.
+for arg in --help --version; do
+  status=0
+  "$kikaku" "$arg" >/dev/full 2>"$err" || status=$?
+  if [[ $status != 1 || $(cat "$err") != "kikaku: cannot write to standard output: No space left on device" ]]; then
+    echo "FAIL with $arg to a full device: exit status $status (1 expected), standard error:"
+    cat "$err"
+    exit 1
+  fi
+done
 
 expect_refusal "kikaku: cannot open a window: no display (DISPLAY is not set)"
 expect_refusal "kikaku: cannot open a window: no display (cannot connect to DISPLAY=$no_server)" \
