@@ -139,9 +139,9 @@ export class Course {
 
   // Completed once every step has been shown.
   completeIfAllSeen() {
-    if (this.completed || this.seen.size < STEPS.length) return false;
-    this.completed = this.set('cmi.core.lesson_status', 'completed');
-    return true;
+    if (!this.completed && this.seen.size === STEPS.length) {
+      this.completed = this.set('cmi.core.lesson_status', 'completed');
+    }
   }
 
   set(element, value) {

@@ -10,6 +10,8 @@
 // one removed or replaced while it is served, as a redeploy does) gets 403, 404 or 500, and
 // the server goes on. The tests import serve() and ask for port 0 (any free port).
 import { statSync } from 'node:fs';
+// Called through the module's object, so that a test can step in between the look at a file
+// and its opening (a redeploy there).
 import fs from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { pipeline } from 'node:stream';
@@ -62,8 +64,9 @@ const REFUSALS = {
 // went away (or became a folder) is not found, anything else is the server's fault.
 function statusOf(error) {
   if (error instanceof Refusal) return error.status;
-  if (error.code === 'EACCES' || error.code === 'EPERM') return 403;
-  if (['ENOENT', 'ENOTDIR', 'EISDIR', 'ELOOP'].includes(error.code)) return 404;
+  const code = error?.code;
+  if (code === 'EACCES' || code === 'EPERM') return 403;
+  if (['ENOENT', 'ENOTDIR', 'EISDIR', 'ELOOP'].includes(code)) return 404;
   return 500;
 }
 
