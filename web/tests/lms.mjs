@@ -35,7 +35,8 @@ const LMSS = ['scorm-again', 'strict'];
 
 // The LMS: ?api=scorm-again (the default), strict, none, refusing (LMSInitialize answers
 // "false"); entry, lesson_location, lesson_status and suspend_data are what it holds of an
-// earlier session.
+// earlier session. With ?launch=popup it opens the SCO in a frame of a popup window, as many
+// LMSs launch one.
 const LMS_PAGE = `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>A test LMS</title>
 <script src="scorm12.js"></script><script type="module" src="lms.js"></script></head>
 <body><iframe id="sco" title="規格の紙" width="900" height="700"></iframe></body></html>`;
@@ -78,9 +79,13 @@ if (api !== null) {
   window.API = api;
 }
 addEventListener('DOMContentLoaded', () => {
-  document.getElementById('sco').src = 'sco/index.html';
+  if (asked.get('launch') === 'popup') window.open('launch.html', 'sco', 'width=960,height=760');
+  else document.getElementById('sco').src = 'sco/index.html';
 });
 `;
+const LAUNCH_PAGE = `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>The SCO</title>
+</head><body><iframe id="sco" title="規格の紙" width="900" height="700" src="sco/index.html">
+</iframe></body></html>`;
 
 // A page that does not name its reads' steps itself (window.kikaku.step) has them named here:
 // on the path from the title on which every menu goes on, the nth read is the nth step.
@@ -132,6 +137,7 @@ export function lmsTests(channels) {
       execFileSync('unzip', ['-q', made.scorm, '-d', join(root, 'sco')]);
       writeFileSync(join(root, 'lms.html'), LMS_PAGE);
       writeFileSync(join(root, 'lms.js'), LMS_SCRIPT);
+      writeFileSync(join(root, 'launch.html'), LAUNCH_PAGE);
       copyFileSync(
         join(WEB_DIR, 'node_modules/scorm-again/dist/scorm12.js'),
         join(root, 'scorm12.js'),
@@ -181,16 +187,21 @@ export function lmsTests(channels) {
           if (location.pathname.endsWith('/lms.html')) localStorage.setItem('kikaku.step', step);
         }, stored);
       }
-      const page = await context.newPage();
       const errors = [];
-      page.on('pageerror', (error) => errors.push(error.message));
-      page.on('console', (message) => {
-        if (message.type() === 'error') errors.push(message.text());
+      context.on('page', (opened) => {
+        opened.on('pageerror', (error) => errors.push(error.message));
+        opened.on('console', (message) => {
+          if (message.type() === 'error') errors.push(message.text());
+        });
       });
+      const page = await context.newPage();
+      // The page that frames the SCO: the LMS's own, or the popup it opens.
+      const popup = query.includes('launch=popup') ? context.waitForEvent('page') : null;
       await page.goto(`${origin}/lms.html${query}`);
+      const host = popup ? await popup : page;
       // The SCO's frame, whatever fragment it has been given.
-      await page.waitForFunction(() => document.getElementById('sco').src !== '');
-      const sco = await (await page.waitForSelector('#sco')).contentFrame();
+      await host.waitForFunction(() => document.getElementById('sco')?.src);
+      const sco = await (await host.waitForSelector('#sco')).contentFrame();
       await sco.waitForFunction(() => window.kikaku && window.kikaku.state !== 'loading', null, {
         timeout: 20000,
       });
@@ -198,26 +209,30 @@ export function lmsTests(channels) {
       const offered = await sco.evaluate(() => !document.getElementById('resume').hidden);
       // In a frame the lesson takes the keyboard once clicked.
       await sco.click('#stage');
-      for (let i = 0; i < 3; i += 1) await page.keyboard.press('Control+F12');
+      for (let i = 0; i < 3; i += 1) await host.keyboard.press('Control+F12');
       const log = () => page.evaluate(() => window.lmsLog);
       const held = (element) =>
         page.evaluate((e) => (window.API ? window.lmsHeld(e) : null), element);
       const faults = () => page.evaluate(() => window.lmsFaults());
       // The SCO's frame is left, as an LMS closes it; `finishes` when the SCO is to finish.
       const leave = async ({ finishes = true } = {}) => {
-        await page.evaluate(() => {
+        await host.evaluate(() => {
           document.getElementById('sco').src = 'about:blank';
         });
-        await page.waitForFunction(
-          (finish) =>
-            document.getElementById('sco').contentWindow.location.href === 'about:blank' &&
-            (!finish || window.lmsLog.some(([name]) => name === 'LMSFinish')),
-          finishes,
-          { timeout: 10000 },
+        await host.waitForFunction(
+          () => document.getElementById('sco').contentWindow.location.href === 'about:blank',
         );
+        if (finishes) {
+          await page.waitForFunction(
+            () => window.lmsLog.some(([name]) => name === 'LMSFinish'),
+            null,
+            { timeout: 10000 },
+          );
+        }
       };
       const close = () => browser.close();
-      return { page, sco, offered, log, held, faults, leave, foreign, errors, close };
+      // `page` takes the keys: the page that frames the SCO.
+      return { page: host, sco, offered, log, held, faults, leave, foreign, errors, close };
     }
 
     const waitRead = (sco, read, after = null) =>
@@ -387,6 +402,20 @@ export function lmsTests(channels) {
         await atStep(lms.sco, 'final');
         assert.equal(await lms.held('cmi.core.lesson_status'), 'incomplete');
         assert.equal(await lms.held('cmi.suspend_data'), 'A3-turn,A6-enlarge,final');
+        await lms.leave();
+        assert.deepEqual(setsOf(await lms.log(), 'cmi.core.exit'), ['suspend']);
+        await expectClean(lms);
+      } finally {
+        await lms.close();
+      }
+    });
+
+    test('framed in a popup that the LMS opened, the SCO finds the LMS through the opener', async () => {
+      const lms = await openLms('?api=strict&launch=popup');
+      try {
+        await play(lms, 1, 2);
+        await waitRead(lms.sco, 3);
+        assert.equal(await lms.held('cmi.core.lesson_location'), 'A3-enlarge');
         await lms.leave();
         assert.deepEqual(setsOf(await lms.log(), 'cmi.core.exit'), ['suspend']);
         await expectClean(lms);
