@@ -373,7 +373,11 @@ export function lmsTests(channels) {
     // nothing; the plain page offers to go on from it.
     const fresh = [
       { query: '?api=strict', offers: false, why: 'a new attempt in an LMS' },
-      { query: '?api=strict&entry=ab-initio&lesson_location=A4-turn', offers: false, why: 'a new attempt after one that stopped at A4-turn' },
+      {
+        query: '?api=strict&entry=ab-initio&lesson_location=A4-turn',
+        offers: false,
+        why: 'a new attempt after one that stopped at A4-turn',
+      },
       { query: '?api=none', offers: true, why: 'the plain page' },
     ];
     for (const { query, offers, why } of fresh) {

@@ -272,10 +272,7 @@ test('under a strict LMS nothing is called after LMSFinish, nor without LMSIniti
   assert.equal(again.start(), null);
   again.reached('A3-turn');
   again.leave();
-  assert.deepEqual(
-    strict.calls.slice(calls).map(([name]) => name),
-    ['LMSInitialize'],
-  );
+  assert.deepEqual(strict.calls.slice(calls).map(([name]) => name), ['LMSInitialize']);
   assert.deepEqual(strict.faults, [['LMSInitialize', '', 101]]);
 });
 
@@ -342,7 +339,13 @@ test('under an LMS the LMS alone decides the start', () => {
       href: base,
       start: `${base}#A5-turn`,
     },
-    { why: 'no LMS', api: undefined, href: `${base}#A4-turn`, start: `${base}#A4-turn`, offers: true },
+    {
+      why: 'no LMS',
+      api: undefined,
+      href: `${base}#A4-turn`,
+      start: `${base}#A4-turn`,
+      offers: true,
+    },
   ];
   for (const { why, api, href, start, offers = false } of cases) {
     const win = scoWindow(api, href);
