@@ -136,13 +136,23 @@ function zip(dir, out, files = ['.']) {
 const xmlEscape = (text) =>
   text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 
+// The schemas of a SCORM 1.2 manifest, each namespace with its schema's file: IMS content
+// packaging 1.1.2, IMS metadata 1.2.1 and ADL's extensions to content packaging.
+const SCHEMAS = [
+  'http://www.imsproject.org/xsd/imscp_rootv1p1p2 imscp_rootv1p1p2.xsd',
+  'http://www.imsglobal.org/xsd/imsmd_rootv1p2p1 imsmd_rootv1p2p1.xsd',
+  'http://www.adlnet.org/xsd/adlcp_rootv1p2 adlcp_rootv1p2.xsd',
+].join(' ');
+
 // The SCORM 1.2 manifest of a package whose one SCO is `launch`, made of `files`.
 export function scormManifest(version, launch, files) {
   const listed = files.map((file) => `        <file href="${xmlEscape(file)}"/>`).join('\n');
   return `<?xml version="1.0" encoding="UTF-8"?>
 <manifest identifier="kikaku-${xmlEscape(version)}" version="${xmlEscape(version)}"
           xmlns="http://www.imsproject.org/xsd/imscp_rootv1p1p2"
-          xmlns:adlcp="http://www.adlnet.org/xsd/adlcp_rootv1p2">
+          xmlns:adlcp="http://www.adlnet.org/xsd/adlcp_rootv1p2"
+          xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"
+          xsi:schemaLocation="${SCHEMAS}">
   <metadata>
     <schema>ADL SCORM</schema>
     <schemaversion>1.2</schemaversion>

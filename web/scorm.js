@@ -1,31 +1,37 @@
 // The lesson as a SCORM 1.2 SCO: where an LMS lends the page its API (window.API in a parent
-// frame or the opener, as SCORM 1.2's run-time environment says), the page reports to it:
+// frame, in the opener, or in the opener of the popup the SCO is framed in, as SCORM 1.2's
+// run-time environment says), the page reports to it:
 //   - LMSInitialize at once; cmi.core.lesson_status "incomplete" at the start, unless the
 //     LMS holds "completed" already (a status is never lowered);
 //   - cmi.core.lesson_location, the step at each read (A4-slide);
-//   - "completed" once the fourth sheet's lesson has ended: the final menu reached from the
-//     read of the A6 enlarging, that is through the lesson rather than by a jump to it;
+//   - cmi.suspend_data, the steps shown so far, in this session and the ones before it
+//     ("A3-turn,A3-slide"); "completed" once all sixteen have been shown, so that a jump to
+//     the last steps completes nothing;
 //   - on leaving (pagehide): cmi.core.exit "suspend" ("" once completed), the
 //     session's time, LMSCommit and LMSFinish;
-//   - opened again with cmi.core.entry "resume", it starts at cmi.core.lesson_location: the
-//     address's fragment names that step before the page starts (the page starts there).
+//   - only the LMS decides where the lesson starts: opened with cmi.core.entry "resume", at
+//     cmi.core.lesson_location (the address's fragment names that step before the page
+//     starts, and the page starts there); otherwise at the beginning, and the page does not
+//     offer to go on from the step its own storage remembers (on a shared computer, another
+//     student's place).
 // Without an API, or with one that refuses LMSInitialize, it does nothing: the plain page.
 // An LMS that answers a call with an error or throws gets nothing more from that call; the
 // lesson never hears of it.
 //
 // What the page tells it: at each read, the page dispatches
 //   window.dispatchEvent(new CustomEvent('kikaku:step', { detail: { step } }))
-// with the read's step name ('' for a read off the path where every menu goes on). This
+// with the read's step name ('' for a read off the path where every menu goes on), and
+// before it offers to go on from its storage, a cancelable 'kikaku:offer' event. This
 // module must run before the page's own script reads the fragment: sco.js connects it, and
 // the SCORM package's build puts sco.js before page.js.
 import { STEPS as CHAPTERS } from './steps.js';
 
 // The steps of the path on which every menu goes on, in order: the page's chapters.
 export const STEPS = CHAPTERS.map((step) => step.name);
-const LAST_SHEET_ENDS = 'A6-enlarge';
-const END = 'final';
 // SCORM 1.2 looks this many frames up for the API.
 const MOST_PARENTS = 7;
+// How cmi.suspend_data lists the steps shown.
+const SEPARATOR = ',';
 
 // The API in `win` or one of its parents, or null; a frame of another origin is no way up.
 function apiAbove(win) {
@@ -42,16 +48,42 @@ function apiAbove(win) {
   return null;
 }
 
-// The LMS's API for the page in `win`: in its parents, then in its opener's.
-export function findApi(win) {
-  let opener = null;
+// `win`'s opener, or null (a window of another origin may hide it).
+function openerOf(win) {
   try {
-    opener = win.opener;
+    return win?.opener ?? null;
   } catch {
-    opener = null;
+    return null;
   }
-  return apiAbove(win) ?? (opener ? apiAbove(opener) : null);
 }
+
+// `win`'s top window (where a popup's opener is known), or null.
+function topOf(win) {
+  try {
+    return win.top ?? null;
+  } catch {
+    return null;
+  }
+}
+
+// The LMS's API for the page in `win`: in its parents, then in its opener's, then in those
+// of its top window's opener (the SCO in a frame of a popup that the LMS opened).
+export function findApi(win) {
+  const top = topOf(win);
+  const openers = [openerOf(win), top === win ? null : openerOf(top)];
+  let api = apiAbove(win);
+  for (const opener of openers) api ??= opener ? apiAbove(opener) : null;
+  return api;
+}
+
+// The steps that cmi.suspend_data lists, as a set (what the LMS holds may be anything).
+export function seenIn(text) {
+  const named = new Set(String(text ?? '').split(SEPARATOR));
+  return new Set(STEPS.filter((step) => named.has(step)));
+}
+
+// cmi.suspend_data for the steps `seen`, in the lesson's order.
+const suspendData = (seen) => STEPS.filter((step) => seen.has(step)).join(SEPARATOR);
 
 // A SCORM 1.2 session's time, "HHHH:MM:SS".
 export function timespan(milliseconds) {
@@ -80,7 +112,7 @@ export class Course {
     this.now = now;
     this.api = null;
     this.completed = false;
-    this.previous = null; // the step of the read before this one
+    this.seen = new Set(); // the steps shown, in this session and the LMS's earlier ones
     this.location = null;
     this.startedAt = now();
     this.finished = false;
@@ -94,13 +126,22 @@ export class Course {
     this.api = api;
     const status = call(api, 'LMSGetValue', 'cmi.core.lesson_status');
     this.completed = status === 'completed' || status === 'passed';
+    this.seen = seenIn(call(api, 'LMSGetValue', 'cmi.suspend_data'));
     if (!this.completed) this.set('cmi.core.lesson_status', 'incomplete');
     const entry = call(api, 'LMSGetValue', 'cmi.core.entry');
     const location = call(api, 'LMSGetValue', 'cmi.core.lesson_location');
     const resumed = entry === 'resume' && STEPS.includes(location) ? location : null;
     this.location = resumed;
+    this.completeIfAllSeen();
     this.commit();
     return resumed;
+  }
+
+  // Completed once every step has been shown.
+  completeIfAllSeen() {
+    if (!this.completed && this.seen.size === STEPS.length) {
+      this.completed = this.set('cmi.core.lesson_status', 'completed');
+    }
   }
 
   set(element, value) {
@@ -113,17 +154,16 @@ export class Course {
 
   // A read began at `step`.
   reached(step) {
-    if (this.api === null || this.finished) return;
-    const previous = this.previous;
-    this.previous = step;
-    if (!STEPS.includes(step)) return;
+    if (this.api === null || this.finished || !STEPS.includes(step)) return;
     let changed = false;
     if (step !== this.location && this.set('cmi.core.lesson_location', step)) {
       this.location = step;
       changed = true;
     }
-    if (!this.completed && step === END && previous === LAST_SHEET_ENDS) {
-      this.completed = this.set('cmi.core.lesson_status', 'completed');
+    if (!this.seen.has(step)) {
+      this.seen.add(step);
+      this.set('cmi.suspend_data', suspendData(this.seen));
+      this.completeIfAllSeen();
       changed = true;
     }
     // Committed at once: a browser closed without a pagehide loses nothing.
@@ -141,23 +181,26 @@ export class Course {
   }
 }
 
-// The address's fragment names `step`, without a history entry.
+// The address's fragment names `step` (none for ''), without a history entry.
 function startAt(win, step) {
   try {
     const url = new URL(win.location.href);
     url.hash = step;
-    win.history.replaceState(win.history.state, '', url);
+    if (url.href !== win.location.href) win.history.replaceState(win.history.state, '', url);
   } catch {
-    // An address the page may not change: the lesson starts at the beginning.
+    // An address the page may not change: the lesson starts where it says.
   }
 }
 
-// Reports the page in `win` to its LMS, if it has one.
+// Reports the page in `win` to its LMS, if it has one; the LMS alone then says where the
+// lesson starts (a fragment the address had is dropped, and the page's own offer to go on is
+// refused).
 export function connect(win) {
   const course = new Course(win);
   const step = course.start();
   if (course.api === null) return course;
-  if (step !== null) startAt(win, step);
+  startAt(win, step ?? '');
+  win.addEventListener('kikaku:offer', (event) => event.preventDefault());
   win.addEventListener('kikaku:step', (event) => course.reached(event.detail?.step ?? ''));
   win.addEventListener('pagehide', () => course.leave());
   return course;

@@ -4,13 +4,17 @@
 //                               prints the address to open
 //
 // It serves only the files under DIR (symbolic links are followed only while they stay
-// inside it), the .br or .gz file the build wrote beside a file when the browser accepts it,
-// validators (ETag, Last-Modified) that let a browser ask whether its copy is still good,
-// and the page's security headers. The tests import serve() and ask for port 0 (any free
-// port).
-import { readFileSync, createReadStream, statSync } from 'node:fs';
-import { realpath, stat } from 'node:fs/promises';
+// inside it), the .br or .gz file the build wrote beside a file when the browser accepts it
+// (under the same rule), validators (ETag, Last-Modified) that let a browser ask whether its
+// copy is still good, and the page's security headers. A file it cannot read (its rights, or
+// one removed or replaced while it is served, as a redeploy does) gets 403, 404 or 500, and
+// the server goes on. The tests import serve() and ask for port 0 (any free port).
+import { statSync } from 'node:fs';
+// Called through the module's object, so that a test can step in between the look at a file
+// and its opening (a redeploy there).
+import fs from 'node:fs/promises';
 import { createServer } from 'node:http';
+import { pipeline } from 'node:stream';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -48,6 +52,28 @@ class Refusal extends Error {
   }
 }
 
+// What a refused request is told.
+const REFUSALS = {
+  400: 'bad request\n',
+  403: 'forbidden\n',
+  404: 'not found\n',
+  500: 'server error\n',
+};
+
+// The answer to a file system's error: a file the server may not read is forbidden, one that
+// went away (or became a folder) is not found, anything else is the server's fault.
+function statusOf(error) {
+  if (error instanceof Refusal) return error.status;
+  const code = error?.code;
+  if (code === 'EACCES' || code === 'EPERM') return 403;
+  if (['ENOENT', 'ENOTDIR', 'EISDIR', 'ELOOP'].includes(code)) return 404;
+  return 500;
+}
+
+// Whether `file` (a real path) lies in `root`: the separator keeps a sibling folder whose
+// name begins with the root's (site-private beside site) out.
+const inside = (root, file) => file === root || file.startsWith(root + sep);
+
 // The file that `url` names under `root` (a real path), or a Refusal: 400 for an address
 // that is not one, 404 for anything outside `root` or missing.
 async function fileFor(root, url) {
@@ -59,43 +85,45 @@ async function fileFor(root, url) {
   }
   if (path.includes('\0')) throw new Refusal(400);
   const named = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
-  const inside = (file) => file === root || file.startsWith(root + sep);
-  if (!inside(named)) throw new Refusal(404);
-  const real = await realpath(named).catch(() => null);
-  if (real === null || !inside(real)) throw new Refusal(404);
-  const info = await stat(real);
+  if (!inside(root, named)) throw new Refusal(404);
+  const real = await fs.realpath(named).catch(() => null);
+  if (real === null || !inside(root, real)) throw new Refusal(404);
+  const info = await fs.stat(real);
   if (!info.isFile()) throw new Refusal(404);
   return { file: real, info };
 }
 
-// The encodings an Accept-Encoding header allows (q > 0).
+// The encodings of ENCODINGS that an Accept-Encoding header allows, the most wanted first:
+// an encoding it names takes its own q, one it does not name takes that of "*", and q=0
+// refuses.
 function accepted(header = '') {
-  const names = new Set();
+  const wanted = new Map();
   for (const part of header.split(',')) {
-    const [name, ...parameters] = part.trim().toLowerCase().split(';');
-    const q = parameters.map((p) => p.trim()).find((p) => p.startsWith('q='));
-    if (name && (!q || Number(q.slice(2)) > 0)) names.add(name);
+    const [name, ...parameters] = part.toLowerCase().split(';').map((p) => p.trim());
+    const q = parameters.find((p) => p.startsWith('q='));
+    if (name) wanted.set(name, q === undefined ? 1 : Number(q.slice(2)) || 0);
   }
-  return names;
+  const quality = (name) => wanted.get(name) ?? wanted.get('*') ?? 0;
+  return ENCODINGS.filter(({ name }) => quality(name) > 0).sort(
+    (a, b) => quality(b.name) - quality(a.name),
+  );
 }
 
 // The precompressed copy of `file` to send, if the browser takes one and the build wrote
-// it.
-async function variantFor(file, acceptEncoding) {
-  const names = accepted(acceptEncoding);
-  for (const { name, suffix } of ENCODINGS) {
-    if (!names.has(name) && !names.has('*')) continue;
-    const copy = await stat(file + suffix).catch(() => null);
-    if (copy?.isFile()) {
-      return { file: file + suffix, info: copy, encoding: name };
-    }
+// it inside `root`.
+async function variantFor(root, file, acceptEncoding) {
+  for (const { name, suffix } of accepted(acceptEncoding)) {
+    const real = await fs.realpath(file + suffix).catch(() => null);
+    if (real === null || !inside(root, real)) continue;
+    const copy = await fs.stat(real).catch(() => null);
+    if (copy?.isFile()) return { file: real, encoding: name };
   }
-  return { file, info: null, encoding: null };
+  return { file, encoding: null };
 }
 
 // The page's own Content-Security-Policy, from its <meta http-equiv>, to send as a header.
-function policyOf(file) {
-  const html = readFileSync(file, 'utf8');
+async function policyOf(file) {
+  const html = await fs.readFile(file, 'utf8');
   const meta = html.match(/http-equiv="Content-Security-Policy"\s+content="([^"]*)"/i);
   return meta ? meta[1] : null;
 }
@@ -113,24 +141,41 @@ function fresh(request, etag, modified) {
   return !Number.isNaN(since) && Math.floor(modified / 1000) * 1000 <= since;
 }
 
+// The refusal of `request` with `status`, or, once its headers are gone, the end of the
+// connection (the browser sees an answer cut short rather than a wrong one).
+function refuse(request, response, status) {
+  if (response.headersSent) {
+    response.destroy();
+    return;
+  }
+  response
+    .writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', ...SECURITY })
+    .end(request.method === 'HEAD' ? undefined : REFUSALS[status]);
+}
+
 async function answer(root, options, request, response) {
   if (request.method !== 'GET' && request.method !== 'HEAD') {
     response.writeHead(405, { Allow: ALLOWED, ...SECURITY }).end();
     return;
   }
-  let found;
+  const { file, info } = await fileFor(root, request.url);
+  const sent = await variantFor(root, file, request.headers['accept-encoding']);
+  // Opened before anything is said: a file that cannot be read is refused whole, and one
+  // removed after this is still read to its end.
+  const handle = await fs.open(sent.file, 'r');
   try {
-    found = await fileFor(root, request.url);
+    await send(root, options, request, response, { file, info, sent, handle });
   } catch (error) {
-    if (!(error instanceof Refusal)) throw error;
-    const text = error.status === 400 ? 'bad request\n' : 'not found\n';
-    response
-      .writeHead(error.status, { 'Content-Type': 'text/plain; charset=utf-8', ...SECURITY })
-      .end(request.method === 'HEAD' ? undefined : text);
-    return;
+    await handle.close();
+    throw error;
   }
-  const { file, info } = found;
-  const sent = await variantFor(file, request.headers['accept-encoding']);
+}
+
+// Sends the file opened as `handle` (the file that was asked for or its precompressed copy),
+// and closes it.
+async function send(root, options, request, response, { file, info, sent, handle }) {
+  const opened = await handle.stat();
+  if (!opened.isFile()) throw new Refusal(404);
   const type = extname(file);
   const version = `${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}`;
   const etag = `"${version}${sent.encoding ? `-${sent.encoding}` : ''}"`;
@@ -144,18 +189,24 @@ async function answer(root, options, request, response) {
   const cacheControl = options.cacheControl(file.slice(root.length).split(sep).join('/'));
   if (cacheControl) headers['Cache-Control'] = cacheControl;
   if (type === '.html') {
-    const policy = policyOf(file);
+    const policy = await policyOf(file);
     if (policy) headers['Content-Security-Policy'] = policy;
   }
   if (fresh(request, etag, info.mtimeMs)) {
+    await handle.close();
     response.writeHead(304, headers).end();
     return;
   }
   if (sent.encoding) headers['Content-Encoding'] = sent.encoding;
-  headers['Content-Length'] = (sent.info ?? info).size;
+  headers['Content-Length'] = opened.size;
   response.writeHead(200, headers);
-  if (request.method === 'HEAD') response.end();
-  else createReadStream(sent.file).pipe(response);
+  if (request.method === 'HEAD') {
+    await handle.close();
+    response.end();
+    return;
+  }
+  // A read that fails now, its headers sent, ends the connection; the stream closes the file.
+  pipeline(handle.createReadStream(), response, () => {});
 }
 
 // The request handler that serves `dir` (a folder that exists). Options:
@@ -174,9 +225,9 @@ export function handler(dir, { cacheControl = NO_CACHE } = {}) {
   const options = { cacheControl };
   return (request, response) => {
     (async () => {
-      root ??= await realpath(named);
+      root ??= await fs.realpath(named);
       await answer(root, options, request, response);
-    })().catch(() => response.destroy());
+    })().catch((error) => refuse(request, response, statusOf(error)));
   };
 }
 

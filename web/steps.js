@@ -103,8 +103,10 @@ export class Steps {
         `There is no step “#${name}”: the lesson starts at the beginning.`,
       ]);
     } else if (!autoplay) {
-      // A display that plays by itself asks nothing.
-      this.offerToGoOn(remembered());
+      // A display that plays by itself asks nothing, nor does a page whose host decides
+      // where the lesson starts (an LMS, through scorm.js): it cancels the event.
+      const offer = new CustomEvent('kikaku:offer', { cancelable: true });
+      if (window.dispatchEvent(offer)) this.offerToGoOn(remembered());
     }
     if (autoplay) this.program.setAutoplay(true);
   }

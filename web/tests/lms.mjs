@@ -1,10 +1,12 @@
 // The SCORM package's tests (channels.test.mjs runs them, with the package it made): in a
-// test LMS in Chromium, the package unzipped beside an LMS page that
-// lends its frame the API of scorm-again (its Scorm12API as window.API) and logs every call.
+// test LMS in Chromium, the package unzipped beside an LMS page that lends its frame an API
+// and logs every call: scorm-again's Scorm12API, as lenient as most LMSs, or the strict one
+// of strict_lms.mjs, which holds the SCO to SCORM 1.2's letter (there no call may fail).
 // The SCO initialises, is incomplete at the start and halfway, keeps the location at each
-// step, is completed after the whole lesson; left, it suspends, commits and finishes; opened
-// again with cmi.core.entry "resume" it starts at its step. Without an API, or with one that
-// refuses it, it is the plain page.
+// step and the steps shown, is completed after the whole lesson and not after a jump to the
+// last sheet; left, it suspends, commits and finishes; opened again with cmi.core.entry
+// "resume" it starts at its step, and otherwise at the title whatever the browser's storage
+// remembers. Without an API, or with one that refuses it, it is the plain page.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -19,7 +21,8 @@ import { STEPS } from '../scorm.js';
 import { canvasPixels, pixelDifference, recorderShots } from './harness.mjs';
 import { temporary } from './hosts.mjs';
 
-const WEB_DIR = join(dirname(fileURLToPath(import.meta.url)), '..');
+const TESTS_DIR = dirname(fileURLToPath(import.meta.url));
+const WEB_DIR = join(TESTS_DIR, '..');
 const WHOLE_RUN = [
   ...[1, 2, 3].flatMap(() => [['a'], ['a'], ['a'], ['1', 'Enter']]),
   ['a'],
@@ -27,23 +30,44 @@ const WHOLE_RUN = [
   ['a'],
   ['2', 'Enter'],
 ];
+// The LMSs a SCO meets in the tests, both kinds of API.
+const LMSS = ['scorm-again', 'strict'];
 
-// The LMS: ?api=scorm-again (the default), none, refusing (LMSInitialize answers "false");
-// entry, location and status are what it holds of an earlier session.
+// The LMS: ?api=scorm-again (the default), strict, none, refusing (LMSInitialize answers
+// "false"); entry, lesson_location, lesson_status and suspend_data are what it holds of an
+// earlier session. With ?launch=popup it opens the SCO in a frame of a popup window, as many
+// LMSs launch one.
 const LMS_PAGE = `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>A test LMS</title>
-<script src="scorm12.js"></script><script src="lms.js"></script></head>
+<script src="scorm12.js"></script><script type="module" src="lms.js"></script></head>
 <body><iframe id="sco" title="規格の紙" width="900" height="700"></iframe></body></html>`;
 const LMS_SCRIPT = `
+import { StrictLms } from './strict_lms.mjs';
+
 const asked = new URLSearchParams(location.search);
 window.lmsLog = [];
+window.lmsFaults = () => [];
 const kind = asked.get('api') ?? 'scorm-again';
-if (kind !== 'none') {
-  const api = new Scorm12API({ logLevel: 5 });
-  const core = {};
-  for (const name of ['entry', 'lesson_location', 'lesson_status'])
-    if (asked.has(name)) core[name] = asked.get(name);
-  if (Object.keys(core).length > 0) api.loadFromJSON({ core });
+const core = {};
+for (const name of ['entry', 'lesson_location', 'lesson_status'])
+  if (asked.has(name)) core[name] = asked.get(name);
+const suspended = asked.get('suspend_data');
+let api = null;
+if (kind === 'strict') {
+  const held = {};
+  for (const [name, value] of Object.entries(core)) held['cmi.core.' + name] = value;
+  if (suspended !== null) held['cmi.suspend_data'] = suspended;
+  api = new StrictLms(held);
+  window.lmsHeld = (element) => api.values[element];
+  window.lmsFaults = () => api.faults;
+} else if (kind !== 'none') {
+  api = new Scorm12API({ logLevel: 5 });
+  const held = { core };
+  if (suspended !== null) held.suspend_data = suspended;
+  api.loadFromJSON(held);
   if (kind === 'refusing') api.LMSInitialize = () => 'false';
+  window.lmsHeld = (element) => element.split('.').slice(1).reduce((at, key) => at[key], api.cmi);
+}
+if (api !== null) {
   for (const name of ['LMSInitialize', 'LMSFinish', 'LMSGetValue', 'LMSSetValue', 'LMSCommit']) {
     const call = api[name].bind(api);
     api[name] = (...args) => {
@@ -55,9 +79,13 @@ if (kind !== 'none') {
   window.API = api;
 }
 addEventListener('DOMContentLoaded', () => {
-  document.getElementById('sco').src = 'sco/index.html';
+  if (asked.get('launch') === 'popup') window.open('launch.html', 'sco', 'width=960,height=760');
+  else document.getElementById('sco').src = 'sco/index.html';
 });
 `;
+const LAUNCH_PAGE = `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>The SCO</title>
+</head><body><iframe id="sco" title="規格の紙" width="900" height="700" src="sco/index.html">
+</iframe></body></html>`;
 
 // A page that does not name its reads' steps itself (window.kikaku.step) has them named here:
 // on the path from the title on which every menu goes on, the nth read is the nth step.
@@ -86,7 +114,12 @@ function nameSteps(steps) {
   });
 }
 
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.xml': 'text/xml' };
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.mjs': 'text/javascript',
+  '.xml': 'text/xml',
+};
 
 // The tests, in a suite of their own; `channels()` gives the paths makeChannels() made.
 export function lmsTests(channels) {
@@ -104,10 +137,12 @@ export function lmsTests(channels) {
       execFileSync('unzip', ['-q', made.scorm, '-d', join(root, 'sco')]);
       writeFileSync(join(root, 'lms.html'), LMS_PAGE);
       writeFileSync(join(root, 'lms.js'), LMS_SCRIPT);
+      writeFileSync(join(root, 'launch.html'), LAUNCH_PAGE);
       copyFileSync(
         join(WEB_DIR, 'node_modules/scorm-again/dist/scorm12.js'),
         join(root, 'scorm12.js'),
       );
+      copyFileSync(join(TESTS_DIR, 'strict_lms.mjs'), join(root, 'strict_lms.mjs'));
       // The LMS and its SCO share an origin, as SCORM 1.2 needs.
       server = createServer((request, response) => {
         const path = normalize(new URL(request.url, 'http://x').pathname).slice(1);
@@ -129,8 +164,9 @@ export function lmsTests(channels) {
       rmSync(root, { recursive: true, force: true });
     });
 
-    // The LMS page opened with `query`; the SCO's frame once its program has loaded.
-    async function openLms(query = '') {
+    // The LMS page opened with `query`; the SCO's frame once its program has loaded. With
+    // `stored`, the browser's storage remembers that step, as the plain page leaves it.
+    async function openLms(query = '', { stored = null } = {}) {
       const browser = await chromium.launch({
         executablePath: execFileSync('sh', ['-c', 'command -v chromium'], {
           encoding: 'utf8',
@@ -146,40 +182,57 @@ export function lmsTests(channels) {
         return route.abort();
       });
       await context.addInitScript(nameSteps, STEPS);
-      const page = await context.newPage();
+      if (stored !== null) {
+        await context.addInitScript((step) => {
+          if (location.pathname.endsWith('/lms.html')) localStorage.setItem('kikaku.step', step);
+        }, stored);
+      }
       const errors = [];
-      page.on('pageerror', (error) => errors.push(error.message));
-      page.on('console', (message) => {
-        if (message.type() === 'error') errors.push(message.text());
+      context.on('page', (opened) => {
+        opened.on('pageerror', (error) => errors.push(error.message));
+        opened.on('console', (message) => {
+          if (message.type() === 'error') errors.push(message.text());
+        });
       });
+      const page = await context.newPage();
+      // The page that frames the SCO: the LMS's own, or the popup it opens.
+      const popup = query.includes('launch=popup') ? context.waitForEvent('page') : null;
       await page.goto(`${origin}/lms.html${query}`);
+      const host = popup ? await popup : page;
       // The SCO's frame, whatever fragment it has been given.
-      await page.waitForFunction(() => document.getElementById('sco').src !== '');
-      const sco = await (await page.waitForSelector('#sco')).contentFrame();
+      await host.waitForFunction(() => document.getElementById('sco')?.src);
+      const sco = await (await host.waitForSelector('#sco')).contentFrame();
       await sco.waitForFunction(() => window.kikaku && window.kikaku.state !== 'loading', null, {
         timeout: 20000,
       });
+      // What the page offered at its start: input, the click below too, withdraws it.
+      const offered = await sco.evaluate(() => !document.getElementById('resume').hidden);
       // In a frame the lesson takes the keyboard once clicked.
       await sco.click('#stage');
-      for (let i = 0; i < 3; i += 1) await page.keyboard.press('Control+F12');
+      for (let i = 0; i < 3; i += 1) await host.keyboard.press('Control+F12');
       const log = () => page.evaluate(() => window.lmsLog);
       const held = (element) =>
-        page.evaluate((e) => (window.API ? window.API.cmi.core[e] : null), element);
+        page.evaluate((e) => (window.API ? window.lmsHeld(e) : null), element);
+      const faults = () => page.evaluate(() => window.lmsFaults());
       // The SCO's frame is left, as an LMS closes it; `finishes` when the SCO is to finish.
       const leave = async ({ finishes = true } = {}) => {
-        await page.evaluate(() => {
+        await host.evaluate(() => {
           document.getElementById('sco').src = 'about:blank';
         });
-        await page.waitForFunction(
-          (finish) =>
-            document.getElementById('sco').contentWindow.location.href === 'about:blank' &&
-            (!finish || window.lmsLog.some(([name]) => name === 'LMSFinish')),
-          finishes,
-          { timeout: 10000 },
+        await host.waitForFunction(
+          () => document.getElementById('sco').contentWindow.location.href === 'about:blank',
         );
+        if (finishes) {
+          await page.waitForFunction(
+            () => window.lmsLog.some(([name]) => name === 'LMSFinish'),
+            null,
+            { timeout: 10000 },
+          );
+        }
       };
       const close = () => browser.close();
-      return { page, sco, log, held, leave, foreign, errors, close };
+      // `page` takes the keys: the page that frames the SCO.
+      return { page: host, sco, offered, log, held, faults, leave, foreign, errors, close };
     }
 
     const waitRead = (sco, read, after = null) =>
@@ -218,92 +271,160 @@ export function lmsTests(channels) {
       log
         .filter(([name, e]) => name === 'LMSSetValue' && e === element)
         .map(([, , value]) => value);
-    const expectClean = (lms) => {
+    const expectClean = async (lms) => {
       assert.deepEqual(lms.errors, [], 'no error on the page');
       assert.deepEqual(lms.foreign, [], 'no request off the LMS');
+      assert.deepEqual(await lms.faults(), [], 'no call the LMS refused');
     };
+    // The read at `step` waits.
+    const atStep = (sco, step) =>
+      sco.waitForFunction(
+        (name) => window.kikaku.state === 'waiting' && window.kikaku.step === name,
+        step,
+        { timeout: 20000 },
+      );
 
-    test('the whole lesson in an LMS: initialised, incomplete halfway, the location at each step, then completed', async () => {
-      const lms = await openLms();
+    for (const api of LMSS) {
+      test(`the whole lesson in an LMS (${api}): initialised, incomplete halfway, the location and the steps shown at each step, then completed`, async () => {
+        const lms = await openLms(`?api=${api}`);
+        try {
+          await play(lms, 1, 8, shots);
+          await waitRead(lms.sco, 9);
+          let log = await lms.log();
+          assert.deepEqual(log[0].slice(0, 1), ['LMSInitialize']);
+          assert.equal(log[0].at(-1), 'true');
+          assert.equal(setsOf(log, 'cmi.core.lesson_status')[0], 'incomplete');
+          assert.equal(await lms.held('cmi.core.lesson_status'), 'incomplete', 'halfway');
+          assert.equal(await lms.held('cmi.core.lesson_location'), 'A5-turn');
+          assert.equal(await lms.held('cmi.suspend_data'), STEPS.slice(0, 9).join(','));
+          await play(lms, 9, 16, shots);
+          await lms.sco.waitForFunction(() => window.kikaku.state === 'ended', null, {
+            timeout: 20000,
+          });
+          assert.equal(await lms.held('cmi.core.lesson_status'), 'completed');
+          await lms.leave();
+          log = await lms.log();
+          assert.deepEqual(setsOf(log, 'cmi.core.lesson_location'), STEPS);
+          assert.deepEqual(setsOf(log, 'cmi.core.lesson_status'), ['incomplete', 'completed']);
+          assert.equal(setsOf(log, 'cmi.suspend_data').at(-1), STEPS.join(','));
+          assert.deepEqual(setsOf(log, 'cmi.core.exit'), ['']);
+          assert.deepEqual(
+            log.slice(-2).map(([name, , answer]) => [name, answer]),
+            [
+              ['LMSCommit', 'true'],
+              ['LMSFinish', 'true'],
+            ],
+          );
+          assert.ok(
+            log.every((call) => call.at(-1) !== 'false'),
+            'every call taken',
+          );
+          await expectClean(lms);
+        } finally {
+          await lms.close();
+        }
+      });
+
+      test(`left halfway in an LMS (${api}) it suspends and finishes; opened again to resume, it starts at its step`, async () => {
+        const first = await openLms(`?api=${api}`);
+        try {
+          await play(first, 1, 5);
+          await waitRead(first.sco, 6);
+          await first.leave();
+          const log = await first.log();
+          assert.deepEqual(setsOf(log, 'cmi.core.lesson_location'), STEPS.slice(0, 6));
+          assert.deepEqual(setsOf(log, 'cmi.core.exit'), ['suspend']);
+          assert.equal(await first.held('cmi.core.lesson_status'), 'incomplete');
+          assert.deepEqual(
+            log.slice(-3).map(([name]) => name),
+            ['LMSSetValue', 'LMSCommit', 'LMSFinish'],
+          );
+          await expectClean(first);
+        } finally {
+          await first.close();
+        }
+        // The browser remembers another place: the LMS's decides.
+        const again = await openLms(
+          `?api=${api}&entry=resume&lesson_location=A4-slide&lesson_status=incomplete` +
+            `&suspend_data=${STEPS.slice(0, 6).join(',')}`,
+          { stored: 'A5-turn' },
+        );
+        try {
+          assert.equal(await again.sco.evaluate(() => location.hash), '#A4-slide');
+          assert.equal(again.offered, false, 'no offer to go on from the storage');
+          await atStep(again.sco, 'A4-slide');
+          const pixels = pixelDifference(await canvasPixels(again.sco), shots[5], 'resumed-6');
+          assert.equal(pixels, null, `A4-slide resumed: ${pixels}`);
+          // It goes on from there, and the LMS hears the next step.
+          await again.page.keyboard.press('a');
+          await atStep(again.sco, 'A4-enlarge');
+          assert.equal(await again.held('cmi.core.lesson_location'), 'A4-enlarge');
+          assert.equal(await again.held('cmi.suspend_data'), STEPS.slice(0, 7).join(','));
+          assert.notEqual(await again.held('cmi.core.lesson_status'), 'completed');
+          await expectClean(again);
+        } finally {
+          await again.close();
+        }
+      });
+    }
+
+    // The browser's storage remembers where the plain page was (on a shared computer,
+    // another student's place): a new attempt in an LMS starts at the title and offers
+    // nothing; the plain page offers to go on from it.
+    const fresh = [
+      { query: '?api=strict', offers: false, why: 'a new attempt in an LMS' },
+      {
+        query: '?api=strict&entry=ab-initio&lesson_location=A4-turn',
+        offers: false,
+        why: 'a new attempt after one that stopped at A4-turn',
+      },
+      { query: '?api=none', offers: true, why: 'the plain page' },
+    ];
+    for (const { query, offers, why } of fresh) {
+      test(`${why}: the title, ${offers ? 'with' : 'without'} the offer to go on from the storage`, async () => {
+        const lms = await openLms(query, { stored: 'A4-turn' });
+        try {
+          assert.equal(await lms.sco.evaluate(() => location.hash), '');
+          assert.equal(lms.offered, offers);
+          await waitRead(lms.sco, 1);
+          assert.equal(pixelDifference(await canvasPixels(lms.sco), shots[0], 'fresh-1'), null);
+          await expectClean(lms);
+        } finally {
+          await lms.close();
+        }
+      });
+    }
+
+    test('A6 enlarging chosen in the chapters and one key: the final menu, and not completed', async () => {
+      const lms = await openLms('?api=strict');
       try {
-        await play(lms, 1, 8, shots);
-        await waitRead(lms.sco, 9);
-        let log = await lms.log();
-        assert.deepEqual(log[0].slice(0, 1), ['LMSInitialize']);
-        assert.equal(log[0].at(-1), 'true');
-        assert.equal(setsOf(log, 'cmi.core.lesson_status')[0], 'incomplete');
-        assert.equal(await lms.held('lesson_status'), 'incomplete', 'incomplete halfway');
-        assert.equal(await lms.held('lesson_location'), 'A5-turn');
-        await play(lms, 9, 16, shots);
-        await lms.sco.waitForFunction(() => window.kikaku.state === 'ended', null, {
-          timeout: 20000,
-        });
-        assert.equal(await lms.held('lesson_status'), 'completed');
+        await waitRead(lms.sco, 1);
+        await lms.sco.selectOption('#chapters', 'A6-enlarge');
+        await atStep(lms.sco, 'A6-enlarge');
+        await lms.sco.click('#stage');
+        await lms.page.keyboard.press('a');
+        await atStep(lms.sco, 'final');
+        assert.equal(await lms.held('cmi.core.lesson_status'), 'incomplete');
+        assert.equal(await lms.held('cmi.suspend_data'), 'A3-turn,A6-enlarge,final');
         await lms.leave();
-        log = await lms.log();
-        assert.deepEqual(setsOf(log, 'cmi.core.lesson_location'), STEPS);
-        assert.deepEqual(setsOf(log, 'cmi.core.lesson_status'), ['incomplete', 'completed']);
-        assert.deepEqual(setsOf(log, 'cmi.core.exit'), ['']);
-        assert.deepEqual(
-          log.slice(-2).map(([name, , answer]) => [name, answer]),
-          [
-            ['LMSCommit', 'true'],
-            ['LMSFinish', 'true'],
-          ],
-        );
-        assert.ok(
-          log.every((call) => call.at(-1) !== 'false'),
-          'every call taken',
-        );
-        expectClean(lms);
+        assert.deepEqual(setsOf(await lms.log(), 'cmi.core.exit'), ['suspend']);
+        await expectClean(lms);
       } finally {
         await lms.close();
       }
     });
 
-    test('left halfway it suspends and finishes; opened again to resume, it starts at its step', async () => {
-      const first = await openLms();
+    test('framed in a popup that the LMS opened, the SCO finds the LMS through the opener', async () => {
+      const lms = await openLms('?api=strict&launch=popup');
       try {
-        await play(first, 1, 5);
-        await waitRead(first.sco, 6);
-        await first.leave();
-        const log = await first.log();
-        assert.deepEqual(setsOf(log, 'cmi.core.lesson_location'), STEPS.slice(0, 6));
-        assert.deepEqual(setsOf(log, 'cmi.core.exit'), ['suspend']);
-        assert.equal(await first.held('lesson_status'), 'incomplete');
-        assert.deepEqual(
-          log.slice(-3).map(([name]) => name),
-          ['LMSSetValue', 'LMSCommit', 'LMSFinish'],
-        );
-        expectClean(first);
+        await play(lms, 1, 2);
+        await waitRead(lms.sco, 3);
+        assert.equal(await lms.held('cmi.core.lesson_location'), 'A3-enlarge');
+        await lms.leave();
+        assert.deepEqual(setsOf(await lms.log(), 'cmi.core.exit'), ['suspend']);
+        await expectClean(lms);
       } finally {
-        await first.close();
-      }
-      const again = await openLms(
-        '?entry=resume&lesson_location=A4-slide&lesson_status=incomplete',
-      );
-      try {
-        assert.equal(await again.sco.evaluate(() => location.hash), '#A4-slide');
-        // A page that names its steps starts there; its first read is A4-slide's.
-        const naming = await again.sco.evaluate(() => 'step' in window.kikaku);
-        if (naming) {
-          const at = (step) =>
-            again.sco.waitForFunction(
-              (name) => window.kikaku.state === 'waiting' && window.kikaku.step === name,
-              step,
-            );
-          await at('A4-slide');
-          const pixels = pixelDifference(await canvasPixels(again.sco), shots[5], 'resumed-6');
-          assert.equal(pixels, null, `A4-slide resumed: ${pixels}`);
-          // It goes on from there, and the LMS hears the next step.
-          await again.page.keyboard.press('a');
-          await at('A4-enlarge');
-          assert.equal(await again.held('lesson_location'), 'A4-enlarge');
-        }
-        assert.notEqual(await again.held('lesson_status'), 'completed');
-        expectClean(again);
-      } finally {
-        await again.close();
+        await lms.close();
       }
     });
 
@@ -331,8 +452,8 @@ export function lmsTests(channels) {
               [],
               'nothing reported',
             );
-          else assert.notEqual(await lms.held('lesson_status'), 'completed');
-          expectClean(lms);
+          else assert.notEqual(await lms.held('cmi.core.lesson_status'), 'completed');
+          await expectClean(lms);
         } finally {
           await lms.close();
         }

@@ -1,11 +1,16 @@
-// The SCORM adapter against LMSs of every kind, in Node: an API that answers as SCORM 1.2
-// says, one that refuses LMSInitialize, one that answers every call with an error or throws,
-// one that holds an unknown location or a status already completed; and the API found in a
-// parent, a grandparent, the opener, or not behind a frame of another origin.
+// The SCORM adapter against LMSs of every kind, in Node: a lenient API, a strict one that
+// holds it to SCORM 1.2's letter (strict_lms.mjs), one that refuses LMSInitialize, one that
+// answers every call with an error or throws, one that holds an unknown location or a
+// status already completed; the steps shown kept across sessions and completion only once
+// all are shown; who decides the start; the API found in a parent, a grandparent, the
+// opener, a popup's opener, or not behind a frame of another origin; and the manifest.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { test } from 'node:test';
 
-import { Course, STEPS, findApi, timespan } from '../scorm.js';
+import { scormManifest } from '../make_channels.mjs';
+import { Course, STEPS, connect, findApi, seenIn, timespan } from '../scorm.js';
+import { StrictLms } from './strict_lms.mjs';
 
 // An LMS's API holding `values`, logging every call; `answer(name, args)` may change what a
 // call answers (undefined: the usual).
@@ -37,9 +42,11 @@ function lms(values = {}, answer = () => undefined) {
   return { api, held, log, sets: () => log.filter(([name]) => name === 'LMSSetValue') };
 }
 
+// A window holding `api`, framed in `parent` (none: a top window).
 const page = (api, parent = null) => {
   const win = { API: api, opener: null };
   win.parent = parent ?? win;
+  win.top = parent ? parent.top : win;
   return win;
 };
 
@@ -91,21 +98,38 @@ test('left halfway: incomplete, suspended at its step; opened again it resumes t
   assert.deepEqual(locations(again.sets()), ['A4-enlarge']);
 });
 
-// Completion comes only from the A6 enlarging's read going on to the final menu.
+// Completion comes only from every step shown, in this session and the earlier ones that
+// cmi.suspend_data lists.
+const ALL_BUT_LAST = STEPS.slice(0, 15).join(',');
 const completions = [
   { steps: STEPS, completed: true },
+  { steps: [...STEPS].reverse(), completed: true, why: 'every step chosen, last first' },
+  { steps: ['A6-enlarge', 'final'], completed: false, why: 'A6 enlarging chosen and one key' },
   { steps: ['A3-turn', 'final'], completed: false, why: 'a jump to the final menu' },
-  { steps: ['final', 'final'], completed: false, why: 'a wrong answer at a jumped-to final menu' },
-  { steps: ['A6-enlarge', 'final'], completed: true, why: 'the last sheet played from a step' },
   { steps: ['A6-enlarge', '', 'final'], completed: false, why: 'a read off the path between' },
   { steps: STEPS.slice(0, 15), completed: false, why: 'stopped at the last wait' },
+  {
+    steps: ['final'],
+    completed: true,
+    why: 'the last step after fifteen in earlier sessions',
+    held: { 'cmi.suspend_data': ALL_BUT_LAST },
+  },
+  {
+    steps: ['A3-turn'],
+    completed: false,
+    why: 'fifteen steps, the last still missing, among what no step names',
+    held: { 'cmi.suspend_data': `${STEPS.slice(1, 15).join(',')},A7-fold,,final-menu` },
+  },
 ];
-for (const { steps, completed, why = 'the whole lesson' } of completions) {
+for (const { steps, completed, why = 'the whole lesson', held = {} } of completions) {
   test(`completed: ${completed} after ${why}`, () => {
-    const { api, held, log } = lms();
+    const { api, log, held: values } = lms(held);
     session(page(api), steps);
-    assert.equal(held['cmi.core.lesson_status'], completed ? 'completed' : 'incomplete');
+    assert.equal(values['cmi.core.lesson_status'], completed ? 'completed' : 'incomplete');
     assert.deepEqual(log.slice(-4), leaving(completed ? '' : 'suspend'));
+    const seen = new Set([...seenIn(held['cmi.suspend_data']), ...seenIn(steps.join(','))]);
+    const listed = STEPS.filter((step) => seen.has(step)).join(',');
+    assert.equal(values['cmi.suspend_data'], listed, 'the steps shown, in order');
   });
 }
 
@@ -186,6 +210,17 @@ test('the API is found in a parent, up to seven frames up, or in the opener; not
   const popup = page(undefined);
   popup.opener = chain(1);
   assert.equal(findApi(popup), api);
+  // The SCO framed in a popup: the popup's top window has the opener, a frame of the LMS's
+  // page whose parent holds the API; the search goes as far up from there as from the SCO.
+  for (const [depth, found] of [
+    [1, api],
+    [7, api],
+    [8, null],
+  ]) {
+    const launcher = page(undefined);
+    launcher.opener = chain(depth);
+    assert.equal(findApi(page(undefined, page(undefined, launcher))), found, `opener ${depth}`);
+  }
   // A frame of another origin throws at a look at its properties.
   const foreign = page(undefined);
   Object.defineProperty(foreign, 'API', {
@@ -194,7 +229,157 @@ test('the API is found in a parent, up to seven frames up, or in the opener; not
     },
   });
   assert.equal(findApi(page(undefined, foreign)), null);
+  const hidden = page(undefined);
+  Object.defineProperty(hidden, 'opener', {
+    get() {
+      throw new Error('SecurityError');
+    },
+  });
+  assert.equal(findApi(page(undefined, hidden)), null);
   assert.equal(findApi(page({ LMSInitialize: 'not a function' })), null);
+});
+
+// Sessions of one student under the strict LMS: every call in order, every value taken.
+test('under a strict LMS: a lesson left halfway, resumed, completed and opened again, without a fault', () => {
+  const first = new StrictLms();
+  assert.equal(session(page(first), STEPS.slice(0, 6)), null);
+  const second = first.next();
+  assert.equal(second.committed['cmi.core.entry'], 'resume');
+  assert.equal(session(page(second), STEPS.slice(5)), 'A4-slide');
+  assert.equal(second.committed['cmi.core.lesson_status'], 'completed');
+  assert.equal(second.committed['cmi.suspend_data'], STEPS.join(','));
+  const third = second.next();
+  assert.equal(session(page(third), ['A5-turn']), null);
+  assert.equal(third.committed['cmi.core.lesson_status'], 'completed');
+  for (const [n, strict] of [first, second, third].entries()) {
+    assert.deepEqual(strict.faults, [], `session ${n + 1}`);
+    assert.equal(strict.state, 'finished', `session ${n + 1}`);
+  }
+});
+
+test('under a strict LMS nothing is called after LMSFinish, nor without LMSInitialize', () => {
+  const strict = new StrictLms();
+  const course = new Course(page(strict));
+  course.start();
+  course.reached('A3-turn');
+  course.leave();
+  const calls = strict.calls.length;
+  course.reached('A3-slide');
+  course.leave();
+  assert.equal(strict.calls.length, calls);
+  // A second page in the same session (a reload after LMSFinish) is refused: the plain page.
+  const again = new Course(page(strict));
+  assert.equal(again.start(), null);
+  again.reached('A3-turn');
+  again.leave();
+  assert.deepEqual(strict.calls.slice(calls).map(([name]) => name), ['LMSInitialize']);
+  assert.deepEqual(strict.faults, [['LMSInitialize', '', 101]]);
+});
+
+test('the strict LMS refuses what SCORM 1.2 refuses', () => {
+  const strict = new StrictLms();
+  const cases = [
+    ['LMSGetValue', ['cmi.core.lesson_status'], '', 301],
+    ['LMSCommit', [''], 'false', 301],
+    ['LMSInitialize', ['x'], 'false', 201],
+    ['LMSInitialize', [''], 'true', 0],
+    ['LMSInitialize', [''], 'false', 101],
+    ['LMSGetValue', ['cmi.core.lesson_statuz'], '', 201],
+    ['LMSGetValue', ['cmi.interactions._count'], '', 401],
+    ['LMSGetValue', ['cmi.core.exit'], '', 404],
+    ['LMSSetValue', ['cmi.core.entry', 'resume'], 'false', 403],
+    ['LMSSetValue', ['cmi.core._children', 'x'], 'false', 402],
+    ['LMSSetValue', ['cmi.core.lesson_status', 'not attempted'], 'false', 405],
+    ['LMSSetValue', ['cmi.core.lesson_status', 'done'], 'false', 405],
+    ['LMSSetValue', ['cmi.core.lesson_location', 'x'.repeat(256)], 'false', 405],
+    ['LMSSetValue', ['cmi.core.lesson_location', 'x'.repeat(255)], 'true', 0],
+    ['LMSSetValue', ['cmi.suspend_data', 'x'.repeat(4097)], 'false', 405],
+    ['LMSSetValue', ['cmi.suspend_data', 'x'.repeat(4096)], 'true', 0],
+    ['LMSSetValue', ['cmi.core.exit', 'away'], 'false', 405],
+    ['LMSSetValue', ['cmi.core.session_time', '1:02:03'], 'false', 405],
+    ['LMSSetValue', ['cmi.core.session_time', '0000:61:00'], 'false', 405],
+    ['LMSSetValue', ['cmi.core.session_time', '01:02:03.5'], 'true', 0],
+    ['LMSSetValue', ['cmi.core.score.raw', 50], 'false', 405],
+    ['LMSGetValue', ['cmi.core.score._children'], 'raw,min,max', 0],
+    ['LMSFinish', [''], 'true', 0],
+    ['LMSSetValue', ['cmi.core.exit', ''], 'false', 301],
+  ];
+  for (const [name, args, answer, code] of cases) {
+    const what = `${name}(${args.map(String).join(', ').slice(0, 40)})`;
+    assert.equal(strict[name](...args), answer, what);
+    assert.equal(strict.LMSGetLastError(), String(code), what);
+  }
+});
+
+// A window of the SCO for connect(): its address, its history and its events.
+function scoWindow(api, href) {
+  const win = new EventTarget();
+  Object.assign(win, page(api));
+  win.top = win;
+  win.parent = win;
+  win.location = { href };
+  win.history = {
+    state: null,
+    replaceState: (state, unused, url) => {
+      win.location.href = String(url);
+    },
+  };
+  return win;
+}
+
+// Where the lesson starts: under an LMS, only where its data says, and the page's own offer
+// to go on is refused; without one, the address and the offer are the page's.
+test('under an LMS the LMS alone decides the start', () => {
+  const base = 'https://lms.example/sco/index.html';
+  const cases = [
+    { why: 'a new attempt', api: new StrictLms(), href: `${base}#A4-turn`, start: base },
+    {
+      why: 'a resumed one',
+      api: new StrictLms({ 'cmi.core.entry': 'resume', 'cmi.core.lesson_location': 'A5-turn' }),
+      href: base,
+      start: `${base}#A5-turn`,
+    },
+    {
+      why: 'no LMS',
+      api: undefined,
+      href: `${base}#A4-turn`,
+      start: `${base}#A4-turn`,
+      offers: true,
+    },
+  ];
+  for (const { why, api, href, start, offers = false } of cases) {
+    const win = scoWindow(api, href);
+    connect(win);
+    assert.equal(win.location.href, start, why);
+    const offer = new CustomEvent('kikaku:offer', { cancelable: true });
+    assert.equal(win.dispatchEvent(offer), offers, `${why}: the page offers to go on`);
+  }
+});
+
+// The manifest names the schemas of SCORM 1.2's content package: IMS CP 1.1.2, IMS metadata
+// 1.2.1 and the ADL CP extensions, each with its file.
+test('the manifest names its schemas', () => {
+  const manifest = scormManifest('1.2.3', 'index.html', ['index.html']);
+  const xpath = (expression) =>
+    execFileSync('xmllint', ['--xpath', expression, '-'], {
+      input: manifest,
+      encoding: 'utf8',
+    }).trim();
+  const namespaces = xpath(
+    "string(/*/@*[local-name()='schemaLocation' and namespace-uri()='http://www.w3.org/2001/XMLSchema-instance'])",
+  ).split(/\s+/);
+  const located = new Map();
+  for (let i = 0; i < namespaces.length; i += 2) located.set(namespaces[i], namespaces[i + 1]);
+  assert.deepEqual(Object.fromEntries(located), {
+    'http://www.imsproject.org/xsd/imscp_rootv1p1p2': 'imscp_rootv1p1p2.xsd',
+    'http://www.imsglobal.org/xsd/imsmd_rootv1p2p1': 'imsmd_rootv1p2p1.xsd',
+    'http://www.adlnet.org/xsd/adlcp_rootv1p2': 'adlcp_rootv1p2.xsd',
+  });
+  assert.equal(xpath('namespace-uri(/*)'), 'http://www.imsproject.org/xsd/imscp_rootv1p1p2');
+  assert.equal(
+    xpath("namespace-uri(//*[local-name()='resource']/@*[local-name()='scormtype'])"),
+    'http://www.adlnet.org/xsd/adlcp_rootv1p2',
+  );
 });
 
 test('the session time in SCORM 1.2’s form', () => {

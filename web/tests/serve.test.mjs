@@ -1,9 +1,18 @@
 // web/serve.mjs over plain HTTP: only its folder, clear answers to bad requests and
-// methods, validators, the precompressed copies, the security headers, and one line and
-// status 2 for a bad command line.
+// methods, validators, the precompressed copies, the security headers, files it cannot read
+// (it answers and goes on), and one line and status 2 for a bad command line.
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { spawn, spawnSync } from 'node:child_process';
+import {
+  chmodSync,
+  copyFileSync,
+  mkdirSync,
+  mkdtempSync,
+  rmSync,
+  symlinkSync,
+  writeFileSync,
+} from 'node:fs';
+import fs from 'node:fs/promises';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -28,6 +37,10 @@ before(async () => {
   const site = join(top, 'site');
   mkdirSync(join(site, 'sub'), { recursive: true });
   writeFileSync(join(top, 'secret.txt'), 'outside\n');
+  writeFileSync(join(top, 'secret.txt.gz'), gzipSync('outside\n'));
+  // A sibling folder whose name begins with the site's.
+  mkdirSync(join(top, 'site-private'));
+  writeFileSync(join(top, 'site-private', 'secret.txt'), 'outside\n');
   writeFileSync(join(site, 'index.html'), PAGE);
   writeFileSync(join(site, 'sub', 'index.html'), PAGE);
   writeFileSync(join(site, 'a.js'), SCRIPT);
@@ -36,6 +49,9 @@ before(async () => {
   symlinkSync(join(top, 'secret.txt'), join(site, 'out.txt'));
   symlinkSync(top, join(site, 'up'));
   symlinkSync(join(site, 'a.js'), join(site, 'in.js'));
+  // A precompressed copy that links out of the folder.
+  writeFileSync(join(site, 'c.txt'), 'inside\n');
+  symlinkSync(join(top, 'secret.txt.gz'), join(site, 'c.txt.gz'));
   ({ server, url: base } = await serve(site, 0, {
     cacheControl: (path) => (path.endsWith('.html') ? 'no-cache' : 'max-age=600'),
   }));
@@ -46,10 +62,11 @@ after(() => {
   rmSync(top, { recursive: true, force: true });
 });
 
-// One request with a raw path, as a client may send it; resolves to { status, headers, body }.
-function get(path, { method = 'GET', headers = {} } = {}) {
+// One request with a raw path, as a client may send it, to the server at `at`; resolves to
+// { status, headers, body }.
+function get(path, { method = 'GET', headers = {}, at = base } = {}) {
   return new Promise((done, fail) => {
-    const { hostname, port } = new URL(base);
+    const { hostname, port } = new URL(at);
     const sent = request({ hostname, port, path, method, headers }, (response) => {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
@@ -74,6 +91,9 @@ test('each address gets its answer: the folder’s files, and nothing outside it
     ['/up/secret.txt', 404], // a link to a folder outside
     ['/../secret.txt', 404],
     ['/%2e%2e/secret.txt', 404],
+    ['/..%2fsite-private/secret.txt', 404], // a sibling folder named like the site
+    ['/../site-private/secret.txt', 404],
+    ['/c.txt', 200, 'inside\n'],
     ['/sub', 404], // a folder is no file
     ['/no/such/page', 404],
     ['/%', 400],
@@ -115,9 +135,15 @@ test('the precompressed copy the browser accepts is sent, with Content-Encoding'
     ['/a.js', 'gzip, deflate, br', 'br'],
     ['/a.js', 'gzip', 'gzip'],
     ['/a.js', 'br;q=0, gzip;q=0.5', 'gzip'],
+    ['/a.js', 'br;q=0, gzip;q=0, *', undefined], // "*" stands for the encodings not named
+    ['/a.js', 'br;q=0, *', 'gzip'],
+    ['/a.js', '*', 'br'],
+    ['/a.js', 'br;q=0.5, gzip', 'gzip'], // the most wanted
+    ['/a.js', 'GZIP; Q=1', 'gzip'],
     ['/a.js', 'identity', undefined],
     ['/a.js', undefined, undefined],
     ['/', 'br', undefined], // no copy was written
+    ['/c.txt', 'gzip', undefined], // its copy lies outside the folder
   ];
   for (const [path, accept, encoding] of cases) {
     const answer = await get(path, { headers: accept ? { 'Accept-Encoding': accept } : {} });
@@ -126,15 +152,19 @@ test('the precompressed copy the browser accepts is sent, with Content-Encoding'
     assert.equal(answer.headers['content-encoding'], encoding, what);
     assert.equal(answer.headers.vary, 'Accept-Encoding', what);
     assert.equal(Number(answer.headers['content-length']), answer.body.length, what);
-    const type = path === '/' ? 'text/html' : 'text/javascript';
-    assert.equal(answer.headers['content-type'], `${type}; charset=utf-8`, what);
+    const [type, plain] = {
+      '/': ['text/html; charset=utf-8', PAGE],
+      '/a.js': ['text/javascript; charset=utf-8', SCRIPT],
+      '/c.txt': ['application/octet-stream', 'inside\n'],
+    }[path];
+    assert.equal(answer.headers['content-type'], type, what);
     const body =
       encoding === 'br'
         ? brotliDecompressSync(answer.body)
         : encoding === 'gzip'
           ? gunzipSync(answer.body)
           : answer.body;
-    assert.equal(body.toString(), path === '/' ? PAGE : SCRIPT, what);
+    assert.equal(body.toString(), plain, what);
   }
 });
 
@@ -148,6 +178,8 @@ test('a browser’s copy that is still good gets 304, by ETag or by date', async
   const cases = [
     [{ 'If-None-Match': etag }, 304],
     [{ 'If-None-Match': `"other", ${etag}` }, 304],
+    [{ 'If-None-Match': `W/${etag}` }, 304], // weakened by a proxy: still the same content
+    [{ 'If-None-Match': `"other", W/${etag}` }, 304],
     [{ 'If-None-Match': '"other"' }, 200],
     [{ 'If-None-Match': plain.headers.etag }, 200], // the plain file's tag, for the gzipped one
     [{ 'If-Modified-Since': modified }, 304],
@@ -158,6 +190,90 @@ test('a browser’s copy that is still good gets 304, by ETag or by date', async
     const answer = await get('/a.js', { headers: { 'Accept-Encoding': 'gzip', ...headers } });
     assert.equal(answer.status, status, JSON.stringify(headers));
     if (status === 304) assert.equal(answer.body.length, 0);
+  }
+});
+
+// A file removed, or replaced by a folder, between the server's look at it and its opening
+// (a redeploy while it serves): the hook does that to the file right before it is opened.
+test('a file that goes away while it is asked for gets 404, and the server goes on', async (t) => {
+  const site = join(top, 'site');
+  const open = fs.open;
+  const cases = [
+    ['gone.js', (file) => rmSync(file)],
+    [
+      'folder.js',
+      (file) => {
+        rmSync(file);
+        mkdirSync(file);
+      },
+    ],
+    ['gone.js', (file) => rmSync(`${file}.gz`), 'gzip'], // its precompressed copy
+  ];
+  for (const [name, change, encoding] of cases) {
+    const file = join(site, name);
+    writeFileSync(file, SCRIPT);
+    writeFileSync(`${file}.gz`, gzipSync(SCRIPT));
+    const hook = t.mock.method(fs, 'open', async (path, ...rest) => {
+      if (path.endsWith(`/${name}`) || path.endsWith(`/${name}.gz`)) change(file);
+      return open(path, ...rest);
+    });
+    const what = `${name} ${encoding ?? ''}`;
+    const headers = encoding ? { 'Accept-Encoding': encoding } : {};
+    const answer = await get(`/${name}`, { headers });
+    hook.mock.restore();
+    assert.equal(answer.status, 404, what);
+    assert.equal(answer.body.toString(), 'not found\n', what);
+    assert.equal((await get('/a.js')).status, 200, `${what}: still serving`);
+    rmSync(file, { recursive: true, force: true });
+    rmSync(`${file}.gz`, { force: true });
+  }
+});
+
+// A file the server may not read. Root reads every file whatever its mode, so as root (as CI
+// runs) the server runs as "nobody", to whom a file of mode 000 is closed, as to any user.
+test('a file the server may not read gets 403, and the server goes on', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'kikaku-serve-rights-'));
+  const site = join(dir, 'site');
+  mkdirSync(site);
+  copyFileSync(SERVE, join(dir, 'serve.mjs'));
+  writeFileSync(join(site, 'open.js'), SCRIPT);
+  writeFileSync(join(site, 'closed.js'), SCRIPT);
+  writeFileSync(join(site, 'half.js'), SCRIPT);
+  writeFileSync(join(site, 'half.js.gz'), gzipSync(SCRIPT));
+  for (const file of ['closed.js', 'half.js.gz']) chmodSync(join(site, file), 0o000);
+  chmodSync(dir, 0o755);
+  const asRoot = process.getuid?.() === 0;
+  const server = spawn(process.execPath, [join(dir, 'serve.mjs'), site, '0'], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+    ...(asRoot ? { uid: 65534, gid: 65534 } : {}),
+  });
+  try {
+    const at = await new Promise((done, fail) => {
+      let out = '';
+      server.stdout.on('data', (chunk) => {
+        out += chunk;
+        const found = out.match(/http:\/\/[0-9.:]+\//);
+        if (found) done(found[0]);
+      });
+      server.on('exit', (code) => fail(new Error(`serve.mjs exited with ${code}`)));
+    });
+    const cases = [
+      ['/closed.js', {}, 403],
+      ['/half.js', { 'Accept-Encoding': 'gzip' }, 403], // its copy is closed
+      ['/half.js', {}, 200],
+      ['/closed.js', { 'If-None-Match': '*' }, 403],
+      ['/open.js', {}, 200],
+    ];
+    for (const [path, headers, status] of cases) {
+      const answer = await get(path, { headers, at });
+      assert.equal(answer.status, status, `${path} ${JSON.stringify(headers)}`);
+    }
+    const head = await get('/closed.js', { method: 'HEAD', at });
+    assert.deepEqual([head.status, head.body.length], [403, 0]);
+    assert.equal(server.exitCode, null, 'still serving');
+  } finally {
+    server.kill();
+    rmSync(dir, { recursive: true, force: true });
   }
 });
 
