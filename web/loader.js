@@ -280,7 +280,9 @@ export class Loader {
   async fetchWasm() {
     const inline = document.getElementById(INLINE_WASM);
     if (inline) return this.inlineWasm(inline.textContent);
-    const stall = new AbortController();
+    // The first download is boot.js's, begun with the page; a retry's is past the cache.
+    const begun = this.tried ? null : window.kikakuBoot?.wasm;
+    const stall = begun?.controller ?? new AbortController();
     let timer = setTimeout(() => stall.abort(), STALL_MS);
     const arrived = (received) => {
       clearTimeout(timer);
@@ -290,11 +292,8 @@ export class Loader {
     };
     try {
       arrived(0);
-      // After a failure, past what the browser kept.
-      const response = await fetch(WASM_ADDRESS, {
-        signal: stall.signal,
-        cache: this.tried ? 'reload' : 'default',
-      });
+      const response = await (begun?.response ??
+        fetch(WASM_ADDRESS, { signal: stall.signal, cache: this.tried ? 'reload' : 'default' }));
       if (!response.ok) throw notServed(WASM, response.status);
       const chunks = [];
       let received = 0;
@@ -312,6 +311,7 @@ export class Loader {
         at += chunk.length;
       }
       await this.check(bytes);
+      await handOver(bytes);
       return bytes;
     } finally {
       this.tried = true;
@@ -355,6 +355,21 @@ async function whyFailed(what, address, hash) {
   if (!response.ok) return notServed(what, response.status);
   if (hash && globalThis.crypto?.subtle && (await sha256(bytes)) !== hash) return twoVersions(what);
   return failedToFetch(what);
+}
+
+// The cache in which the page hands the worker the kikaku.wasm it downloaded, so that no
+// engine downloads it again to fill the worker's cache (sw.js takes it from there).
+const HANDOVER = 'page-downloads';
+
+async function handOver(bytes) {
+  try {
+    const cache = await globalThis.caches?.open(HANDOVER);
+    const address = new URL(WASM_ADDRESS, document.baseURI).href;
+    const headers = { 'Content-Type': 'application/wasm' };
+    await cache?.put(address, new Response(bytes, { headers }));
+  } catch {
+    // No room, or no caches here: the worker downloads it.
+  }
 }
 
 let registered = false;

@@ -102,7 +102,7 @@ export async function oneFile(site, { sco = false } = {}) {
     `<meta http-equiv="Content-Security-Policy" content="${policy}">`,
     'CSP meta tag',
   );
-  // boot.js reports the page's other files; the one file has none.
+  // boot.js fetches kikaku.wasm and reports the page's other files; the one file has none.
   html = replaceOnce(html, /<script id="kikaku-boot">[^]*?<\/script>\n?/, '', 'boot script');
   html = replaceOnce(
     html,
@@ -110,14 +110,8 @@ export async function oneFile(site, { sco = false } = {}) {
     `<link rel="icon" href="${icon}">`,
     'icon',
   );
-  // A manifest and a preload would name other files; the one file has none.
+  // A manifest would name other files; the one file has none.
   html = replaceOnce(html, /<link rel="manifest"[^>]*>\n?/, '', 'manifest link');
-  html = replaceOnce(
-    html,
-    new RegExp(`<link rel="preload" href="${quoted('kikaku.wasm')}"[^>]*>\n?`),
-    '',
-    'preload link',
-  );
   html = replaceOnce(
     html,
     new RegExp(`<link rel="stylesheet" href="${quoted('page.css')}">`),

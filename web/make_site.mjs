@@ -8,7 +8,8 @@
 //   - page.css ends with a rule the loader looks for, so that a style cut off is seen;
 //   - loader.js learns the size and SHA-256 of kikaku.wasm and the SHA-256 of kikaku.js;
 //   - index.html gets boot.js inline, allowed by its SHA-256 in the page's CSP, before the
-//     page's modules: it reports a module that cannot be loaded;
+//     page's modules: it starts the download of kikaku.wasm, and reports a module that
+//     cannot be loaded;
 //   - the service worker (sw.js.in) lists every file with its SHA-256, in a cache named by
 //     a hash of them all and of the worker's template;
 //   - beside each file a .gz copy (level 9) and a .br copy (quality 11), where smaller.
@@ -68,8 +69,7 @@ function configureLoader(text, done) {
     .replaceAll('@KIKAKU_PROGRAM_SHA256@', sha256(program.bytes));
 }
 
-// boot.js inline before the page's modules, without its comment lines, and allowed by the
-// page's CSP.
+// boot.js inline before the page's modules, without its comment lines.
 function withBoot(html) {
   const boot = readFileSync(join(WEB_DIR, 'boot.js'), 'utf8')
     .split('\n')
@@ -77,14 +77,18 @@ function withBoot(html) {
     .join('\n')
     .trim();
   if (/<\/script|<!--/i.test(boot)) throw new Error('boot.js cannot be inlined');
+  const modules = /<script type="module"/;
+  if (!modules.test(html)) throw new Error('index.html: no module script');
+  return html.replace(modules, (found) => `<script id="kikaku-boot">${boot}</script>\n${found}`);
+}
+
+// The page's CSP allows its inline boot.js, by its SHA-256, as the files are named.
+function allowBoot(html) {
+  const boot = html.match(/<script id="kikaku-boot">([^]*?)<\/script>/)[1];
   const allowed = `'sha256-${createHash('sha256').update(boot).digest('base64')}'`;
   const policy = /(http-equiv="Content-Security-Policy"\s+content="[^"]*script-src )/;
-  const modules = /<script type="module"/;
-  if (!policy.test(html) || !modules.test(html))
-    throw new Error('index.html: no script-src in its CSP, or no module script');
-  return html
-    .replace(policy, (found) => `${found}${allowed} `)
-    .replace(modules, (found) => `<script id="kikaku-boot">${boot}</script>\n${found}`);
+  if (!policy.test(html)) throw new Error('index.html: no script-src in its CSP');
+  return html.replace(policy, (found) => `${found}${allowed} `);
 }
 
 // The files of `plain` as the site has them: Map of plain name -> { name, bytes }, made
@@ -96,6 +100,7 @@ function hashFiles(plain) {
     left.set(name, TEXT.has(extname(name)) ? bytes.toString('utf8') : bytes);
   }
   left.set('page.css', `${left.get('page.css')}\n${WHOLE_STYLE}\n`);
+  left.set('index.html', withBoot(left.get('index.html')));
   const done = new Map();
   while (left.size > 0) {
     const ready = [...left].filter(
@@ -109,7 +114,7 @@ function hashFiles(plain) {
       if (typeof made === 'string') {
         for (const [other, { name: to }] of done) made = rename(made, other, to);
         if (name === 'loader.js') made = configureLoader(made, done);
-        if (name === 'index.html') made = withBoot(made);
+        if (name === 'index.html') made = allowBoot(made);
       }
       const bytes = Buffer.from(made);
       done.set(name, { name: KEPT.has(name) ? name : hashedName(name, bytes), bytes });

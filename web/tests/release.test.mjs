@@ -127,7 +127,8 @@ describe('delivery in Chromium', { concurrency: true }, () => {
         await waitFor(page, 'waiting', { reads: 2 });
 
         // The tab left open still gets build A's files, from A's cache.
-        const fetched = await old.evaluate(async () => (await fetch('kikaku.js')).text());
+        const program = basename(fileOf(builds.A, 'kikaku.js'));
+        const fetched = await old.evaluate(async (name) => (await fetch(name)).text(), program);
         assert.match(fetched, /window\.kikakuBuild = 'A'/);
         await browser.context.setOffline(false);
         await old.close();
