@@ -1,10 +1,14 @@
 // Loads the program: kikaku.js, and kikaku.wasm fetched alongside it (not after it), its
-// bytes counted as they arrive and shown over the picture. A load that fails (the network
-// drops, a file is missing, the wasm is not this build's or no program) says so in Japanese
-// and English and offers to try again; a retry fetches again only what failed. Once both
-// have arrived, the service worker is registered (sw.js): it fills its cache after the
-// page's own downloads, from the browser's copies, rather than downloading them a second
-// time beside the page.
+// bytes counted as they arrive and shown over the picture, and checks that the page's style
+// arrived. A load that fails (the network drops, a file is missing, a file is of another
+// version than the page, or the wasm is no program) says so in Japanese and English and
+// offers to try again; a retry fetches again, past the browser's cache, only what failed.
+// Once all have arrived, the service worker is registered (sw.js): it fills its cache after
+// the page's own downloads, from the browser's copies, rather than downloading them a
+// second time beside the page.
+//
+// The build gives every file an address that changes with its content, and writes those
+// of kikaku.js and kikaku.wasm here (web/make_site.mjs).
 //
 // The one-file page (web/make_channels.mjs) carries both inline: kikaku.wasm as base64 in
 // the data block #kikaku-wasm, and kikaku.js as the function window.kikakuProgram(Module);
@@ -13,12 +17,16 @@
 // window.kikaku.wasm tells how far the load is: { received, total } in bytes.
 
 // The build writes the size and SHA-256 of its kikaku.wasm and the SHA-256 of its kikaku.js
-// here (make_worker.cmake).
+// here.
 const WASM_BYTES = Number('@KIKAKU_WASM_BYTES@');
 const WASM_SHA256 = '@KIKAKU_WASM_SHA256@';
 const PROGRAM_SHA256 = '@KIKAKU_PROGRAM_SHA256@';
+const WASM_ADDRESS = './kikaku.wasm';
+const PROGRAM_ADDRESS = './kikaku.js';
+// The files' names in what the page says.
 const WASM = 'kikaku.wasm';
 const PROGRAM = 'kikaku.js';
+const STYLE = 'page.css';
 // A download that brings nothing for this long has stalled.
 const STALL_MS = 30000;
 // Where the one-file page keeps kikaku.wasm.
@@ -46,6 +54,35 @@ const failedToFetch = (what) =>
     `${what} could not be loaded. Check the network, then try again.`,
   );
 
+// A file of another build beside this page, or missing from the server: a release seen
+// half uploaded.
+const twoVersions = (what) =>
+  new LoadError(
+    `ページのファイルの版が合いません（${what} が別の版のものです）。新しい版の公開中かもしれません。少し待ってから、もう一度試してください。`,
+    `The page's files are of two versions: ${what} is not this version's. A new version may be being published; wait a moment, then try again.`,
+  );
+
+function notServed(what, status) {
+  if (status === 404) {
+    return new LoadError(
+      `${what} がサーバーにありません（HTTP 404）。ページのファイルの版が合っていません。新しい版の公開中かもしれません。少し待ってから、もう一度試してください。`,
+      `${what} is not on the server (HTTP 404): the page's files are of two versions. A new version may be being published; wait a moment, then try again.`,
+    );
+  }
+  return new LoadError(
+    `${what} を読み込めませんでした（HTTP ${status}）。もう一度試してください。`,
+    `${what} could not be loaded (HTTP ${status}). Try again.`,
+  );
+}
+
+// The page's style ends with this custom property (web/make_site.mjs): a style cut off
+// lacks it.
+const wholeStyle = () =>
+  getComputedStyle(document.documentElement).getPropertyValue('--kikaku-style').trim() === 'whole';
+
+// An address past every cache: a file the browser refused or kept is fetched anew.
+const fresh = (address, attempt) => (attempt > 1 ? `${address}?retry=${attempt}` : address);
+
 function spans(japanese, english) {
   return [japanese, english].map((text, i) => {
     const span = document.createElement('span');
@@ -69,6 +106,8 @@ export class Loader {
     this.watch = watch;
     this.wasm = null; // the promise of kikaku.wasm's bytes
     this.program = null; // the promise of kikaku.js's call for its instance
+    this.style = null; // the promise of page.css applying
+    this.attempts = 0;
     this.failure = null;
     this.done = false;
     this.progress = document.createElement('progress');
@@ -136,11 +175,17 @@ export class Loader {
 
   async attempt() {
     this.failure = null;
+    this.attempts += 1;
     this.setState('loading');
     this.wasm ??= this.forgetOnFailure('wasm', this.fetchWasm());
     this.program ??= this.forgetOnFailure('program', this.loadProgram());
+    this.style ??= this.forgetOnFailure('style', this.loadStyle());
     try {
-      const [bytes, { imports, receive }] = await Promise.all([this.wasm, this.program]);
+      const [bytes, { imports, receive }] = await Promise.all([
+        this.wasm,
+        this.program,
+        this.style,
+      ]);
       // The page's downloads are done: the worker now takes its files from the browser.
       registerWorker();
       let instance;
@@ -169,7 +214,8 @@ export class Loader {
   }
 
   // Resolves to kikaku.js's request for an instance, { imports, receive }. A kikaku.js that
-  // failed (or was another build's) is added again at a retry: it never ran.
+  // failed (or was another build's) is added again at a retry, from an address of its own
+  // that no cache holds: it never ran.
   loadProgram() {
     return new Promise((resolve, reject) => {
       this.called = resolve;
@@ -178,12 +224,14 @@ export class Loader {
         return;
       }
       const script = document.createElement('script');
-      script.src = PROGRAM;
+      const address = fresh(PROGRAM_ADDRESS, this.attempts);
+      script.src = address;
       // The browser runs it only if it is this build's: another is as good as none.
-      if (isHash(PROGRAM_SHA256)) script.integrity = integrity(PROGRAM_SHA256);
-      const failed = () => {
+      const known = isHash(PROGRAM_SHA256);
+      if (known) script.integrity = integrity(PROGRAM_SHA256);
+      const failed = async () => {
         script.remove();
-        reject(failedToFetch(PROGRAM));
+        reject(await whyFailed(PROGRAM, address, known ? PROGRAM_SHA256 : null));
       };
       script.onerror = failed;
       // kikaku.js asks for its instance as it runs: a script that did not is no program.
@@ -191,6 +239,31 @@ export class Loader {
         if (this.called === resolve) failed();
       };
       document.body.append(script);
+    });
+  }
+
+  // Resolves once the whole of the page's style applies (the build ends it with a rule
+  // that says so): as the page loaded it, or, once it failed or was cut off, added again
+  // from an address that no cache holds. The one-file page's is inline.
+  loadStyle() {
+    const link = document.querySelector('link[rel="stylesheet"]');
+    if (!link || wholeStyle()) return Promise.resolve();
+    const base = link.getAttribute('href').split('?')[0];
+    let loading = link;
+    // The page's modules run once its style has loaded or failed; boot.js noted a failure.
+    const failed = !window.kikakuBoot || window.kikakuBoot.failed.includes(link);
+    if (failed || link.sheet || this.attempts > 1) {
+      loading = link.cloneNode();
+      loading.href = fresh(base, Math.max(this.attempts, 2));
+      link.replaceWith(loading);
+    }
+    return new Promise((resolve, reject) => {
+      const done = async () => {
+        if (wholeStyle()) resolve();
+        else reject(await whyFailed(STYLE, base, null));
+      };
+      loading.addEventListener('load', done, { once: true });
+      loading.addEventListener('error', done, { once: true });
     });
   }
 
@@ -207,7 +280,9 @@ export class Loader {
   async fetchWasm() {
     const inline = document.getElementById(INLINE_WASM);
     if (inline) return this.inlineWasm(inline.textContent);
-    const stall = new AbortController();
+    // The first download is boot.js's, begun with the page; a retry's is past the cache.
+    const begun = this.tried ? null : window.kikakuBoot?.wasm;
+    const stall = begun?.controller ?? new AbortController();
     let timer = setTimeout(() => stall.abort(), STALL_MS);
     const arrived = (received) => {
       clearTimeout(timer);
@@ -217,17 +292,9 @@ export class Loader {
     };
     try {
       arrived(0);
-      // After a failure, past what the browser kept.
-      const response = await fetch(WASM, {
-        signal: stall.signal,
-        cache: this.tried ? 'no-cache' : 'default',
-      });
-      if (!response.ok) {
-        throw new LoadError(
-          `${WASM} を読み込めませんでした（HTTP ${response.status}）。もう一度試してください。`,
-          `${WASM} could not be loaded (HTTP ${response.status}). Try again.`,
-        );
-      }
+      const response = await (begun?.response ??
+        fetch(WASM_ADDRESS, { signal: stall.signal, cache: this.tried ? 'reload' : 'default' }));
+      if (!response.ok) throw notServed(WASM, response.status);
       const chunks = [];
       let received = 0;
       for (const reader = response.body.getReader(); ; ) {
@@ -244,6 +311,7 @@ export class Loader {
         at += chunk.length;
       }
       await this.check(bytes);
+      await handOver(bytes);
       return bytes;
     } finally {
       this.tried = true;
@@ -268,12 +336,39 @@ export class Loader {
     const sizeDiffers = Number.isFinite(WASM_BYTES) && bytes.length !== WASM_BYTES;
     const hashDiffers =
       !sizeDiffers && known && globalThis.crypto?.subtle && (await sha256(bytes)) !== WASM_SHA256;
-    if (sizeDiffers || hashDiffers) {
-      throw new LoadError(
-        `${WASM} がこのページの版と合いません。新しい版が公開中かもしれません。もう一度試してください。`,
-        `${WASM} is not this version's: a new version may be being published. Try again.`,
-      );
-    }
+    if (sizeDiffers || hashDiffers) throw twoVersions(WASM);
+  }
+}
+
+// Why the browser could not load `what` from `address`: asked of the server again, past
+// every cache, it is missing, of another build (its SHA-256 is not `hash`), or it did not
+// arrive.
+async function whyFailed(what, address, hash) {
+  let response;
+  let bytes;
+  try {
+    response = await fetch(address, { cache: 'no-store' });
+    bytes = response.ok ? await response.arrayBuffer() : null;
+  } catch {
+    return failedToFetch(what);
+  }
+  if (!response.ok) return notServed(what, response.status);
+  if (hash && globalThis.crypto?.subtle && (await sha256(bytes)) !== hash) return twoVersions(what);
+  return failedToFetch(what);
+}
+
+// The cache in which the page hands the worker the kikaku.wasm it downloaded, so that no
+// engine downloads it again to fill the worker's cache (sw.js takes it from there).
+const HANDOVER = 'page-downloads';
+
+async function handOver(bytes) {
+  try {
+    const cache = await globalThis.caches?.open(HANDOVER);
+    const address = new URL(WASM_ADDRESS, document.baseURI).href;
+    const headers = { 'Content-Type': 'application/wasm' };
+    await cache?.put(address, new Response(bytes, { headers }));
+  } catch {
+    // No room, or no caches here: the worker downloads it.
   }
 }
 

@@ -20,6 +20,8 @@ import { fileURLToPath } from 'node:url';
 
 import { build } from 'esbuild';
 
+import { siteName } from './make_site.mjs';
+
 const WEB_DIR = dirname(fileURLToPath(import.meta.url));
 const SOURCE_DIR = resolve(WEB_DIR, '..');
 const TITLE = '規格の紙';
@@ -50,7 +52,8 @@ function checkInline(text, what) {
 
 // The page's modules as one: with `sco`, the SCORM adapter runs before the page.
 async function bundle(site, sco) {
-  const imports = [sco && join(WEB_DIR, 'sco.js'), join(site, 'page.js')].filter(Boolean);
+  const page = join(site, siteName(site, 'page.js'));
+  const imports = [sco && join(WEB_DIR, 'sco.js'), page].filter(Boolean);
   const result = await build({
     stdin: {
       contents: imports.map((path) => `import ${JSON.stringify(path)};`).join('\n'),
@@ -71,8 +74,11 @@ async function bundle(site, sco) {
 
 // The one-file page from the site in `site`; `sco` makes it the SCORM package's SCO.
 export async function oneFile(site, { sco = false } = {}) {
-  const read = (name) => readFileSync(join(site, name));
-  let html = read('index.html').toString('utf8');
+  // The site's files are named by their content (make_site.mjs): page.css is page.HASH.css.
+  const named = (name) => siteName(site, name);
+  const read = (name) => readFileSync(join(site, named(name)));
+  const quoted = (name) => named(name).replaceAll('.', '\\.');
+  let html = readFileSync(join(site, 'index.html'), 'utf8');
   const style = checkInline(read('page.css').toString('utf8'), 'page.css');
   const page = await bundle(site, sco);
   // kikaku.js's own `var Module` takes the parameter: the page's Module object.
@@ -96,24 +102,25 @@ export async function oneFile(site, { sco = false } = {}) {
     `<meta http-equiv="Content-Security-Policy" content="${policy}">`,
     'CSP meta tag',
   );
+  // boot.js fetches kikaku.wasm and reports the page's other files; the one file has none.
+  html = replaceOnce(html, /<script id="kikaku-boot">[^]*?<\/script>\n?/, '', 'boot script');
   html = replaceOnce(
     html,
-    /<link rel="icon" href="kikaku.png">/,
+    new RegExp(`<link rel="icon" href="${quoted('kikaku.png')}">`),
     `<link rel="icon" href="${icon}">`,
     'icon',
   );
-  // A manifest and a preload would name other files; the one file has none.
+  // A manifest would name other files; the one file has none.
   html = replaceOnce(html, /<link rel="manifest"[^>]*>\n?/, '', 'manifest link');
-  html = replaceOnce(html, /<link rel="preload" href="kikaku.wasm"[^>]*>\n?/, '', 'preload link');
   html = replaceOnce(
     html,
-    /<link rel="stylesheet" href="page.css">/,
+    new RegExp(`<link rel="stylesheet" href="${quoted('page.css')}">`),
     `<style>${style}</style>`,
     'style',
   );
   html = replaceOnce(
     html,
-    /<script type="module" src="page.js"><\/script>/,
+    new RegExp(`<script type="module" src="${quoted('page.js')}"></script>`),
     `<script type="module">${page}</script>`,
     'page script',
   );

@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { makeChannels } from '../make_channels.mjs';
+import { siteName } from '../make_site.mjs';
 import { SITE_DIR, enginePixels, openFile, pixelDifference, recorderShots } from './harness.mjs';
 import { temporary } from './hosts.mjs';
 import { lmsTests } from './lms.mjs';
@@ -121,7 +122,8 @@ describe('the one file', () => {
 test('the web zip holds the site as built, its precompressed copies among it', () => {
   const files = listed(made.web);
   assert.deepEqual(files, filesUnder(SITE_DIR).sort());
-  for (const name of ['index.html', 'kikaku.wasm', 'kikaku.wasm.gz', 'kikaku.wasm.br', 'sw.js'])
+  const wasm = siteName(SITE_DIR, 'kikaku.wasm');
+  for (const name of ['index.html', wasm, `${wasm}.gz`, `${wasm}.br`, 'sw.js'])
     assert.ok(files.includes(name), name);
 });
 

@@ -19,6 +19,7 @@ import { createServer, request as httpRequest } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { afterEach, beforeEach } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
@@ -31,6 +32,64 @@ export const RECORD =
   process.env.KIKAKU_RECORD ?? join(SOURCE_DIR, 'build/default/app/kikaku-record');
 export const WIDTH = 640;
 export const HEIGHT = 400;
+
+// --- time limits and clean-up ------------------------------------------------------------
+//
+// Every browser, driver and server a test opens is noted until it is closed. A test that
+// runs longer than KIKAKU_TEST_LIMIT_S (default 180) fails: everything open is closed, so
+// that what the test waits for fails at once, and if the test still has not ended a while
+// later, the process ends. Once no test runs, whatever was left open is closed too, and
+// drivers are killed when the process ends: no browser outlives its test file.
+const TEST_LIMIT_MS = Number(process.env.KIKAKU_TEST_LIMIT_S ?? 180) * 1000;
+const STRAGGLE_MS = 20000;
+const open = new Set();
+
+// Notes `close` as what closes a thing a test opened; returns it, to be called once.
+export function opens(close) {
+  const entry = { close };
+  open.add(entry);
+  return async () => {
+    if (open.delete(entry)) await close();
+  };
+}
+
+async function closeEverything() {
+  const entries = [...open];
+  open.clear();
+  await Promise.all(entries.map((entry) => entry.close().catch(() => {})));
+}
+
+const overdue = new WeakSet();
+const limits = new Map();
+beforeEach((t) => {
+  const limit = setTimeout(() => {
+    overdue.add(t);
+    console.error(`${t.name}: still running after ${TEST_LIMIT_MS / 1000} s; closing its browsers`);
+    closeEverything();
+    setTimeout(() => {
+      console.error(`${t.name}: did not end once its browsers were closed`);
+      process.exit(1);
+    }, STRAGGLE_MS).unref();
+  }, TEST_LIMIT_MS);
+  limit.unref();
+  limits.set(t, limit);
+});
+afterEach(async (t) => {
+  clearTimeout(limits.get(t));
+  limits.delete(t);
+  if (limits.size === 0) await closeEverything();
+  if (overdue.has(t)) throw new Error(`${t.name} took longer than ${TEST_LIMIT_MS / 1000} s`);
+});
+
+// `promise`, or a failure once `ms` have passed: a page whose thread never yields, or a
+// browser that stopped answering, fails the wait rather than hanging it.
+export function withinLimit(promise, ms, what) {
+  let timer;
+  const late = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Error(`${what}: no answer within ${ms / 1000} s`)), ms);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
 
 // Chromium's switches for a test: no GPU, and none of its own traffic.
 export const CHROMIUM_ARGS = [
@@ -75,7 +134,7 @@ async function serveCourse(lessonUrl) {
 // description of a device (devices['Pixel 7']), `embedded` shows the page in a frame of a
 // course page on another origin (its `frame` is then the lesson's); `address` follows the
 // page's address ('#A4-slide', '?autoplay'); `init` runs in the page before its scripts
-// (page.addInitScript). Resolves to { page,
+// (page.addInitScript); `url` is a page served elsewhere. Resolves to { page,
 // frame, context, url, origin, foreign, errors, close }: `foreign` lists every request that
 // left the page's origin (each refused), `errors` every uncaught error and console error of
 // the page.
@@ -86,8 +145,9 @@ export async function openPage({
   embedded = false,
   address = '',
   init = null,
+  url: hosted = null,
 } = {}) {
-  const { server, url } = await serve(SITE_DIR, 0);
+  const { server, url } = hosted ? { server: null, url: hosted } : await serve(SITE_DIR, 0);
   const origin = new URL(url).origin;
   // The course is served for real, on another port: another origin in the same (loopback)
   // address space, which Chromium lets frame the page.
@@ -100,14 +160,24 @@ export async function openPage({
     args: CHROMIUM_ARGS,
     ...(device ?? { viewport, deviceScaleFactor }),
   });
+  const close = opens(async () => {
+    await context.close();
+    server?.close();
+    courseServer?.server.close();
+    rmSync(profile, { recursive: true, force: true });
+  });
   const foreign = [];
   const errors = [];
-  await context.route('**/*', (route) => {
-    const requested = route.request().url();
-    if (new URL(requested).origin === origin || requested === course) return route.continue();
-    foreign.push(requested);
-    return route.abort();
-  });
+  // A page served elsewhere is the caller's to watch: it keeps the browser's HTTP cache,
+  // which routing turns off.
+  if (!hosted) {
+    await context.route('**/*', (route) => {
+      const requested = route.request().url();
+      if (new URL(requested).origin === origin || requested === course) return route.continue();
+      foreign.push(requested);
+      return route.abort();
+    });
+  }
   const page = context.pages()[0] ?? (await context.newPage());
   if (init) await page.addInitScript(init);
   page.on('pageerror', (error) => errors.push(error.message));
@@ -119,12 +189,6 @@ export async function openPage({
   const frame = embedded
     ? page.frames().find((f) => withoutStep(f.url()) === url)
     : page.mainFrame();
-  const close = async () => {
-    await context.close();
-    server.close();
-    courseServer?.server.close();
-    rmSync(profile, { recursive: true, force: true });
-  };
   return { page, frame, context, url, origin, foreign, errors, close };
 }
 
@@ -310,6 +374,10 @@ async function refusingProxy(allowed, hosts = []) {
       (answer) => {
         response.writeHead(answer.statusCode, answer.headers);
         answer.pipe(response);
+        // An answer cut off is cut off for the browser too, not left open.
+        answer.on('close', () => {
+          if (!answer.complete) response.destroy();
+        });
       },
     );
     // A server that stopped answering is a lost connection here too, not an answer.
@@ -355,20 +423,22 @@ function session(engine, parts) {
       const end = Date.now() + TIMEOUT_MS;
       while (Date.now() < end) {
         const left = Math.max(end - Date.now(), 100);
-        if (
-          await parts.source(pollSource(test, arg, Math.min(left, 5000)), false).catch(() => false)
-        )
-          return;
+        const poll = parts.source(pollSource(test, arg, Math.min(left, 5000)), false);
+        if (await withinLimit(poll, 10000, `${engine}: the page`).catch(() => false)) return;
       }
-      const now = await self.evaluate(() => JSON.stringify(window.kikaku)).catch(() => 'unknown');
+      const now = await withinLimit(
+        self.evaluate(() => JSON.stringify(window.kikaku)),
+        5000,
+        'the page',
+      ).catch(() => 'unknown');
       throw new Error(`${engine}: waited in vain for ${what}; the page: ${now}`);
     },
   };
   return self;
 }
 
-async function openChromium({ viewport, embedded }) {
-  const opened = await openPage({ viewport, embedded });
+async function openChromium({ viewport, embedded, url }) {
+  const opened = await openPage({ viewport, embedded, url });
   const { page, frame, context, server } = opened;
   const target = (top) => (top ? page : frame);
   return session('chromium', {
@@ -380,6 +450,7 @@ async function openChromium({ viewport, embedded }) {
     click: (selector) => frame.click(selector),
     offline: () => context.setOffline(true),
     reload: () => page.reload(),
+    visit: (address) => page.goto(address),
     close: opened.close,
   });
 }
@@ -440,8 +511,8 @@ async function launchFirefox(proxyPort, errors) {
   }
 }
 
-async function openFirefox({ viewport, embedded }) {
-  const site = await serve(SITE_DIR, 0);
+async function openFirefox({ viewport, embedded, url }) {
+  const site = url ? { url, server: null } : await serve(SITE_DIR, 0);
   const origin = new URL(site.url).origin;
   const courseServer = embedded ? await serveCourse(site.url) : null;
   const courseOrigin = courseServer && new URL(courseServer.url).origin;
@@ -449,7 +520,7 @@ async function openFirefox({ viewport, embedded }) {
   const own = ['firefox.settings.services.mozilla.com:443'];
   const proxy = await refusingProxy((o) => o === origin || o === courseOrigin, own);
   const stop = () => {
-    site.server.close();
+    site.server?.close();
     courseServer?.server.close();
     proxy.close();
   };
@@ -478,12 +549,13 @@ async function openFirefox({ viewport, embedded }) {
     errors: async () => errors,
     press: (keys) => pressKeys(page, keys),
     click: (selector) => frame().click(selector),
-    offline: switchable(site.server),
+    offline: site.server && switchable(site.server),
     reload: () => page.reload(),
-    async close() {
+    visit: (address) => page.goto(address),
+    close: opens(async () => {
       await browser.close();
       stop();
-    },
+    }),
   });
 }
 
@@ -530,20 +602,28 @@ async function webkitDriver(env) {
     throw new Error(`no ${WEBKIT_DRIVER} (apt-get install webkit2gtk-driver)`);
   const port = await freePort();
   const driver = spawn(WEBKIT_DRIVER, [`--port=${port}`], { stdio: 'ignore', env });
+  const kill = () => driver.kill();
+  process.on('exit', kill);
   const url = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 100; i += 1) {
     const ready = await fetch(`${url}/status`).then(
       (r) => r.ok,
       () => false,
     );
-    if (ready) return { url, stop: () => driver.kill() };
+    if (ready) {
+      const stop = () => {
+        process.off('exit', kill);
+        driver.kill();
+      };
+      return { url, stop };
+    }
     await new Promise((done) => setTimeout(done, 50));
   }
   driver.kill();
   throw new Error('WebKitWebDriver did not answer');
 }
 
-async function openWebkit({ viewport, embedded }) {
+async function openWebkit({ viewport, embedded, url }) {
   const { Builder, By, Key } = await import('selenium-webdriver');
   const KEYS = {
     Enter: Key.ENTER,
@@ -569,14 +649,14 @@ async function openWebkit({ viewport, embedded }) {
   };
   const env = { ...process.env, DISPLAY: await xDisplay() };
   const service = await webkitDriver(env);
-  const site = await serve(SITE_DIR, 0);
+  const site = url ? { url, server: null } : await serve(SITE_DIR, 0);
   const origin = new URL(site.url).origin;
   const courseServer = embedded ? await serveCourse(site.url) : null;
   const courseOrigin = courseServer && new URL(courseServer.url).origin;
   const proxy = await refusingProxy((o) => o === origin || o === courseOrigin);
   const stop = () => {
     service.stop();
-    site.server.close();
+    site.server?.close();
     courseServer?.server.close();
     proxy.close();
   };
@@ -643,7 +723,11 @@ async function openWebkit({ viewport, embedded }) {
         .click()
         .perform();
     },
-    offline: switchable(site.server),
+    offline: site.server && switchable(site.server),
+    async visit(address) {
+      await driver.get(address);
+      inFrame = false;
+    },
     async reload() {
       await driver.navigate().refresh();
       inFrame = false;
@@ -654,10 +738,10 @@ async function openWebkit({ viewport, embedded }) {
       );
       await watchErrors();
     },
-    async close() {
+    close: opens(async () => {
       await driver.quit().catch(() => {});
       stop();
-    },
+    }),
   });
   return self;
 }
@@ -665,12 +749,26 @@ async function openWebkit({ viewport, embedded }) {
 // Opens the page in `engine` (one of ENGINES); see above.
 export async function openEngine(
   engine,
-  { viewport = { width: 1400, height: 1000 }, embedded = false } = {},
+  { viewport = { width: 1400, height: 1000 }, embedded = false, url = null } = {},
 ) {
-  const open = { chromium: openChromium, firefox: openFirefox, webkit: openWebkit }[engine];
-  const opened = await open({ viewport, embedded });
-  await opened.until(() => window.kikaku && window.kikaku.state !== 'loading', null, 'the program');
-  await opened.watchErrors?.();
+  const start = { chromium: openChromium, firefox: openFirefox, webkit: openWebkit }[engine];
+  const opened = await start({ viewport, embedded, url });
+  return loaded(opened, async () => {
+    await opened.until(loadedYet, null, 'the program');
+    await opened.watchErrors?.();
+  });
+}
+
+const loadedYet = () => window.kikaku && window.kikaku.state !== 'loading';
+
+// `opened` once `wait` is done; a session whose page never got there is closed.
+async function loaded(opened, wait) {
+  try {
+    await wait();
+  } catch (error) {
+    await opened.close().catch(() => {});
+    throw error;
+  }
   return opened;
 }
 
@@ -702,6 +800,10 @@ async function openChromiumFile(url, viewport) {
     args: CHROMIUM_ARGS,
     viewport,
   });
+  const close = opens(async () => {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  });
   const requests = [];
   const foreign = [];
   const errors = [];
@@ -727,10 +829,7 @@ async function openChromiumFile(url, viewport) {
     source: (text) => page.evaluate(text),
     errors: async () => errors,
     press: (keys) => page.keyboard.press(keys),
-    async close() {
-      await context.close();
-      rmSync(profile, { recursive: true, force: true });
-    },
+    close,
   });
 }
 
@@ -763,16 +862,15 @@ async function openFirefoxFile(url, viewport) {
     source: (text) => page.mainFrame().evaluate(text),
     errors: async () => errors,
     press: (keys) => pressKeys(page, keys),
-    async close() {
+    close: opens(async () => {
       await browser.close();
       proxy.close();
-    },
+    }),
   });
 }
 
 export async function openFile(engine, file, { viewport = { width: 1400, height: 1000 } } = {}) {
   const open = { chromium: openChromiumFile, firefox: openFirefoxFile }[engine];
   const opened = await open(pathToFileURL(file).href, viewport);
-  await opened.until(() => window.kikaku && window.kikaku.state !== 'loading', null, 'the program');
-  return opened;
+  return loaded(opened, () => opened.until(loadedYet, null, 'the program'));
 }

@@ -3,36 +3,22 @@
 // worker, as the build writes them), a static host that serves a folder with the caching
 // headers of a real one and can break kikaku.wasm mid-download, and headless Chromium on
 // a profile of its own that outlives a page, as a returning visitor's browser does.
-import { execFileSync } from 'node:child_process';
-import {
-  cpSync,
-  mkdtempSync,
-  readFileSync,
-  readdirSync,
-  rmSync,
-  statSync,
-  writeFileSync,
-} from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { connect, createServer as netCreateServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { dirname, join } from 'node:path';
 
 import { chromium } from 'playwright-core';
 
+import { makeSite, siteName } from '../make_site.mjs';
 import { handler } from '../serve.mjs';
-import { CHROMIUM_ARGS, SITE_DIR, chromiumOnPath } from './harness.mjs';
+import { CHROMIUM_ARGS, SITE_DIR, chromiumOnPath, opens } from './harness.mjs';
 
-const WEB_DIR = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+// The page's files under their plain names, as the build makes the site from them.
+const PLAIN_DIR = process.env.KIKAKU_PLAIN ?? join(dirname(SITE_DIR), 'page');
 
 export const temporary = (name) => mkdtempSync(join(tmpdir(), `kikaku-${name}-`));
-
-// The files of a build, as its service worker lists them.
-function siteFiles(dir) {
-  const worker = readFileSync(join(dir, 'sw.js'), 'utf8');
-  return [...worker.matchAll(/^\s*\['([^']+)', '[0-9a-f]{64}'\],$/gm)].map((match) => match[1]);
-}
 
 // The cache name of the build in `dir`.
 export function cacheOf(dir) {
@@ -54,41 +40,41 @@ function customSection(text) {
   return Buffer.concat([Buffer.from([0]), Buffer.from(size), payload]);
 }
 
-// Finishes the site in `dir` as the build does: its loader, its service worker and its
-// compressed copies (make_worker.cmake).
-export function finishSite(dir) {
-  execFileSync('cmake', [
-    `-DSITE_DIR=${dir}`,
-    `-DFILES=${siteFiles(dir).join(';')}`,
-    `-DLOADER=${join(WEB_DIR, 'loader.js')}`,
-    `-DTEMPLATE=${join(WEB_DIR, 'sw.js.in')}`,
-    `-DOUTPUT=${join(dir, 'sw.js')}`,
-    '-P',
-    join(WEB_DIR, 'make_worker.cmake'),
-  ]);
+// Appends to the file `name` in `dir`.
+function append(dir, name, text) {
+  const path = join(dir, name);
+  writeFileSync(path, Buffer.concat([readFileSync(path), Buffer.from(text)]));
 }
 
-// A build of the page in a new folder: the built one with `marker` in its index.html
-// (<meta name="kikaku-build">), its kikaku.js (window.kikakuBuild) and its kikaku.wasm
-// (`padding` bytes more), finished as the build finishes it. Resolves to its folder.
+// A build of the page in a new folder, made as the build makes it (make_site.mjs) from the
+// page's files with `marker` in its index.html (<meta name="kikaku-build">), its page.css
+// (the custom property --kikaku-build), its kikaku.js (window.kikakuBuild) and its
+// kikaku.wasm (`padding` bytes more). Resolves to its folder.
 export function makeBuild(marker, padding) {
+  const plain = temporary(`plain-${marker}`);
   const dir = temporary(`build-${marker}`);
-  cpSync(SITE_DIR, dir, { recursive: true });
-  const page = join(dir, 'index.html');
-  writeFileSync(
-    page,
-    readFileSync(page, 'utf8').replace(
-      '<head>',
-      `<head>\n<meta name="kikaku-build" content="${marker}">`,
-    ),
-  );
-  const program = join(dir, 'kikaku.js');
-  writeFileSync(program, `${readFileSync(program, 'utf8')}\nwindow.kikakuBuild = '${marker}';\n`);
-  const wasm = join(dir, 'kikaku.wasm');
-  writeFileSync(wasm, Buffer.concat([readFileSync(wasm), customSection(marker.repeat(padding))]));
-  finishSite(dir);
+  try {
+    cpSync(PLAIN_DIR, plain, { recursive: true });
+    const page = join(plain, 'index.html');
+    writeFileSync(
+      page,
+      readFileSync(page, 'utf8').replace(
+        '<head>',
+        `<head>\n<meta name="kikaku-build" content="${marker}">`,
+      ),
+    );
+    append(plain, 'page.css', `\n:root { --kikaku-build: ${marker}; }\n`);
+    append(plain, 'kikaku.js', `\nwindow.kikakuBuild = '${marker}';\n`);
+    append(plain, 'kikaku.wasm', customSection(marker.repeat(padding)));
+    makeSite(plain, dir);
+  } finally {
+    rmSync(plain, { recursive: true, force: true });
+  }
   return dir;
 }
+
+// The file of the build in `dir` for `name` ("kikaku.wasm"), named by its content.
+export const fileOf = (dir, name) => join(dir, siteName(dir, name));
 
 // Publishes the build in `from` to the host's folder `to`, as an upload does: the old files
 // go, the new ones come.
@@ -97,16 +83,18 @@ export function publish(from, to) {
   cpSync(from, to, { recursive: true });
 }
 
-export const wasmSize = (dir) => statSync(join(dir, 'kikaku.wasm')).size;
+export const wasmSize = (dir) => statSync(fileOf(dir, 'kikaku.wasm')).size;
 
 // Serves `dir` as a static host does, with `cacheControl` (see serve.mjs's handler). Every
 // answer is logged as { path, status, bytes } (bytes: of the body sent). While
-// `faults.drop` is set, kikaku.wasm breaks off halfway, as a dropped connection does.
-// Resolves to { url, log, faults, close }.
+// `faults.drop(path)` is true, the file at `path` breaks off halfway, as a dropped
+// connection does. offline() drops every connection from then on, as a lost network does,
+// and online() ends that. Resolves to { url, log, faults, offline, online, close }.
 export async function host(dir, { cacheControl } = {}) {
   const serveFile = handler(dir, { cacheControl });
   const log = [];
-  const faults = { drop: false };
+  const faults = { drop: () => false };
+  let down = false;
   const server = createServer((request, response) => {
     const path = new URL(request.url, 'http://x').pathname;
     let bytes = 0;
@@ -116,22 +104,30 @@ export async function host(dir, { cacheControl } = {}) {
       return write(chunk, ...rest);
     };
     response.on('finish', () => log.push({ path, status: response.statusCode, bytes }));
-    if (faults.drop && path === '/kikaku.wasm') {
-      const body = readFileSync(join(dir, 'kikaku.wasm'));
-      response.writeHead(200, {
-        'Content-Type': 'application/wasm',
-        'Content-Length': body.length,
-      });
+    if (faults.drop(path)) {
+      const body = readFileSync(join(dir, path));
+      response.writeHead(200, { 'Content-Length': body.length });
       response.write(body.subarray(0, body.length >> 1));
       setTimeout(() => response.destroy(), 100);
       return;
     }
     serveFile(request, response);
   });
+  server.on('connection', (socket) => {
+    if (down) socket.destroy();
+  });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const close = () => new Promise((done) => server.close(done));
-  return { url, log, faults, server, close };
+  const offline = () => {
+    down = true;
+    server.closeAllConnections();
+  };
+  const online = () => (down = false);
+  const close = opens(() => {
+    server.closeAllConnections();
+    return new Promise((done) => server.close(done));
+  });
+  return { url, log, faults, server, offline, online, close };
 }
 
 // Headless Chromium on a fresh profile. Resolves to { context, errors, close }: `errors`
@@ -148,22 +144,25 @@ export async function launchChromium() {
   const watch = (page) => page.on('pageerror', (error) => errors.push(error.message));
   context.pages().forEach(watch);
   context.on('page', watch);
-  const close = async () => {
+  const close = opens(async () => {
     await context.close();
     rmSync(profile, { recursive: true, force: true });
-  };
+  });
   return { context, errors, close };
 }
 
-// Which build the page in `page` runs: the markers of its index.html and kikaku.js, and the
-// size of the kikaku.wasm it loaded.
-export function buildShown(page) {
-  return page.evaluate(() => ({
-    page: document.querySelector('meta[name="kikaku-build"]')?.content ?? null,
-    program: window.kikakuBuild ?? null,
-    wasm: window.kikaku.wasm.received,
-  }));
-}
+// In a page: which build it runs, the markers of its index.html, page.css and kikaku.js,
+// and the size of the kikaku.wasm it loaded.
+export const shownBuild = () => ({
+  page: document.querySelector('meta[name="kikaku-build"]')?.content ?? null,
+  style:
+    getComputedStyle(document.documentElement).getPropertyValue('--kikaku-build').trim() || null,
+  program: window.kikakuBuild ?? null,
+  wasm: window.kikaku.wasm.received,
+});
+
+// Which build the Playwright page `page` runs (shownBuild).
+export const buildShown = (page) => page.evaluate(shownBuild);
 
 // A slow link in front of the server at `port`, as a school's line is: each way it carries
 // `bytesPerSecond`, shared fairly by the connections that have something to send, and
@@ -229,6 +228,6 @@ export async function slowLink(port, { roundTripMs = 400, bytesPerSecond = 50000
   return {
     url: `http://127.0.0.1:${proxy.address().port}/`,
     sent: () => sent,
-    close: () => new Promise((done) => proxy.close(done)),
+    close: opens(() => new Promise((done) => proxy.close(done))),
   };
 }

@@ -1,24 +1,31 @@
-// How the page is delivered, in headless Chromium: a release on a static host whatever its
-// caching headers (a returning visitor ends on the new build, never a mix, and offline
-// too; a page left open keeps its own build), addresses the page does not have, a first
-// visit that downloads kikaku.wasm once, and a failed load that says so and retries.
+// How the page is delivered: a release on a static host whatever its caching headers, a
+// year on every file among them (a returning visitor ends on the new build, never a mix,
+// and offline too; a page left open keeps its own build; a release half uploaded is not
+// taken for the new build), a first visit that downloads kikaku.wasm once, and a load that
+// fails (a file cut off, missing or of another version) that says so and retries, in
+// Chromium, Firefox and WebKit; in Chromium alone, addresses the page does not have and the
+// progress on a slow link.
 import assert from 'node:assert/strict';
-import { readFileSync, rmSync } from 'node:fs';
-import { join } from 'node:path';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { basename, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { waitFor } from './harness.mjs';
+import { ENGINES, openEngine, waitFor } from './harness.mjs';
 import {
   buildShown,
   cacheOf,
+  fileOf,
   host,
   launchChromium,
   makeBuild,
   publish,
+  shownBuild,
   slowLink,
   temporary,
   wasmSize,
 } from './hosts.mjs';
+
+const A_YEAR = 'max-age=31536000';
 
 // A fresh folder served by `host` (with `options`) and a Chromium of its own; `close` takes
 // all three down.
@@ -34,22 +41,34 @@ async function hosted(options) {
   return { dir, site, browser, close };
 }
 
+let builds;
+before(() => {
+  builds = { A: makeBuild('A', 10), B: makeBuild('B', 1000) };
+});
+after(() => {
+  for (const dir of Object.values(builds)) rmSync(dir, { recursive: true, force: true });
+});
+
+const expected = (marker) => ({
+  page: marker,
+  style: marker,
+  program: marker,
+  wasm: wasmSize(builds[marker]),
+});
+
+// How many times the host sent the whole kikaku.wasm of `build`.
+const wasmDownloads = (site, build) =>
+  site.log.filter(
+    ({ path, status }) => basename(path) === basename(fileOf(build, 'kikaku.wasm')) && status === 200,
+  ).length;
+
 // Each test has a browser and a host of its own: they run side by side.
-describe('delivery', { concurrency: true }, () => {
+describe('delivery in Chromium', { concurrency: true }, () => {
   const HOSTS = [
-    ['max-age=600 on every file', () => 'max-age=600'],
+    ['max-age of a year on every file', () => A_YEAR],
     ['no-cache on HTML only', (path) => (path.endsWith('.html') ? 'no-cache' : null)],
   ];
 
-  let builds;
-  before(() => {
-    builds = { A: makeBuild('A', 10), B: makeBuild('B', 1000) };
-  });
-  after(() => {
-    for (const dir of Object.values(builds)) rmSync(dir, { recursive: true, force: true });
-  });
-
-  const expected = (marker) => ({ page: marker, program: marker, wasm: wasmSize(builds[marker]) });
 
   // Until the page's worker is `cache`'s and has nothing installing or waiting.
   function workerOf(page, cache) {
@@ -80,8 +99,7 @@ describe('delivery', { concurrency: true }, () => {
         await waitFor(old, 'waiting', { reads: 1 });
         await workerOf(old, cacheOf(builds.A));
         assert.deepEqual(await buildShown(old), expected('A'));
-        const wasmDownloads = site.log.filter((r) => r.path === '/kikaku.wasm' && r.status === 200);
-        assert.equal(wasmDownloads.length, 1, 'the first visit downloads kikaku.wasm once');
+        assert.equal(wasmDownloads(site, builds.A), 1, 'the first visit downloads kikaku.wasm once');
         const page = await browser.context.newPage();
         await page.goto(site.url);
         await waitFor(page, 'waiting', { reads: 1 });
@@ -109,7 +127,8 @@ describe('delivery', { concurrency: true }, () => {
         await waitFor(page, 'waiting', { reads: 2 });
 
         // The tab left open still gets build A's files, from A's cache.
-        const fetched = await old.evaluate(async () => (await fetch('kikaku.js')).text());
+        const program = basename(fileOf(builds.A, 'kikaku.js'));
+        const fetched = await old.evaluate(async (name) => (await fetch(name)).text(), program);
         assert.match(fetched, /window\.kikakuBuild = 'A'/);
         await browser.context.setOffline(false);
         await old.close();
@@ -197,7 +216,7 @@ describe('delivery', { concurrency: true }, () => {
     {
       what: 'missing (404)',
       answer: (route, dir) => {
-        rmSync(join(dir, 'kikaku.wasm'));
+        rmSync(fileOf(dir, 'kikaku.wasm'));
         return route.continue();
       },
       mend: (dir) => publish(builds.A, dir),
@@ -206,10 +225,10 @@ describe('delivery', { concurrency: true }, () => {
     {
       what: 'cut off mid-download',
       answer: (route, dir, site) => {
-        site.faults.drop = true;
+        site.faults.drop = (path) => path.endsWith('.wasm');
         return route.continue();
       },
-      mend: (dir, site) => (site.faults.drop = false),
+      mend: (dir, site) => (site.faults.drop = () => false),
       says: [/ネットワーク/, /Check the network/],
     },
     {
@@ -217,17 +236,17 @@ describe('delivery', { concurrency: true }, () => {
       answer: (route) =>
         route.fulfill({
           contentType: 'application/wasm',
-          body: readFileSync(join(builds.B, 'kikaku.wasm')),
+          body: readFileSync(fileOf(builds.B, 'kikaku.wasm')),
         }),
       mend: () => {},
-      says: [/合いません/, /not this version's/],
+      says: [/版が合いません/, /two versions: kikaku.wasm is not this version's/],
     },
     {
       what: 'that is no program',
       answer: (route) =>
         route.fulfill({ contentType: 'application/wasm', body: Buffer.alloc(wasmSize(builds.A)) }),
       mend: () => {},
-      says: [/合いません/, /not this version's/],
+      says: [/版が合いません/, /two versions: kikaku.wasm is not this version's/],
     },
   ];
 
@@ -237,7 +256,7 @@ describe('delivery', { concurrency: true }, () => {
       try {
         publish(builds.A, dir);
         const page = await browser.context.newPage();
-        await page.route('**/kikaku.wasm', (route) => answer(route, dir, site), { times: 1 });
+        await page.route('**/kikaku.*.wasm', (route) => answer(route, dir, site), { times: 1 });
         await page.goto(site.url);
         await waitFor(page, 'failed');
         const [japanese, english] = await page.evaluate(() =>
@@ -255,6 +274,176 @@ describe('delivery', { concurrency: true }, () => {
         assert.deepEqual(browser.errors, []);
       } finally {
         await close();
+      }
+    });
+  }
+});
+
+// Writes `bytes` over the file at `path`, as an upload does, its compressed copies gone.
+function overwrite(path, bytes) {
+  writeFileSync(path, bytes);
+  for (const copy of ['.gz', '.br']) rmSync(path + copy, { force: true });
+}
+
+// In a session of openEngine: `fn(arg)` (which may be async) until it is true, or fails.
+async function eventually(s, fn, arg, what, ms = 20000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if (await s.evaluate(fn, arg).catch(() => false)) return;
+    await new Promise((done) => setTimeout(done, 100));
+  }
+  throw new Error(`${s.engine}: waited in vain for ${what}`);
+}
+
+// In a page: whether its worker is `cache`'s, with nothing installing or waiting.
+async function workerIs(cache) {
+  const registration = await navigator.serviceWorker.getRegistration();
+  return (
+    navigator.serviceWorker.controller !== null &&
+    registration?.active != null &&
+    registration.installing === null &&
+    registration.waiting === null &&
+    (await caches.has(cache))
+  );
+}
+
+// In a page: asks for its worker's update, and resolves to what became of a new worker
+// ('redundant' when it failed to install), or null when there was none.
+async function updateWorker() {
+  const registration = await navigator.serviceWorker.getRegistration();
+  await registration.update().catch(() => {});
+  const worker = registration.installing;
+  if (!worker) return null;
+  return new Promise((done) => {
+    const settled = () => {
+      if (['redundant', 'installed', 'activated'].includes(worker.state)) done(worker.state);
+    };
+    worker.addEventListener('statechange', settled);
+    settled();
+  });
+}
+
+const reading = (s, reads = 1) =>
+  s.until(
+    (n) => window.kikaku?.state === 'waiting' && window.kikaku.reads === n,
+    reads,
+    `read ${reads}`,
+  );
+
+// What the status over the picture says, [Japanese, English].
+const told = () =>
+  ['ja', 'en'].map(
+    (lang) => document.querySelector(`#status > span > [lang="${lang}"]`)?.textContent ?? '',
+  );
+
+describe('a release on a host that keeps every file a year', () => {
+  for (const engine of ENGINES) {
+    test(`in ${engine}: one build at every load; a release half uploaded is not taken; the new one whole from the next load, and offline`, async () => {
+      const dir = temporary('host');
+      const site = await host(dir, { cacheControl: () => A_YEAR });
+      let s;
+      try {
+        publish(builds.A, dir);
+        s = await openEngine(engine, { url: site.url });
+        await reading(s);
+        await eventually(s, workerIs, cacheOf(builds.A), "A's worker");
+        assert.deepEqual(await s.evaluate(shownBuild), expected('A'));
+        assert.equal(wasmDownloads(site, builds.A), 1, 'the first visit downloads kikaku.wasm once');
+
+        // B, with a file of the wrong content under its name: its worker does not install.
+        publish(builds.B, dir);
+        const styleFile = fileOf(dir, 'page.css');
+        const right = readFileSync(styleFile);
+        overwrite(styleFile, Buffer.concat([right, Buffer.from('/* not this build */')]));
+        await s.reload();
+        await reading(s);
+        assert.deepEqual(await s.evaluate(shownBuild), expected('A'));
+        assert.equal(await s.evaluate(updateWorker), 'redundant');
+        assert.equal(await s.evaluate((b) => caches.has(b), cacheOf(builds.B)), false);
+        await s.reload();
+        await reading(s);
+        assert.deepEqual(await s.evaluate(shownBuild), expected('A'));
+
+        // The upload completes: B's worker installs, and the next load is B, offline too.
+        overwrite(styleFile, right);
+        assert.notEqual(await s.evaluate(updateWorker), 'redundant');
+        await eventually(s, workerIs, cacheOf(builds.B), "B's worker");
+        await s.reload();
+        await reading(s);
+        assert.deepEqual(await s.evaluate(shownBuild), expected('B'));
+        site.offline();
+        await s.reload();
+        await reading(s);
+        assert.deepEqual(await s.evaluate(shownBuild), expected('B'));
+      } finally {
+        await s?.close();
+        await site.close();
+        rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  }
+});
+
+// Faults of a first visit: each breaks a file of build A in the host's folder, and mends it.
+const cutOff = (name) => ({
+  break: (dir, site) => {
+    const path = basename(fileOf(dir, name));
+    site.faults.drop = (requested) => basename(requested) === path;
+  },
+  mend: (dir, site) => (site.faults.drop = () => false),
+});
+const BOOT_SAYS = [/接続が切れた/, /could not be loaded: the connection dropped/];
+const NETWORK_SAYS = (name) => [/ネットワークを確かめて/, new RegExp(`${name} could not be loaded`)];
+const FIRST_VISIT_FAULTS = [
+  { what: 'page.js cut off', ...cutOff('page.js'), says: BOOT_SAYS },
+  { what: 'steps.js (a module page.js imports) cut off', ...cutOff('steps.js'), says: BOOT_SAYS },
+  { what: 'page.css cut off', ...cutOff('page.css'), says: NETWORK_SAYS('page.css') },
+  { what: 'kikaku.js cut off', ...cutOff('kikaku.js'), says: NETWORK_SAYS('kikaku.js') },
+  { what: 'kikaku.wasm cut off', ...cutOff('kikaku.wasm'), says: NETWORK_SAYS('kikaku.wasm') },
+  {
+    what: 'kikaku.js of another build under its name',
+    break: (dir) => overwrite(fileOf(dir, 'kikaku.js'), readFileSync(fileOf(builds.B, 'kikaku.js'))),
+    mend: (dir) => publish(builds.A, dir),
+    says: [/版が合いません/, /two versions: kikaku.js is not this version's/],
+  },
+  {
+    what: 'kikaku.js not uploaded yet',
+    break: (dir) => rmSync(fileOf(dir, 'kikaku.js')),
+    mend: (dir) => publish(builds.A, dir),
+    says: [/HTTP 404/, /HTTP 404\): the page's files are of two versions/],
+  },
+];
+
+describe('a first visit whose load fails', () => {
+  for (const engine of ENGINES) {
+    test(`in ${engine}: each file cut off, missing or of another version is told in both languages, and Try again loads the lesson once it is mended`, async () => {
+      const dir = temporary('host');
+      const site = await host(dir, { cacheControl: () => A_YEAR });
+      let s;
+      try {
+        for (const [index, fault] of FIRST_VISIT_FAULTS.entries()) {
+          // A folder of its own for each: no worker of an earlier one answers for it.
+          const folder = join(dir, `visit-${index}`);
+          mkdirSync(folder);
+          publish(builds.A, folder);
+          fault.break(folder, site);
+          const url = `${site.url}visit-${index}/`;
+          if (s) await s.visit(url);
+          else s = await openEngine(engine, { url });
+          await s.until(() => window.kikaku?.state === 'failed', null, `${fault.what}: failed`);
+          const [japanese, english] = await s.evaluate(told);
+          assert.match(japanese, fault.says[0], fault.what);
+          assert.match(english, fault.says[1], fault.what);
+          assert.match(await s.evaluate(() => document.getElementById('retry').textContent), /もう一度試す\s+Try again/);
+          fault.mend(folder, site);
+          await s.click('#retry');
+          await reading(s);
+          assert.deepEqual(await s.evaluate(shownBuild), expected('A'), fault.what);
+        }
+      } finally {
+        await s?.close();
+        await site.close();
+        rmSync(dir, { recursive: true, force: true });
       }
     });
   }

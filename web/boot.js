@@ -1,0 +1,55 @@
+// Inline in index.html, before the page's modules. It starts the download of kikaku.wasm
+// at once, for the loader to take (kikakuBoot.wasm), rather than a preload, which not
+// every engine's fetch() takes up. A module that cannot be loaded (the
+// connection drops, a file is missing while a new version is published) runs nothing of the
+// page, so this says so over the picture, in Japanese and English, with a button that loads
+// the page again. It also notes every file of the page that failed (kikakuBoot.failed), for
+// the loader, which reports its style.
+(() => {
+  const failed = [];
+  const controller = new AbortController();
+  const response = fetch('./kikaku.wasm', { signal: controller.signal });
+  // The loader reports a failure of its own; this one must not go unhandled meanwhile.
+  response.catch(() => {});
+  window.kikakuBoot = { failed, wasm: { response, controller } };
+  const text = (tag, lang, words) => {
+    const element = document.createElement(tag);
+    if (lang) element.lang = lang;
+    element.textContent = words;
+    return element;
+  };
+  const report = () => {
+    const status = document.getElementById('status');
+    if (!status) {
+      document.addEventListener('DOMContentLoaded', report, { once: true });
+      return;
+    }
+    const retry = document.createElement('button');
+    retry.type = 'button';
+    retry.id = 'retry';
+    retry.style.pointerEvents = 'auto';
+    retry.append(text('span', 'ja', 'もう一度試す'), ' ', text('span', 'en', 'Try again'));
+    retry.addEventListener('click', () => window.location.reload());
+    const box = document.createElement('span');
+    box.append(
+      text('span', 'ja', 'ページのファイルを読み込めませんでした。接続が切れたか、新しい版の公開中かもしれません。もう一度試してください。'),
+      document.createElement('br'),
+      text('span', 'en', "The page's files could not be loaded: the connection dropped, or a new version is being published. Try again."),
+      document.createElement('br'),
+      retry,
+    );
+    status.replaceChildren(box);
+    document.body.dataset.state = 'failed';
+    window.kikaku ??= { state: 'failed' };
+  };
+  addEventListener(
+    'error',
+    (event) => {
+      const element = event.target;
+      if (!(element instanceof HTMLScriptElement || element instanceof HTMLLinkElement)) return;
+      failed.push(element);
+      if (element instanceof HTMLScriptElement && element.type === 'module') report();
+    },
+    true,
+  );
+})();

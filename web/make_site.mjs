@@ -1,0 +1,175 @@
+// Makes the built page, the folder any static host serves, from the page's files under
+// their plain names (kikaku-web's kikaku.js and kikaku.wasm, and web/'s own files):
+//   - every file but index.html gets an address that changes with its content,
+//     NAME.HASH.EXT (the first 12 hex digits of its SHA-256), and every reference to it is
+//     rewritten, files that name others after those they name: a cache that keeps a file
+//     for a year can never pair it with another build's, and index.html, which keeps its
+//     address, names exactly one build;
+//   - page.css ends with a rule the loader looks for, so that a style cut off is seen;
+//   - loader.js learns the size and SHA-256 of kikaku.wasm and the SHA-256 of kikaku.js;
+//   - index.html gets boot.js inline, allowed by its SHA-256 in the page's CSP, before the
+//     page's modules: it starts the download of kikaku.wasm, and reports a module that
+//     cannot be loaded;
+//   - the service worker (sw.js.in) lists every file with its SHA-256, in a cache named by
+//     a hash of them all and of the worker's template;
+//   - beside each file a .gz copy (level 9) and a .br copy (quality 11), where smaller.
+//
+//   node web/make_site.mjs PLAIN_DIR SITE_DIR
+import { createHash } from 'node:crypto';
+import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { dirname, extname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+
+const WEB_DIR = dirname(fileURLToPath(import.meta.url));
+const TEXT = new Set(['.html', '.js', '.css', '.webmanifest']);
+const KEPT = new Set(['index.html']);
+const WORKER = 'sw.js';
+const HASH_DIGITS = 12;
+// The last rule of the page's style: the loader finds the style whole by it.
+const WHOLE_STYLE = ':root { --kikaku-style: whole; }';
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+// NAME.HASH.EXT: the address of `name` with the content `bytes`.
+function hashedName(name, bytes) {
+  const ext = extname(name);
+  return `${name.slice(0, -ext.length)}.${sha256(bytes).slice(0, HASH_DIGITS)}${ext}`;
+}
+
+// The site's file for `name` (plain, "page.css"): its address in a site this made.
+export function siteName(site, name) {
+  const ext = extname(name);
+  const stem = name.slice(0, -ext.length).replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  const pattern = new RegExp(`^${stem}\\.[0-9a-f]{${HASH_DIGITS}}\\${ext}$`);
+  const found = readdirSync(site).filter((file) => pattern.test(file));
+  if (found.length !== 1) throw new Error(`${site} holds ${found.length} files for ${name}`);
+  return found[0];
+}
+
+// How a file names another: an attribute or a JSON string ("page.css"), a module's
+// specifier or the loader's address ('./controls.js').
+const references = (name) => [`"${name}"`, `'./${name}'`, `"./${name}"`];
+
+const names = (text, name) => references(name).some((form) => text.includes(form));
+
+function rename(text, from, to) {
+  const forms = references(to);
+  return references(from).reduce((result, form, i) => result.replaceAll(form, forms[i]), text);
+}
+
+// What the build tells the loader of the program it loads.
+function configureLoader(text, done) {
+  const wasm = done.get('kikaku.wasm');
+  const program = done.get('kikaku.js');
+  if (!wasm || !program) throw new Error('loader.js: no kikaku.wasm or kikaku.js to describe');
+  return text
+    .replaceAll('@KIKAKU_WASM_BYTES@', String(wasm.bytes.length))
+    .replaceAll('@KIKAKU_WASM_SHA256@', sha256(wasm.bytes))
+    .replaceAll('@KIKAKU_PROGRAM_SHA256@', sha256(program.bytes));
+}
+
+// boot.js inline before the page's modules, without its comment lines.
+function withBoot(html) {
+  const boot = readFileSync(join(WEB_DIR, 'boot.js'), 'utf8')
+    .split('\n')
+    .filter((line) => !/^\s*\/\//.test(line))
+    .join('\n')
+    .trim();
+  if (/<\/script|<!--/i.test(boot)) throw new Error('boot.js cannot be inlined');
+  const modules = /<script type="module"/;
+  if (!modules.test(html)) throw new Error('index.html: no module script');
+  return html.replace(modules, (found) => `<script id="kikaku-boot">${boot}</script>\n${found}`);
+}
+
+// The page's CSP allows its inline boot.js, by its SHA-256, as the files are named.
+function allowBoot(html) {
+  const boot = html.match(/<script id="kikaku-boot">([^]*?)<\/script>/)[1];
+  const allowed = `'sha256-${createHash('sha256').update(boot).digest('base64')}'`;
+  const policy = /(http-equiv="Content-Security-Policy"\s+content="[^"]*script-src )/;
+  if (!policy.test(html)) throw new Error('index.html: no script-src in its CSP');
+  return html.replace(policy, (found) => `${found}${allowed} `);
+}
+
+// The files of `plain` as the site has them: Map of plain name -> { name, bytes }, made
+// in an order where each file comes after every file it names.
+function hashFiles(plain) {
+  const left = new Map();
+  for (const name of readdirSync(plain)) {
+    const bytes = readFileSync(join(plain, name));
+    left.set(name, TEXT.has(extname(name)) ? bytes.toString('utf8') : bytes);
+  }
+  left.set('page.css', `${left.get('page.css')}\n${WHOLE_STYLE}\n`);
+  left.set('index.html', withBoot(left.get('index.html')));
+  const done = new Map();
+  while (left.size > 0) {
+    const ready = [...left].filter(
+      ([name, content]) =>
+        typeof content !== 'string' ||
+        ![...left.keys()].some((other) => other !== name && names(content, other)),
+    );
+    if (ready.length === 0) throw new Error(`these files name each other: ${[...left.keys()]}`);
+    for (const [name, content] of ready) {
+      let made = content;
+      if (typeof made === 'string') {
+        for (const [other, { name: to }] of done) made = rename(made, other, to);
+        if (name === 'loader.js') made = configureLoader(made, done);
+        if (name === 'index.html') made = allowBoot(made);
+      }
+      const bytes = Buffer.from(made);
+      done.set(name, { name: KEPT.has(name) ? name : hashedName(name, bytes), bytes });
+      left.delete(name);
+    }
+  }
+  return done;
+}
+
+// The service worker for `files` (the site's names and bytes).
+function worker(files) {
+  const template = readFileSync(join(WEB_DIR, 'sw.js.in'), 'utf8');
+  const listed = files.map(({ name, bytes }) => [name, sha256(bytes)]);
+  const whole = sha256(listed.map((pair) => pair.join(' ')).join('\n') + '\n' + sha256(template));
+  return template
+    .replace('@KIKAKU_SITE_HASH@', whole.slice(0, 16))
+    .replace('@KIKAKU_SITE_FILES@', listed.map(([n, h]) => `['${n}', '${h}']`).join(',\n  '));
+}
+
+// The compressed copies of `bytes` that are smaller.
+function compressed(bytes) {
+  const copies = [
+    ['.gz', gzipSync(bytes, { level: 9 })],
+    [
+      '.br',
+      brotliCompressSync(bytes, {
+        params: {
+          [constants.BROTLI_PARAM_QUALITY]: 11,
+          [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+        },
+      }),
+    ],
+  ];
+  return copies.filter(([, copy]) => copy.length < bytes.length);
+}
+
+// Writes the site made from `plain` into `site`, which is emptied first.
+export function makeSite(plain, site) {
+  const files = [...hashFiles(plain).values()].sort((a, b) => a.name.localeCompare(b.name));
+  files.push({ name: WORKER, bytes: Buffer.from(worker(files)) });
+  rmSync(site, { recursive: true, force: true });
+  mkdirSync(site, { recursive: true });
+  for (const { name, bytes } of files) {
+    writeFileSync(join(site, name), bytes);
+    for (const [suffix, copy] of compressed(bytes)) writeFileSync(join(site, name + suffix), copy);
+  }
+}
+
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const [plain, site] = process.argv.slice(2);
+  try {
+    if (!plain || !site) throw new Error('usage: make_site.mjs PLAIN_DIR SITE_DIR');
+    makeSite(resolve(plain), resolve(site));
+  } catch (error) {
+    console.error(`make_site: ${error.message}`);
+    process.exit(1);
+  }
+}
