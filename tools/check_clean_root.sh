@@ -7,9 +7,10 @@
 # tree's own scripts, run on this machine's X server and weston against the clean root's
 # programs, which reach their sockets through a shared /tmp.
 #
-# The root is made with mmdebstrap from apt's configured Debian mirror (without Recommends:
-# only Depends count) and kept in BUILD_DIR/clean-root/ (default build/), made again when
-# the package's Depends, the mirror or this script change.
+# The root is made with mmdebstrap from apt's configured Debian mirror, or KIKAKU_DEBIAN_MIRROR
+# (a URI such as http://deb.debian.org/debian), without Recommends: only Depends count. It is
+# kept in BUILD_DIR/clean-root/ (default build/), and made again when the package's Depends,
+# the mirror or this script change.
 #
 # Usage: tools/check_clean_root.sh DEB [BUILD_DIR]
 # Exit 0 passed (or skipped, with one line, when the root must be made and no Debian mirror
@@ -50,7 +51,11 @@ mirrors() {
     awk -v suite="$suite" '$2 == suite || index($2, suite "-") == 1 { print "deb " $1 " " $2 " main" }' |
     sort -u | grep . || echo "deb http://deb.debian.org/debian/ $suite main"
 }
-mapfile -t mirror_lines < <(mirrors)
+if [ -n "${KIKAKU_DEBIAN_MIRROR:-}" ]; then
+  mirror_lines=("deb $KIKAKU_DEBIAN_MIRROR $suite main")
+else
+  mapfile -t mirror_lines < <(mirrors)
+fi
 
 # What the root is made from: when it changes, the root is made again.
 key=$({
