@@ -9,7 +9,6 @@
 // name.
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -22,8 +21,10 @@
 #include "demo/lesson.h"
 #include "demo/steps.h"
 #include "demo/texts.h"
+#include "record_arguments.h"
 #include "screen/headless/headless_frontend.h"
 #include "screen/headless/key_script.h"
+#include "screen/headless/quoted_path.h"
 #include "screen/headless/replacing_file.h"
 #include "screen/headless/stdio_streambuf.h"
 #include "screen/headless/trace_writer.h"
@@ -43,7 +44,7 @@ constexpr std::string_view kUsage =
     "                 by <C-Left>) and at the end: DIR/0001.png, ...\n"
     "  --gif FILE     an animated GIF of the run (without --keys, of a whole lesson)\n"
     "  --hold SECONDS how long the GIF shows every read and the end (0 to 3600; 2)\n"
-    "  --trace FILE   one line for each operation of the program\n"
+    "  --trace FILE   one line for each operation of the program (- for standard output)\n"
     "  --realtime     keep the window's pace rather than running at full speed\n"
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n";
@@ -59,7 +60,7 @@ constexpr std::string_view kHelpDetails =
     "exit status:\n"
     "  0              the program's own end\n"
     "  1              a shot, the GIF or the trace could not be written\n"
-    "  2              a bad argument or an unknown key name\n"
+    "  2              a bad argument or an unknown key name (one line)\n"
     "  3              the keys ran out\n"
     "  128 + n        ended by signal n (SIGINT, SIGTERM, SIGHUP)\n"
     "\n"
@@ -69,67 +70,12 @@ constexpr std::string_view kVersion = "kikaku-record " KIKAKU_VERSION "\n";
 
 // What starts every message on standard error.
 constexpr std::string_view kName = "kikaku-record: ";
+// What ends the one line of a usage error.
+constexpr std::string_view kTryHelp = "; try kikaku-record --help\n";
 
 // The keys of a whole lesson of four sheets, for a GIF without --keys.
 constexpr std::string_view kWholeLesson = "a b c <CR> a b c <CR> a b c <CR> a b c 2<CR>";
-constexpr double kDefaultHold = 2, kLongestHold = 3600;  // seconds
-
-struct Arguments {
-  std::string print;  // for --help and --version: what to print instead of running
-  std::optional<std::string> keys;
-  std::optional<std::filesystem::path> shots;
-  std::optional<std::filesystem::path> gif;
-  std::optional<double> hold;
-  std::optional<std::filesystem::path> trace;
-  bool realtime = false;
-};
-
-struct UsageError {
-  std::string message;
-};
-
-// The value after option `argv[i]`, moving `i` onto it.
-std::string value_of(int argc, char** argv, int& i) {
-  if (i + 1 >= argc) throw UsageError{std::string(argv[i]) + " needs a value"};
-  return argv[++i];
-}
-
-double hold_of(const std::string& text) {
-  double seconds = 0;
-  const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, seconds);
-  if (error != std::errc{} || stop != end || !(seconds >= 0 && seconds <= kLongestHold))
-    throw UsageError{"--hold needs seconds from 0 to 3600, not \"" + text + "\""};
-  return seconds;
-}
-
-Arguments parse_arguments(int argc, char** argv) {
-  Arguments args;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--keys") {
-      args.keys = value_of(argc, argv, i);
-    } else if (arg == "--shots") {
-      args.shots = value_of(argc, argv, i);
-    } else if (arg == "--gif") {
-      args.gif = value_of(argc, argv, i);
-    } else if (arg == "--hold") {
-      args.hold = hold_of(value_of(argc, argv, i));
-    } else if (arg == "--trace") {
-      args.trace = value_of(argc, argv, i);
-    } else if (arg == "--realtime") {
-      args.realtime = true;
-    } else if (arg == "--help" || arg == "--version") {
-      args.print =
-          arg == "--help" ? std::string(kUsage) + std::string(kHelpDetails) : std::string(kVersion);
-      return args;
-    } else {
-      throw UsageError{"unknown argument " + std::string(arg)};
-    }
-  }
-  if (args.hold && !args.gif) throw UsageError{"--hold needs --gif"};
-  return args;
-}
+constexpr double kDefaultHold = 2;  // seconds
 
 // Names the program's menus in the message when the keys run out.
 std::string describe_read(const screen::ReadInfo& read) {
@@ -140,17 +86,19 @@ std::string describe_read(const screen::ReadInfo& read) {
   return screen::headless::describe_read(read);
 }
 
-screen::ProgramExit trace_failure(const std::filesystem::path& path, const char* why) {
-  return {1, "cannot write the trace " + path.string() + ": " + why};
-}
-
-// The trace of a run: its file, written beside its place, and the writer over it.
+// The trace of a run: a file, written beside its place, or standard output; and the writer
+// over it.
 class Trace {
  public:
   explicit Trace(const std::filesystem::path& path) try
-      : path_(path), file_(path), buffer_(file_.stream()), stream_(&buffer_), writer_(stream_) {
+      : path_(path),
+        file_(replacing_file(path)),
+        buffer_(file_ ? file_->stream() : stdout),
+        stream_(&buffer_),
+        writer_(stream_) {
   } catch (const screen::headless::OutputError& e) {
-    throw trace_failure(path, e.what());
+    // The members are gone here: the message takes the argument.
+    throw failure(path, e.what());
   }
 
   screen::headless::TraceWriter& writer() { return writer_; }
@@ -158,23 +106,40 @@ class Trace {
   // Ends the trace and puts it in place. Throws ProgramExit (status 1) when it cannot.
   void finish() {
     writer_.finish();
+    if (!file_) {
+      if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        throw failure(path_, std::strerror(errno));
+      return;
+    }
     try {
-      file_.commit();
+      file_->commit();
     } catch (const screen::headless::OutputError& e) {
-      throw trace_failure(path_, e.what());
+      throw failure(path_, e.what());
     }
   }
 
  private:
+  static std::optional<screen::headless::ReplacingFile> replacing_file(
+      const std::filesystem::path& path) {
+    if (path == record::kStandardOutput) return std::nullopt;
+    return std::optional<screen::headless::ReplacingFile>(std::in_place, path);
+  }
+
+  static screen::ProgramExit failure(const std::filesystem::path& path, const char* why) {
+    const std::string where = path == record::kStandardOutput ? std::string("to standard output")
+                                                              : screen::headless::quoted_path(path);
+    return {1, "cannot write the trace " + where + ": " + why};
+  }
+
   std::filesystem::path path_;
-  screen::headless::ReplacingFile file_;
+  std::optional<screen::headless::ReplacingFile> file_;
   screen::headless::StdioStreambuf buffer_;
   std::ostream stream_;
   screen::headless::TraceWriter writer_;
 };
 
 // Runs the program once; the way it ended.
-screen::ProgramExit run(const Arguments& args) {
+screen::ProgramExit run(const record::Arguments& args) {
   // The trace is started first: a refused one ends the run before the shots of an earlier
   // run are removed.
   std::optional<Trace> trace;
@@ -212,16 +177,17 @@ int print(std::string_view text) {
 
 int main(int argc, char** argv) {
   try {
-    const Arguments args = parse_arguments(argc, argv);
-    if (!args.print.empty()) return print(args.print);
+    const record::Arguments args = record::parse_arguments(argc, argv);
+    if (args.help) return print(std::string(kUsage) + std::string(kHelpDetails));
+    if (args.version) return print(kVersion);
     screen::install_stop_signals();
     const screen::ProgramExit ending = run(args);
     if (!ending.message.empty()) std::cerr << kName << ending.message << '\n';
     return ending.status;
-  } catch (const UsageError& e) {
-    std::cerr << kName << e.message << '\n' << kUsage;
+  } catch (const record::UsageError& e) {
+    std::cerr << kName << e.message << kTryHelp;
   } catch (const screen::headless::KeyScriptError& e) {
-    std::cerr << kName << e.what() << '\n' << kUsage;
+    std::cerr << kName << e.what() << kTryHelp;
   } catch (const screen::ProgramExit& e) {
     if (!e.message.empty()) std::cerr << kName << e.message << '\n';
     return e.status;

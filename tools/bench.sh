@@ -11,13 +11,23 @@
 #   - the same run with --realtime against the lesson's nominal length (its pauses' event
 #     services at a microsecond each).
 #
-# Usage: tools/bench.sh BUILD_DIR [RUNS]   (./run bench: tools/bench.sh build/release)
+# Usage: tools/bench.sh [--once] BUILD_DIR [RUNS]   (./run bench: tools/bench.sh build/release)
+# --once runs everything once and briefly, without --realtime, to show that it all still
+# runs (./run test); its figures mean nothing.
 # Exit 1 when a program (gifsicle too) is missing or a run fails; figures off their targets
 # are marked, never failed: they are measurements of this machine.
 set -euo pipefail
 
-build=${1:?usage: tools/bench.sh BUILD_DIR [RUNS]}
+once=0
+if [[ ${1:-} == --once ]]; then
+  once=1
+  shift
+fi
+build=${1:?usage: tools/bench.sh [--once] BUILD_DIR [RUNS]}
 runs=${2:-10}
+# Two repetitions are the fewest that report a median.
+repetitions=5 bench_time=()
+((once)) && runs=1 repetitions=2 bench_time=(--benchmark_min_time=0.001)
 bench=$build/tests/bench/kikaku_bench
 record=$build/app/kikaku-record
 keys='a b c <CR> a b c <CR> a b c <CR> a b c 2<CR>'
@@ -57,7 +67,7 @@ verdict() {
 
 echo "== event-service benchmarks ($bench)"
 # Five repetitions, compared by their medians: the machine's other work moves single runs.
-"$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+"$bench" --benchmark_repetitions="$repetitions" "${bench_time[@]}" --benchmark_report_aggregates_only=true \
   --benchmark_out="$scratch/bench.json" --benchmark_out_format=json
 # Median CPU time of one iteration (1000 services) of a benchmark, in nanoseconds, from the
 # JSON report: one "key": value pair a line.
@@ -89,10 +99,12 @@ optimised_bytes=$(stat -c %s "$scratch/optimised.gif")
 "$record" --keys "$keys" --trace "$scratch/trace"
 services=$(awk '$1 == "check_events" { s += $2 } END { print s }' "$scratch/trace")
 nominal_s=$(awk -v s="$services" 'BEGIN { printf "%.3f", s / 1e6 }')
-echo "--realtime: ${nominal_s} s nominal, please wait"
-start=$(now_ns)
-"$record" --keys "$keys" --realtime
-realtime_s=$(awk -v ns=$(($(now_ns) - start)) 'BEGIN { printf "%.3f", ns / 1e9 }')
+if ((!once)); then
+  echo "--realtime: ${nominal_s} s nominal, please wait"
+  start=$(now_ns)
+  "$record" --keys "$keys" --realtime
+  realtime_s=$(awk -v ns=$(($(now_ns) - start)) 'BEGIN { printf "%.3f", ns / 1e9 }')
+fi
 
 echo
 figure "figure" "value" "target"
@@ -119,6 +131,10 @@ figure "the GIF against gifsicle -O3 of it ($(awk -v b="$optimised_bytes" \
   'BEGIN { printf "%.0f KB", b / 1024 }'))" \
   "$(awk -v a="$gif_bytes" -v b="$optimised_bytes" 'BEGIN { printf "%+.1f %%", (a - b) / b * 100 }')" \
   "within 10 %" "$(verdict "$gif_bytes <= 1.1 * $optimised_bytes")"
+if ((once)); then
+  figure "whole run --realtime, against ${nominal_s} s nominal" "not run (--once)"
+  exit 0
+fi
 deviation=$(awk -v r="$realtime_s" -v n="$nominal_s" 'BEGIN { printf "%+.2f", (r - n) / n * 100 }')
 figure "whole run --realtime, against ${nominal_s} s nominal" "${realtime_s} s (${deviation} %)" \
   "within 3 %" "$(verdict "${deviation#+} <= 3 && ${deviation#+} >= -3")"

@@ -39,9 +39,13 @@ lintian --fail-on error,warning --display-info "$deb" 2> >(grep -v 'running with
 
 # dpkg-shlibdeps found the libraries; without them the package would install anywhere and
 # start nowhere.
+# What SDL opens only at run time on Wayland is declared by hand (tools/check_clean_root.sh
+# shows the window needs it).
 depends=$(dpkg-deb --field "$deb" Depends)
 [[ $depends == *libsdl2-2.0-0* && $depends == *libpng16-16* && $depends == *libc6* ]] ||
   fail "the dependencies lack the programs' libraries: $depends"
+[[ $depends == *libegl1* && $depends == *libgl1,* && $depends == *libdecor-0-plugin-1* ]] ||
+  fail "the dependencies lack what the window opens on Wayland: $depends"
 
 # Both validators succeed with pedantic findings, infos and hints, and print them: clean is
 # their single line of success, and nothing at all.

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "quoted_path.h"
 #include "screen/native/stop_signals.h"
 #include "screen/program_exit.h"
 
@@ -43,7 +44,7 @@ void HeadlessFrontend::write_gif(Step step) {
   try {
     step();
   } catch (const GifError& error) {
-    throw ProgramExit{1, "cannot write the GIF " + gif_path_->string() + ": " + error.what()};
+    throw ProgramExit{1, "cannot write the GIF " + quoted_path(*gif_path_) + ": " + error.what()};
   }
 }
 

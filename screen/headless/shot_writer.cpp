@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "png_writer.h"
+#include "quoted_path.h"
 #include "replacing_file.h"
 #include "screen/program_exit.h"
 
@@ -30,7 +31,7 @@ std::string shot_name(unsigned number) {
 }
 
 [[noreturn]] void fail_at(const fs::path& path, const std::string& why) {
-  throw ProgramExit{1, "cannot write the shot " + path.string() + ": " + why};
+  throw ProgramExit{1, "cannot write the shot " + quoted_path(path) + ": " + why};
 }
 
 }  // namespace
@@ -49,7 +50,8 @@ ShotWriter::ShotWriter(fs::path directory) : directory_(std::move(directory)) {
   fs::create_directories(directory_, error);
   if (error || !fs::is_directory(directory_)) {
     const std::string why = error ? error.message() : "not a directory";
-    throw ProgramExit{1, "cannot create the shots directory " + directory_.string() + ": " + why};
+    throw ProgramExit{1,
+                      "cannot create the shots directory " + quoted_path(directory_) + ": " + why};
   }
   remove_earlier_shots();
 }
@@ -68,7 +70,7 @@ void ShotWriter::remove_earlier_shots() const {
   }
   if (error) {
     throw ProgramExit{
-        1, "cannot read the shots directory " + directory_.string() + ": " + error.message()};
+        1, "cannot read the shots directory " + quoted_path(directory_) + ": " + error.message()};
   }
   // unlink, never rmdir: a name that has become a directory since the check stays.
   for (const fs::path& shot : shots) {

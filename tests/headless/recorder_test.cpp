@@ -111,9 +111,20 @@ class Recorder : public testing::Test {
   fs::path dir_;
 };
 
+// What a usage error ends its one line with.
+constexpr const char* kTryHelp = "; try kikaku-record --help\n";
+
+// `text` with every "{dir}" replaced by `dir`.
+std::string in_dir(std::string text, const fs::path& dir) {
+  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+    text.replace(at, 5, dir.string());
+  return text;
+}
+
 struct BadArguments {
-  std::vector<std::string> args;
-  const char* message;  // the first line of standard error
+  std::vector<std::string> args;       // "{dir}" stands for the test's own folder
+  const char* message;                 // all of standard error but "; try kikaku-record --help"
+  std::vector<std::string> made = {};  // made in its folder first: "x/" a folder, "x" a link to it
 };
 void PrintTo(const BadArguments& c, std::ostream* os) {
   for (const std::string& arg : c.args) *os << (&arg == &c.args.front() ? "" : " ") << arg;
@@ -121,22 +132,57 @@ void PrintTo(const BadArguments& c, std::ostream* os) {
 
 class RecorderArguments : public Recorder, public testing::WithParamInterface<BadArguments> {};
 
-TEST_P(RecorderArguments, AreRefusedWithTheUsageAndStatus2) {
-  const Outcome run = record(GetParam().args);
+// Refused before anything runs: one line, and nothing written.
+TEST_P(RecorderArguments, AreRefusedWithOneLineAndStatus2) {
+  for (const std::string& name : GetParam().made) {
+    if (name.ends_with('/'))
+      fs::create_directories(dir_ / name);
+    else
+      fs::create_directory_symlink(".", dir_ / name);
+  }
+  const std::vector<std::string> before = names();
+  std::vector<std::string> args;
+  for (const std::string& arg : GetParam().args) args.push_back(in_dir(arg, dir_));
+  const Outcome run = record(args);
   EXPECT_EQ(run.status, 2);
-  const auto lines = lines_of(run.err);
-  ASSERT_GE(lines.size(), 2u) << run.err;
-  EXPECT_EQ(lines[0], GetParam().message);
-  EXPECT_EQ(lines[1].rfind("usage: kikaku-record ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err, in_dir(GetParam().message, dir_) + kTryHelp);
   EXPECT_EQ(run.out, "");
+  EXPECT_EQ(names(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecorderArguments,
     testing::Values(
-        BadArguments{{"--bogus"}, "kikaku-record: unknown argument --bogus"},
-        BadArguments{{"--keys", "a", "extra"}, "kikaku-record: unknown argument extra"},
+        BadArguments{{"--bogus"}, "kikaku-record: unknown argument \"--bogus\""},
+        BadArguments{{"--keys", "a", "extra"}, "kikaku-record: unknown argument \"extra\""},
         BadArguments{{"--keys"}, "kikaku-record: --keys needs a value"},
+        BadArguments{{"--gif", "{dir}/a.gif", "--gif", "{dir}/b.gif"},
+                     "kikaku-record: --gif is given twice"},
+        BadArguments{{"--gif", ""}, "kikaku-record: --gif needs a file, not \"\""},
+        BadArguments{{"--trace", ""}, "kikaku-record: --trace needs a file or -, not \"\""},
+        BadArguments{{"--shots", ""}, "kikaku-record: --shots needs a directory, not \"\""},
+        BadArguments{{"--gif", "-"},
+                     "kikaku-record: --gif cannot write to standard output (\"./-\" is a path "
+                     "named -)"},
+        // Two outputs at one file, however the path is spelled: one of them would be lost.
+        BadArguments{{"--gif", "{dir}/same", "--trace", "{dir}/same"},
+                     "kikaku-record: --gif and --trace name the same file \"{dir}/same\""},
+        BadArguments{{"--gif", "{dir}/same", "--trace", "{dir}/./same"},
+                     "kikaku-record: --gif and --trace name the same file \"{dir}/same\" and "
+                     "\"{dir}/./same\""},
+        BadArguments{{"--gif", "{dir}/d/same", "--trace", "{dir}/link/d/../d/same"},
+                     "kikaku-record: --gif and --trace name the same file \"{dir}/d/same\" and "
+                     "\"{dir}/link/d/../d/same\"",
+                     {"d/", "link"}},
+        BadArguments{{"--gif", "{dir}/shots", "--shots", "{dir}/shots/"},
+                     "kikaku-record: --gif and --shots name the same place \"{dir}/shots\" and "
+                     "\"{dir}/shots/\""},
+        BadArguments{{"--trace", "{dir}/shots/0003.png", "--shots", "{dir}/shots", "--keys", "a"},
+                     "kikaku-record: --trace \"{dir}/shots/0003.png\" is one of the shots of "
+                     "--shots \"{dir}/shots\""},
+        BadArguments{{"--gif", "{dir}/out", "--shots", "{dir}/out/shots"},
+                     "kikaku-record: --gif \"{dir}/out\" is a folder of --shots "
+                     "\"{dir}/out/shots\""},
         BadArguments{{"--keys", "a <Nope>"},
                      "kikaku-record: unknown key name <Nope> at character 3 of the keys"},
         BadArguments{{"--keys", "a [b"}, "kikaku-record: unclosed [ at character 3 of the keys"},
@@ -230,6 +276,21 @@ TEST_F(Recorder, TheLastLineOfTheTraceIsTheReadWhereTheKeysRanOut) {
   EXPECT_NE(std::find(trace.begin(), trace.end(), "input 1 -> \"a\""), trace.end());
 }
 
+// "-" is standard output: the same trace as in a file, and nothing else there.
+TEST_F(Recorder, TraceToStandardOutput) {
+  const Outcome file = record({"--keys", "a b", "--trace", (dir_ / "trace.txt").string()});
+  const Outcome out = record({"--keys", "a b", "--trace", "-"});
+  EXPECT_EQ(out.status, 3);
+  EXPECT_EQ(out.out, kikaku_test::file_text(dir_ / "trace.txt"));
+  EXPECT_EQ(out.err, file.err);
+  EXPECT_EQ(names(), std::vector<std::string>{"trace.txt"});
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const Outcome full = finish(start({"--keys", kFullRun, "--trace", "-"}, {}, "/dev/full"));
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "kikaku-record: cannot write the trace to standard output: " +
+                          std::string(std::strerror(ENOSPC)) + "\n");
+}
+
 // A busy group reaches the queue while the program is busy: the next DRAIN_KEYS reads it.
 TEST_F(Recorder, BusyKeysArePendingDuringTheAnimationThatFollows) {
   struct Case {
@@ -262,9 +323,9 @@ TEST_F(Recorder, AShotOrATraceThatCannotBeWrittenEndsTheRunWithStatus1AndOneLine
   const std::string file = (dir_ / "file").string();
   const std::vector<Case> cases{
       {{"--shots", file + "/shots"},
-       "kikaku-record: cannot create the shots directory " + file + "/shots: "},
+       "kikaku-record: cannot create the shots directory \"" + file + "/shots\": "},
       {{"--trace", file + "/trace.txt"},
-       "kikaku-record: cannot write the trace " + file + "/trace.txt: Not a directory"},
+       "kikaku-record: cannot write the trace \"" + file + "/trace.txt\": Not a directory"},
   };
   for (Case c : cases) {
     c.args.insert(c.args.end(), {"--keys", kFullRun});
@@ -334,8 +395,8 @@ TEST_P(RecorderRefuses, APathThatHoldsAnythingButAWritableFile) {
       args.insert(args.end(), {"--gif", (dir_ / "run.gif").string()});
     const Outcome run = record(args);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, std::string("kikaku-record: cannot write the ") + output.what + " " +
-                           path.string() + ": " + GetParam().reason + "\n");
+    EXPECT_EQ(run.err, std::string("kikaku-record: cannot write the ") + output.what + " \"" +
+                           path.string() + "\": " + GetParam().reason + "\n");
     EXPECT_EQ(state_of(place) + "|" + state_of(path), before);
     EXPECT_EQ(names(), std::vector<std::string>{"place"});
   }
@@ -388,8 +449,8 @@ TEST_F(Recorder, AWriteThatFailsLeavesTheFileThatWasThere) {
     const Outcome run = record_limited(
         {c.option, (shots ? dir_ : dir_ / c.file).string(), "--keys", kFullRun}, 1024);
     EXPECT_EQ(run.status, 1) << c.option;
-    EXPECT_EQ(run.err, std::string("kikaku-record: cannot write the ") + c.what + " " +
-                           (dir_ / c.file).string() + ": " + std::strerror(EFBIG) + "\n");
+    EXPECT_EQ(run.err, std::string("kikaku-record: cannot write the ") + c.what + " \"" +
+                           (dir_ / c.file).string() + "\": " + std::strerror(EFBIG) + "\n");
     // An earlier shot goes before the run, as every shot of an earlier run does.
     EXPECT_EQ(names(), shots ? std::vector<std::string>{} : std::vector<std::string>{c.file});
     if (!shots) {
@@ -525,9 +586,13 @@ TEST_F(Recorder, AGifThatCannotBeWrittenEndsTheRunWithStatus1AndLeavesNoFile) {
   const std::vector<Case> cases{
       {dir + "/missing/run.gif",
        {},
-       "kikaku-record: cannot write the GIF " + dir + "/missing/run.gif: "},
-      {dir + "/file/run.gif", {}, "kikaku-record: cannot write the GIF " + dir + "/file/run.gif: "},
-      {dir + "/run.gif", {"--shots", dir + "/shots"}, "kikaku-record: cannot write the shot "},
+       "kikaku-record: cannot write the GIF \"" + dir + "/missing/run.gif\": "},
+      {dir + "/file/run.gif",
+       {},
+       "kikaku-record: cannot write the GIF \"" + dir + "/file/run.gif\": "},
+      {dir + "/run.gif",
+       {"--shots", dir + "/shots"},
+       "kikaku-record: cannot write the shot \"" + dir + "/shots/0002.png\": "},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"--gif", c.gif};
@@ -551,16 +616,13 @@ void PrintTo(const BadHold& c, std::ostream* os) {
 
 class RecorderHold : public Recorder, public testing::WithParamInterface<BadHold> {};
 
-TEST_P(RecorderHold, IsRefusedWithTheUsageAndStatus2AndNothingWritten) {
+TEST_P(RecorderHold, IsRefusedWithOneLineAndStatus2AndNothingWritten) {
   std::vector<std::string> args;
   if (GetParam().gif) args = {"--gif", (dir_ / "run.gif").string()};
   args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
   const Outcome run = record(args);
   EXPECT_EQ(run.status, 2);
-  const auto lines = lines_of(run.err);
-  ASSERT_GE(lines.size(), 2u) << run.err;
-  EXPECT_EQ(lines[0], GetParam().message);
-  EXPECT_EQ(lines[1].rfind("usage: kikaku-record ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err, GetParam().message + std::string(kTryHelp));
   EXPECT_EQ(gifs_under(dir_), std::vector<fs::path>{});
 }
 

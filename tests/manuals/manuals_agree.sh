@@ -75,7 +75,7 @@ taken_options() {
   for option in "$@"; do
     errors=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 \
       timeout 10 "$program" "$option" A3-turn --not-an-option 2>&1 >/dev/null)
-    if [[ $errors == *"unknown argument $option"* ]]; then
+    if [[ $errors == *"unknown argument $option"* || $errors == *"unknown argument \"$option\""* ]]; then
       echo "FAIL: $(basename "$program") does not take $option"
       failures=$((failures + 1))
     fi
