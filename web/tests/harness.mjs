@@ -19,7 +19,7 @@ import { createServer, request as httpRequest } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { afterEach, beforeEach } from 'node:test';
+import { after, afterEach, beforeEach } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
@@ -38,24 +38,27 @@ export const HEIGHT = 400;
 // Every browser, driver and server a test opens is noted until it is closed. A test that
 // runs longer than KIKAKU_TEST_LIMIT_S (default 180) fails: everything open is closed, so
 // that what the test waits for fails at once, and if the test still has not ended a while
-// later, the process ends. Once no test runs, whatever was left open is closed too, and
-// drivers are killed when the process ends: no browser outlives its test file.
+// later, the process ends. Once no test runs, whatever a test left open is closed too; what
+// a file's `before` opened for all its tests (opened while no test runs) is closed after the
+// last of them, and drivers are killed when the process ends: no browser outlives its test
+// file.
 const TEST_LIMIT_MS = Number(process.env.KIKAKU_TEST_LIMIT_S ?? 180) * 1000;
 const STRAGGLE_MS = 20000;
 const open = new Set();
 
 // Notes `close` as what closes a thing a test opened; returns it, to be called once.
 export function opens(close) {
-  const entry = { close };
+  const entry = { close, shared: limits.size === 0 };
   open.add(entry);
   return async () => {
     if (open.delete(entry)) await close();
   };
 }
 
-async function closeEverything() {
-  const entries = [...open];
-  open.clear();
+// Closes what tests opened, and with `shared` also what the file opened for all of them.
+async function closeEverything({ shared = true } = {}) {
+  const entries = [...open].filter((entry) => shared || !entry.shared);
+  for (const entry of entries) open.delete(entry);
   await Promise.all(entries.map((entry) => entry.close().catch(() => {})));
 }
 
@@ -77,9 +80,11 @@ beforeEach((t) => {
 afterEach(async (t) => {
   clearTimeout(limits.get(t));
   limits.delete(t);
-  if (limits.size === 0) await closeEverything();
+  if (limits.size === 0) await closeEverything({ shared: false });
   if (overdue.has(t)) throw new Error(`${t.name} took longer than ${TEST_LIMIT_MS / 1000} s`);
 });
+
+after(() => closeEverything());
 
 // `promise`, or a failure once `ms` have passed: a page whose thread never yields, or a
 // browser that stopped answering, fails the wait rather than hanging it.
