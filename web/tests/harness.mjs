@@ -262,6 +262,7 @@ export function expectNoErrors(errors) {
 //   until(fn, arg, what)    waits until fn(arg) is true in the lesson's document
 //   press(keys)             a key or a combination ('a', ' ', 'Enter', 'Control+P')
 //   click(selector)         a click at the centre of the lesson's element
+//   resize({ width, height }) the page's viewport (WebKit: its window, the browser's frame in it)
 //   offline(), reload()     the page's server stops answering; the page loads again
 //   foreign                 every request that left the page's origin, each refused
 //   errors()                the page's uncaught errors and console errors
@@ -378,6 +379,7 @@ async function openChromium({ viewport, embedded }) {
     errors: async () => opened.errors,
     press: (keys) => page.keyboard.press(keys),
     click: (selector) => frame.click(selector),
+    resize: (size) => page.setViewportSize(size),
     offline: () => context.setOffline(true),
     reload: () => page.reload(),
     close: opened.close,
@@ -478,6 +480,7 @@ async function openFirefox({ viewport, embedded }) {
     errors: async () => errors,
     press: (keys) => pressKeys(page, keys),
     click: (selector) => frame().click(selector),
+    resize: (size) => page.setViewport(size),
     offline: switchable(site.server),
     reload: () => page.reload(),
     async close() {
@@ -643,6 +646,8 @@ async function openWebkit({ viewport, embedded }) {
         .click()
         .perform();
     },
+    // (The window's size, which holds the browser's own frame too.)
+    resize: (size) => driver.manage().window().setRect(size),
     offline: switchable(site.server),
     async reload() {
       await driver.navigate().refresh();
