@@ -78,8 +78,8 @@ function sideWidth(sides, left, height) {
 // Where the panel goes in an area of `width` × `height` CSS pixels at `ratio` device pixels
 // a CSS pixel, given the panel's room (measurePanel()) and the `margin` kept clear round
 // the picture (its focus ring): { beside, side (the panel's width beside it, CSS pixels),
-// picture (pictureSize()) }. Beside must win by a little, so that a screen of about the
-// picture's shape keeps the calmer layout.
+// picture (pictureSize()) }. Beside must win by 5 %, so that a screen of about the picture's
+// shape (a 4:3 projector's) keeps the calmer layout, the panel's buttons in a row.
 export function arrange(width, height, ratio, panel, margin = 0) {
   const room = (w, h) =>
     pictureSize(Math.max(0, w - 2 * margin) * ratio, Math.max(0, h - 2 * margin) * ratio);
@@ -88,7 +88,7 @@ export function arrange(width, height, ratio, panel, margin = 0) {
   const side = sideWidth(panel.sides, width - tallest, height);
   if (side > 0 && side < width) {
     const beside = room(width - side, height);
-    if (beside.width > below.width * 1.02) return { beside: true, side, picture: beside };
+    if (beside.width > below.width * 1.05) return { beside: true, side, picture: beside };
   }
   return { beside: false, side: 0, picture: below };
 }

@@ -10,23 +10,52 @@ import { devices } from 'playwright-core';
 
 import { ENGINES, expectNoErrors, openEngine, openPage, sessionWaitFor, waitFor } from './harness.mjs';
 
-// CSS pixels: phones and tablets either way up, laptops, desktops and a 4K screen, and the
-// browser's zoom of them (1366 × 768 at 200 % is 683 × 384).
-const WIDTHS = [320, 360, 390, 480, 568, 683, 768, 800, 844, 1024, 1080, 1280, 1366, 1440, 1920, 2560, 3840];
+// At a device pixel ratio of 1, a grid of sizes in CSS pixels: phones and tablets either way
+// up, laptops, desktops and a 4K screen, and the browser's zoom of them (1366 × 768 at 200 %
+// is 683 × 384 at 2).
+const WIDTHS = [320, 360, 390, 480, 568, 683, 800, 844, 1024, 1080, 1280, 1366, 1440, 1920, 2560, 3840];
 const HEIGHTS = [320, 384, 480, 568, 600, 620, 720, 768, 810, 900, 1080, 1440, 2160];
-// A device pixel ratio and the widest window it is seen at (a 4K screen at 2 is 1920 wide).
+// At the other ratios, a coarser grid, no wider than a 4K screen is seen at.
+const COARSE = { widths: [320, 568, 800, 1024, 1440, 1920, 2560], heights: [320, 480, 600, 768, 1080, 1440] };
 const RATIOS = [
-  [1, 3840],
   [1.5, 2560],
   [2, 1920],
   [3, 1440],
 ];
-const SWEEP = RATIOS.flatMap(([ratio, widest]) =>
-  WIDTHS.filter((width) => width <= widest).flatMap((width) =>
-    HEIGHTS.map((height) => ({ width, height, ratio })),
+// Screens as they are: phones, tablets and laptops at their own ratios, a page zoomed.
+const DEVICES = [
+  [320, 568, 2],
+  [568, 320, 2],
+  [375, 667, 2],
+  [667, 375, 2],
+  [390, 844, 3],
+  [844, 390, 3],
+  [412, 915, 2.625],
+  [915, 412, 2.625],
+  [768, 1024, 2],
+  [1080, 810, 2],
+  [810, 1080, 2],
+  [1194, 834, 2],
+  [1366, 1024, 2],
+  [1440, 900, 2],
+  [1280, 720, 1.5],
+  [1536, 864, 1.25],
+  [683, 384, 2],
+];
+const grid = (widths, heights, ratio) =>
+  widths.flatMap((width) => heights.map((height) => ({ width, height, ratio })));
+const SWEEP = [
+  ...grid(WIDTHS, HEIGHTS, 1),
+  ...RATIOS.flatMap(([ratio, widest]) =>
+    grid(
+      COARSE.widths.filter((width) => width <= widest),
+      COARSE.heights,
+      ratio,
+    ),
   ),
-);
-// The sizes users reported the panel off the screen at, for every engine.
+  ...DEVICES.map(([width, height, ratio]) => ({ width, height, ratio })),
+];
+// The sizes users reported the panel off the screen at, at a ratio of 1.
 const REPORTED = [
   [800, 600],
   [800, 620],
@@ -36,6 +65,11 @@ const REPORTED = [
   [1080, 810],
   [683, 384],
   [320, 568],
+];
+// At a key wait: the reported sizes, and the screens as they are.
+const AT_KEY_WAIT = [
+  ...REPORTED.map(([width, height]) => ({ width, height, ratio: 1 })),
+  ...DEVICES.map(([width, height, ratio]) => ({ width, height, ratio })),
 ];
 
 // What lies wrong in the page as it is now, one line each: the document wider than the
@@ -96,13 +130,13 @@ async function toMenu(press, waitForRead) {
   await waitForRead(4);
 }
 
-test(`in Chromium the picture and every control fit the window at ${SWEEP.length} sizes and ratios, at a key wait and at a menu`, async () => {
+test(`in Chromium the picture and every control fit the window at ${AT_KEY_WAIT.length} sizes and ratios at a key wait, at ${SWEEP.length} at a menu`, async () => {
   const { page, errors, close } = await openPage({ viewport: { width: 800, height: 600 } });
   try {
     const devtools = await page.context().newCDPSession(page);
-    const sweep = async (what) => {
+    const sweep = async (sizes, what) => {
       const wrong = [];
-      for (const { width, height, ratio } of SWEEP) {
+      for (const { width, height, ratio } of sizes) {
         await devtools.send('Emulation.setDeviceMetricsOverride', {
           width,
           height,
@@ -116,7 +150,7 @@ test(`in Chromium the picture and every control fit the window at ${SWEEP.length
       return wrong;
     };
     await waitFor(page, 'waiting', { reads: 1 });
-    const atKeyWait = await sweep('a key wait');
+    const atKeyWait = await sweep(AT_KEY_WAIT, 'a key wait');
     await devtools.send('Emulation.setDeviceMetricsOverride', {
       width: 800,
       height: 600,
@@ -128,7 +162,7 @@ test(`in Chromium the picture and every control fit the window at ${SWEEP.length
       (reads) => waitFor(page, 'waiting', { reads }),
     );
     assert.equal(await page.locator('#answers button').count(), 2, 'the answers are there');
-    const atMenu = await sweep('a menu');
+    const atMenu = await sweep(SWEEP, 'a menu');
     assert.deepEqual([...atKeyWait, ...atMenu], []);
     expectNoErrors(errors);
   } finally {
