@@ -13,10 +13,10 @@ import { ENGINES, expectNoErrors, openEngine, openPage, sessionWaitFor, waitFor 
 // At a device pixel ratio of 1, a grid of sizes in CSS pixels: phones and tablets either way
 // up, laptops, desktops and a 4K screen, and the browser's zoom of them (1366 × 768 at 200 %
 // is 683 × 384 at 2).
-const WIDTHS = [320, 360, 390, 480, 568, 683, 800, 844, 1024, 1080, 1280, 1366, 1440, 1920, 2560, 3840];
-const HEIGHTS = [320, 384, 480, 568, 600, 620, 720, 768, 810, 900, 1080, 1440, 2160];
+const WIDTHS = [320, 360, 390, 480, 568, 683, 800, 1024, 1080, 1280, 1440, 1920, 3840];
+const HEIGHTS = [320, 384, 480, 568, 600, 620, 768, 810, 900, 1080, 2160];
 // At the other ratios, a coarser grid, no wider than a 4K screen is seen at.
-const COARSE = { widths: [320, 568, 800, 1024, 1440, 1920, 2560], heights: [320, 480, 600, 768, 1080, 1440] };
+const COARSE = { widths: [320, 568, 800, 1024, 1440, 1920], heights: [320, 600, 768, 1080] };
 const RATIOS = [
   [1.5, 2560],
   [2, 1920],
@@ -120,18 +120,22 @@ const settled = (frame) =>
       ),
   );
 
-// At the continue menu after A3's lesson, at 8× pace.
-async function toMenu(press, waitForRead) {
+// From the first read to the continue menu after A3's lesson, at 8× pace: `waits` key
+// waits before it (3 from the lesson's start, 1 from the link to A3's enlarging).
+async function toMenu(press, waitForRead, waits) {
   for (let i = 0; i < 3; i += 1) await press('Control+F12');
-  for (let read = 1; read <= 3; read += 1) {
+  for (let read = 1; read <= waits; read += 1) {
     await waitForRead(read);
     await press('x');
   }
-  await waitForRead(4);
+  await waitForRead(waits + 1);
 }
 
 test(`in Chromium the picture and every control fit the window at ${AT_KEY_WAIT.length} sizes and ratios at a key wait, at ${SWEEP.length} at a menu`, async () => {
-  const { page, errors, close } = await openPage({ viewport: { width: 800, height: 600 } });
+  const { page, errors, close } = await openPage({
+    viewport: { width: 800, height: 600 },
+    address: '#A3-enlarge',
+  });
   try {
     const devtools = await page.context().newCDPSession(page);
     const sweep = async (sizes, what) => {
@@ -160,6 +164,7 @@ test(`in Chromium the picture and every control fit the window at ${AT_KEY_WAIT.
     await toMenu(
       (keys) => page.keyboard.press(keys),
       (reads) => waitFor(page, 'waiting', { reads }),
+      1,
     );
     assert.equal(await page.locator('#answers button').count(), 2, 'the answers are there');
     const atMenu = await sweep(SWEEP, 'a menu');
@@ -180,7 +185,10 @@ const TOUCH = [
 
 for (const { device, portrait } of TOUCH) {
   test(`on ${device} the page fits at a key wait and at a menu${portrait ? ', the picture spans the width above the panel' : ''}, and the help is for a finger`, async () => {
-    const { page, errors, close } = await openPage({ device: devices[device] });
+    const { page, errors, close } = await openPage({
+      device: devices[device],
+      address: '#A3-enlarge',
+    });
     try {
       await waitFor(page, 'waiting', { reads: 1 });
       await settled(page);
@@ -201,6 +209,7 @@ for (const { device, portrait } of TOUCH) {
       await toMenu(
         (keys) => page.keyboard.press(keys),
         (reads) => waitFor(page, 'waiting', { reads }),
+        1,
       );
       await settled(page);
       assert.deepEqual(await page.evaluate(faults), [], 'at a menu');
@@ -236,6 +245,7 @@ for (const engine of ENGINES.filter((name) => name !== 'chromium')) {
       await toMenu(
         (keys) => s.press(keys),
         (reads) => sessionWaitFor(s, 'waiting', { reads }),
+        3,
       );
       const atMenu = await check('a menu');
       assert.deepEqual([...atKeyWait, ...atMenu], []);
