@@ -8,7 +8,14 @@ import { test } from 'node:test';
 
 import { devices } from 'playwright-core';
 
-import { ENGINES, expectNoErrors, openEngine, openPage, sessionWaitFor, waitFor } from './harness.mjs';
+import {
+  ENGINES,
+  expectNoErrors,
+  openEngine,
+  openPage,
+  sessionWaitFor,
+  waitFor,
+} from './harness.mjs';
 
 // At a device pixel ratio of 1, a grid of sizes in CSS pixels: phones and tablets either way
 // up, laptops, desktops and a 4K screen, and the browser's zoom of them (1366 × 768 at 200 %
@@ -74,30 +81,34 @@ const AT_KEY_WAIT = [
 
 // What lies wrong in the page as it is now, one line each: the document wider than the
 // window (or, from 800 × 600 up, higher), the panel scrolling there, and the picture or a
-// control outside the viewport across (or, from 800 × 600 up, down), outside the panel, or
-// over the picture. Runs in the page.
+// control outside the viewport across (or, from 800 × 600 up, down), outside the stage or the
+// panel that holds it, or over the picture. Runs in the page.
 function faults() {
   const whole = innerWidth >= 800 && innerHeight >= 600;
   const found = [];
   const root = document.documentElement;
   if (root.scrollWidth > innerWidth) found.push(`the page is ${root.scrollWidth} px wide`);
-  if (whole && root.scrollHeight > innerHeight) found.push(`the page is ${root.scrollHeight} px high`);
+  if (whole && root.scrollHeight > innerHeight)
+    found.push(`the page is ${root.scrollHeight} px high`);
   const panel = document.getElementById('panel');
   if (whole && panel.scrollHeight > panel.clientHeight + 1) found.push('the panel scrolls');
   const canvas = document.getElementById('screen');
   const picture = canvas.getBoundingClientRect();
   const room = panel.getBoundingClientRect();
+  // The stage clips what leaves it.
+  const stage = document.getElementById('stage').getBoundingClientRect();
   const shown = (element) =>
     element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden';
   const controls = [...panel.querySelectorAll('button, select')].filter(shown);
   for (const element of [canvas, ...controls]) {
     const box = element.getBoundingClientRect();
     const name = `${element.id || element.textContent.trim().slice(0, 12)} at ${[box.left, box.top, box.right, box.bottom].map(Math.round)}`;
-    const [left, right] = element === canvas ? [0, innerWidth] : [room.left, room.right];
+    const [left, right] = element === canvas ? [stage.left, stage.right] : [room.left, room.right];
     if (box.left < Math.max(0, left) - 0.5 || box.right > Math.min(innerWidth, right) + 0.5) {
       found.push(`${name}: off across`);
     }
-    if (whole && (box.top < -0.5 || box.bottom > innerHeight + 0.5)) found.push(`${name}: off down`);
+    if (whole && (box.top < -0.5 || box.bottom > innerHeight + 0.5))
+      found.push(`${name}: off down`);
     const overlap = (a, b) => Math.min(a[1], b[1]) - Math.max(a[0], b[0]) > 1;
     if (
       element !== canvas &&
@@ -149,7 +160,8 @@ test(`in Chromium the picture and every control fit the window at ${AT_KEY_WAIT.
         });
         await settled(page);
         const found = await page.evaluate(faults);
-        if (found.length > 0) wrong.push(`${width} × ${height} at ${ratio}, ${what}: ${found.join('; ')}`);
+        if (found.length > 0)
+          wrong.push(`${width} × ${height} at ${ratio}, ${what}: ${found.join('; ')}`);
       }
       return wrong;
     };
@@ -199,7 +211,10 @@ for (const { device, portrait } of TOUCH) {
           document.getElementById('panel').getBoundingClientRect().toJSON(),
           innerWidth,
         ]);
-        assert.ok(picture.width >= 0.85 * width, `the picture is ${picture.width} of ${width} px wide`);
+        assert.ok(
+          picture.width >= 0.85 * width,
+          `the picture is ${picture.width} of ${width} px wide`,
+        );
         assert.ok(panel.top >= picture.bottom, 'the panel is under the picture');
       }
       const help = await page.evaluate(() =>
@@ -214,7 +229,9 @@ for (const { device, portrait } of TOUCH) {
       await settled(page);
       assert.deepEqual(await page.evaluate(faults), [], 'at a menu');
       const answers = await page.$$eval('#answers button', (buttons) =>
-        buttons.map((b) => b.getBoundingClientRect()).map((b) => b.bottom <= innerHeight && b.right <= innerWidth),
+        buttons
+          .map((b) => b.getBoundingClientRect())
+          .map((b) => b.bottom <= innerHeight && b.right <= innerWidth),
       );
       assert.deepEqual(answers, [true, true], 'the answers on the screen');
       expectNoErrors(errors);
@@ -235,7 +252,10 @@ for (const engine of ENGINES.filter((name) => name !== 'chromium')) {
           await settled(s);
           const found = await s.evaluate(faults);
           const inner = await s.evaluate(() => [innerWidth, innerHeight]);
-          if (found.length > 0) wrong.push(`${width} × ${height} (${inner.join(' × ')} inside), ${what}: ${found.join('; ')}`);
+          if (found.length > 0)
+            wrong.push(
+              `${width} × ${height} (${inner.join(' × ')} inside), ${what}: ${found.join('; ')}`,
+            );
         }
         return wrong;
       };
