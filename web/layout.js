@@ -1,18 +1,20 @@
 // The picture's size and place for the space the page has. Functions of sizes
-// (web/tests/layout.test.mjs).
+// (web/tests/layout.test.mjs), and the one measurement of the panel they take.
 //
 // The picture's size is the program's rule (screen/picture_layout.h, the window's too), which
 // the page lends this module once the program is loaded (usePictureRule): a picture pixel
 // becomes a whole number of device pixels when that fills the space well; otherwise the
-// picture takes all the space, at a fractional scale (web/picture.js keeps it sharp). The panel of captions and buttons goes below the picture, or beside it when the
-// space is wide enough for the picture to be larger that way (a phone in landscape, most
-// screens in full screen). Room is kept round the picture for its focus ring (place()).
+// picture takes all the space, at a fractional scale (web/picture.js keeps it sharp). The
+// panel of captions and buttons goes below the picture, or beside it when the space is wide
+// enough for the picture to be larger that way (a phone in landscape, most screens in full
+// screen); either way it keeps the room its content needs, so that no control leaves the
+// page. Room is kept round the picture for its focus ring (place()).
 
 export const WIDTH = 640;
 export const HEIGHT = 400;
-// The panel beside the picture: at least this wide, in CSS pixels, and at most that.
-export const SIDE_MIN = 120;
-export const SIDE_MAX = 320;
+// The widths the panel beside the picture may take, CSS pixels, narrowest first.
+export const SIDE_WIDTHS = [120, 150, 180, 220, 260, 320];
+export const SIDE_MAX = SIDE_WIDTHS.at(-1);
 // The room kept clear round the picture for its focus ring, CSS pixels: 3 and 2 of offset.
 export const RING_ROOM = 5;
 
@@ -39,19 +41,55 @@ export function pictureSize(width, height) {
   return { width: pixels(WIDTH), height: pixels(HEIGHT), whole: false };
 }
 
+// The panel's room, in CSS pixels, measured in the page: { below, sides }, its height below
+// the picture at the lesson's width, and for each of SIDE_WIDTHS at which its content fits
+// across, { width, height }, the height it needs beside the picture. The lesson is left
+// below, as it was found but for `beside`.
+export function measurePanel(lesson, panel) {
+  lesson.classList.remove('beside');
+  panel.style.width = '';
+  const below = panel.getBoundingClientRect().height;
+  lesson.classList.add('beside');
+  // Its content's own height, not the lesson's that it is stretched to.
+  panel.style.alignSelf = 'flex-start';
+  const sides = [];
+  for (const width of SIDE_WIDTHS) {
+    panel.style.width = `${width}px`;
+    if (panel.scrollWidth > panel.clientWidth) continue;
+    sides.push({ width, height: panel.getBoundingClientRect().height });
+  }
+  panel.style.alignSelf = '';
+  panel.style.width = '';
+  lesson.classList.remove('beside');
+  return { below, sides };
+}
+
+// The panel's width beside the picture in an area `height` high where the picture at the
+// area's whole height would leave `left` CSS pixels: that room, but no narrower than the
+// panel's content needs to fit the height (or, where no width fits it, needs across), and
+// no wider than SIDE_MAX; 0 when it cannot go beside.
+function sideWidth(sides, left, height) {
+  const fitting = sides.filter((side) => side.height <= height);
+  const narrowest = (fitting.length > 0 ? fitting : sides.slice(-1))[0];
+  if (!narrowest) return 0;
+  return Math.max(narrowest.width, Math.min(SIDE_MAX, left));
+}
+
 // Where the panel goes in an area of `width` × `height` CSS pixels at `ratio` device pixels
-// a CSS pixel, given the panel's height below the picture and the `margin` kept clear round
+// a CSS pixel, given the panel's room (measurePanel()) and the `margin` kept clear round
 // the picture (its focus ring): { beside, side (the panel's width beside it, CSS pixels),
-// picture (pictureSize()) }. Beside must win by a little, so that a screen of about the
-// picture's shape keeps the calmer layout.
-export function arrange(width, height, ratio, panelBelow, margin = 0) {
+// picture (pictureSize()) }. Beside must win by 5 %, so that a screen of about the picture's
+// shape (a 4:3 projector's) keeps the calmer layout, the panel's buttons in a row.
+export function arrange(width, height, ratio, panel, margin = 0) {
   const room = (w, h) =>
     pictureSize(Math.max(0, w - 2 * margin) * ratio, Math.max(0, h - 2 * margin) * ratio);
-  const below = room(width, height - panelBelow);
+  const below = room(width, height - panel.below);
   const tallest = ((height - 2 * margin) * WIDTH) / HEIGHT + 2 * margin;
-  const side = Math.min(SIDE_MAX, Math.max(SIDE_MIN, width - tallest));
-  const beside = room(width - side, height);
-  if (beside.width > below.width * 1.02) return { beside: true, side, picture: beside };
+  const side = sideWidth(panel.sides, width - tallest, height);
+  if (side > 0 && side < width) {
+    const beside = room(width - side, height);
+    if (beside.width > below.width * 1.05) return { beside: true, side, picture: beside };
+  }
   return { beside: false, side: 0, picture: below };
 }
 
@@ -59,10 +97,10 @@ export function arrange(width, height, ratio, panelBelow, margin = 0) {
 // that room costs a whole factor (a crisp 2× would turn 1.99×) or the page is in full screen
 // (the picture takes the screen): then the ring lies inside the picture's edge
 // (`ringInside`).
-export function place(width, height, ratio, panelBelow, fullscreen) {
-  const tight = arrange(width, height, ratio, panelBelow);
+export function place(width, height, ratio, panel, fullscreen) {
+  const tight = arrange(width, height, ratio, panel);
   if (fullscreen) return { ...tight, ringInside: true };
-  const spaced = arrange(width, height, ratio, panelBelow, RING_ROOM);
+  const spaced = arrange(width, height, ratio, panel, RING_ROOM);
   if (tight.picture.whole && tight.picture.width > spaced.picture.width) {
     return { ...tight, ringInside: true };
   }

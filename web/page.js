@@ -17,7 +17,7 @@
 // page pauses the lesson. window.kikaku tells how far the program is (for tests, and for
 // the curious).
 import { Controls } from './controls.js';
-import { HEIGHT, WIDTH, place, usePictureRule } from './layout.js';
+import { HEIGHT, WIDTH, measurePanel, place, usePictureRule } from './layout.js';
 import { Loader } from './loader.js';
 import { Picture, pictureRect } from './picture.js';
 import { Steps } from './steps.js';
@@ -173,13 +173,11 @@ function contentBox(element) {
 }
 
 function layout() {
-  lesson.classList.remove('beside');
-  panel.style.width = '';
-  const below = panel.getBoundingClientRect().height;
+  const room = measurePanel(lesson, panel);
   const { width, height } = contentBox(lesson);
   const ratio = window.devicePixelRatio || 1;
   const full = Boolean(document.fullscreenElement);
-  const { beside, side, picture: size, ringInside } = place(width, height, ratio, below, full);
+  const { beside, side, picture: size, ringInside } = place(width, height, ratio, room, full);
   lesson.classList.toggle('ring-inside', ringInside);
   if (beside) {
     lesson.classList.add('beside');

@@ -331,6 +331,7 @@ export function expectNoErrors(errors) {
 //   until(fn, arg, what)    waits until fn(arg) is true in the lesson's document
 //   press(keys)             a key or a combination ('a', ' ', 'Enter', 'Control+P')
 //   click(selector)         a click at the centre of the lesson's element
+//   resize({ width, height }) the page's viewport (WebKit: its window, the browser's frame in it)
 //   offline(), reload()     the page's server stops answering; the page loads again
 //   foreign                 every request that left the page's origin, each refused
 //   errors()                the page's uncaught errors and console errors
@@ -453,6 +454,7 @@ async function openChromium({ viewport, embedded, url }) {
     errors: async () => opened.errors,
     press: (keys) => page.keyboard.press(keys),
     click: (selector) => frame.click(selector),
+    resize: (size) => page.setViewportSize(size),
     offline: () => context.setOffline(true),
     reload: () => page.reload(),
     visit: (address) => page.goto(address),
@@ -554,6 +556,7 @@ async function openFirefox({ viewport, embedded, url }) {
     errors: async () => errors,
     press: (keys) => pressKeys(page, keys),
     click: (selector) => frame().click(selector),
+    resize: (size) => page.setViewport(size),
     offline: site.server && switchable(site.server),
     reload: () => page.reload(),
     visit: (address) => page.goto(address),
@@ -728,6 +731,8 @@ async function openWebkit({ viewport, embedded, url }) {
         .click()
         .perform();
     },
+    // (The window's size, which holds the browser's own frame too.)
+    resize: (size) => driver.manage().window().setRect(size),
     offline: site.server && switchable(site.server),
     async visit(address) {
       await driver.get(address);

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 
-import { RING_ROOM } from '../layout.js';
+import { RING_ROOM, SIDE_WIDTHS } from '../layout.js';
 import { openPage } from './harness.mjs';
 
 // Each case: the output's size, the picture's place in it and its whole factor (0: fractional).
@@ -123,29 +123,55 @@ test('at every size of the table the canvas shows every picture pixel’s centre
   );
 });
 
+// The panel's room as measurePanel() gives it: 100 px high below the picture, and 300 px
+// beside it at every width.
+const sides = (height, widths = SIDE_WIDTHS) => widths.map((width) => ({ width, height }));
+const PANEL = { below: 100, sides: sides(300) };
+
 // CSS pixels and a ratio in; the panel's place and the picture's device size out.
 const ARRANGEMENTS = [
   // A desktop window: below, at 2×.
-  { area: [1400, 935, 1], panel: 100, beside: false, picture: [1280, 800] },
+  { area: [1400, 935, 1], panel: PANEL, beside: false, picture: [1280, 800] },
   // A phone in landscape (Pixel 7): beside, at the whole height.
-  { area: [863, 360, 2.625], panel: 100, beside: true, picture: [1512, 945] },
+  { area: [863, 360, 2.625], panel: PANEL, beside: true, picture: [1512, 945] },
   // A phone in portrait: below, at the whole width.
-  { area: [412, 760, 2.625], panel: 100, beside: false, picture: [1081, 676] },
+  { area: [412, 760, 2.625], panel: PANEL, beside: false, picture: [1081, 676] },
   // Full screen on 1366 × 768: beside, at the whole height of the 1228.8 pixels the panel leaves.
-  { area: [1366, 768, 1], panel: 100, beside: true, picture: [1228, 768] },
+  { area: [1366, 768, 1], panel: PANEL, beside: true, picture: [1228, 768] },
+  // A projector's 4:3 screen: below, where beside the picture would be only 3 % wider.
+  { area: [1024, 647, 1], panel: PANEL, beside: false, picture: [875, 547] },
+  // The panel's content fits the height only from 260 px wide: the picture leaves it that.
+  {
+    area: [1000, 500, 1],
+    panel: { below: 150, sides: [...sides(520, [120, 150, 180, 220]), ...sides(480, [260, 320])] },
+    beside: true,
+    side: 260,
+    picture: [740, 463],
+  },
+  // No width fits the height: the widest, where the panel is the lowest, if beside still wins.
+  {
+    area: [1000, 500, 1],
+    panel: { below: 150, sides: sides(600) },
+    beside: true,
+    side: 320,
+    picture: [640, 400],
+  },
+  // Its content fits across at no width: below.
+  { area: [1000, 500, 1], panel: { below: 150, sides: [] }, beside: false, picture: [560, 350] },
 ];
 
-for (const { area, panel, beside, picture } of ARRANGEMENTS) {
-  test(`${area.slice(0, 2).join(' × ')} at ${area[2]}: the panel ${beside ? 'beside' : 'below'}, the picture ${picture.join(' × ')}`, async () => {
+for (const { area, panel, beside, side, picture } of ARRANGEMENTS) {
+  test(`${area.slice(0, 2).join(' × ')} at ${area[2]}: the panel ${beside ? `beside${side ? `, ${side} px wide` : ''}` : 'below'}, the picture ${picture.join(' × ')}`, async () => {
     const result = await inPage(
-      async ([args, below]) => {
+      async ([args, room]) => {
         const { arrange } = await import('./layout.js');
-        return arrange(...args, below);
+        return arrange(...args, room);
       },
       [area, panel],
     );
     assert.equal(result.beside, beside);
     assert.deepEqual([result.picture.width, result.picture.height], picture);
+    if (side) assert.equal(result.side, side);
     if (beside) assert.ok(area[0] - result.side >= picture[0] / area[2], 'the panel fits');
   });
 }
@@ -174,7 +200,7 @@ for (const { area, full, picture, inside } of PLACES) {
         const { place } = await import('./layout.js');
         return place(...args);
       },
-      [width, height, ratio, 100, full],
+      [width, height, ratio, PANEL, full],
     );
     assert.deepEqual([result.picture.width, result.picture.height], picture);
     assert.equal(result.ringInside, inside);
