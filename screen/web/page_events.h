@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "screen/frontend.h"
@@ -48,6 +49,9 @@ class PageEvents {
     bool autoplay = false;
   };
   std::optional<Restart> take_restart();
+  // Whether Back or a step chosen was handed to the runtime since the last call: the next
+  // read is reached by a jump, not in the program's own course.
+  bool take_jump() { return std::exchange(jumped_, false); }
 
  private:
   struct Pointer {};
@@ -63,6 +67,7 @@ class PageEvents {
   bool deliver_one(InputSink& sink, Event& event, std::optional<ReadInfo::Kind> read);
 
   std::deque<Event> events_;
+  bool jumped_ = false;
 };
 
 }  // namespace screen::web

@@ -51,6 +51,23 @@ TEST(PageEvents, AStepAndAutoplayReachTheRuntimeInTheirPlaceAmongTheKeys) {
   EXPECT_FALSE(events.deliver(sink, ReadInfo::Kind::Keys)) << "a name of no step is no input";
 }
 
+TEST(PageEvents, BackAndAStepChosenAreJumpsAndSkipAndKeysAreNot) {
+  PageEvents events;
+  Keys sink;
+  events.key_down("ArrowRight", {.ctrl = true}, false);
+  events.text("x");
+  events.go_to_step("nowhere");
+  events.deliver(sink, ReadInfo::Kind::Keys);
+  EXPECT_FALSE(events.take_jump()) << "Skip, a key and a name of no step";
+  events.key_down("ArrowLeft", {.ctrl = true}, false);
+  events.deliver(sink, ReadInfo::Kind::Keys);
+  EXPECT_TRUE(events.take_jump()) << "Back";
+  EXPECT_FALSE(events.take_jump()) << "told once";
+  events.go_to_step("A4-slide");
+  events.deliver(sink, std::nullopt);
+  EXPECT_TRUE(events.take_jump()) << "a step chosen";
+}
+
 TEST(PageEvents, AfterTheEndEnterAStepOrAutoplayStartAgain) {
   PageEvents events;
   EXPECT_FALSE(events.take_restart()) << "nothing yet";
