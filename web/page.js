@@ -31,6 +31,7 @@ const CTRL = 1;
 const ALT = 2;
 const META = 4;
 const REPEAT = 8;
+const RUNTIME_ONLY = 16; // a control has the focus: it keeps every key but the runtime's own
 
 const TITLE = '規格の紙';
 // What the status over the picture says, in Japanese and English.
@@ -322,9 +323,32 @@ function activate() {
   showStatus();
 }
 
+function modifierFlags(event) {
+  return (
+    (event.ctrlKey ? CTRL : 0) |
+    (event.altKey ? ALT : 0) |
+    (event.metaKey ? META : 0) |
+    (event.repeat ? REPEAT : 0)
+  );
+}
+
+// On one of the lesson's own controls (a button, the chapters list) the runtime's keys still
+// work; the control keeps the keys it uses (Space and Enter on a button, the list's arrows),
+// Tab among them.
+function onControlKeyDown(event) {
+  if (!lesson.contains(document.activeElement)) return;
+  activate();
+  if (event.isComposing || inputBuffer === 0 || watch.state === 'ended') return;
+  if (key(event.key, modifierFlags(event) | RUNTIME_ONLY, event.code) !== 0) {
+    event.preventDefault();
+  }
+}
+
 function onKeyDown(event) {
-  // A button's keys, Tab among them, are the button's.
-  if (!ownsKeys()) return;
+  if (!ownsKeys()) {
+    onControlKeyDown(event);
+    return;
+  }
   activate();
   if (document.activeElement !== keyboard) keyboard.focus({ preventScroll: true });
   // Keys that an input method takes while it composes are its own.
@@ -333,12 +357,7 @@ function onKeyDown(event) {
   // After the end only a fresh Enter means something: it starts again. (A held one is still
   // the Enter that answered the last menu.)
   if (watch.state === 'ended' && !(event.key === 'Enter' && plain && !event.repeat)) return;
-  const flags =
-    (event.ctrlKey ? CTRL : 0) |
-    (event.altKey ? ALT : 0) |
-    (event.metaKey ? META : 0) |
-    (event.repeat ? REPEAT : 0);
-  if (key(event.key, flags, event.code) === 0) return;
+  if (key(event.key, modifierFlags(event), event.code) === 0) return;
   event.preventDefault();
   // Enter ends a line read: its answers are taken.
   if (event.key === 'Enter' && plain) controls.withdrawAnswers();

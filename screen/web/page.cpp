@@ -72,6 +72,7 @@ constexpr int kCtrl = 1;
 constexpr int kAlt = 2;
 constexpr int kMeta = 4;
 constexpr int kRepeat = 8;
+constexpr int kRuntimeOnly = 16;  // a control of the page has the focus and keeps other keys
 
 }  // namespace
 
@@ -145,7 +146,8 @@ extern "C" {
 
 // A key-down event, its DOM key value and code value in the input buffer: 0 when the
 // browser keeps it, 1 when the page takes it, 2 when the page takes it and changes full
-// screen.
+// screen. With kRuntimeOnly the page takes only the runtime's own keys (a control of the
+// page has the focus, and keeps the others).
 EMSCRIPTEN_KEEPALIVE int kikaku_key_down(int flags) {
   using screen::web::PageEvents;
   if (screen::web::connected == nullptr) return 0;
@@ -154,13 +156,17 @@ EMSCRIPTEN_KEEPALIVE int kikaku_key_down(int flags) {
                                          .meta = (flags & screen::web::kMeta) != 0};
   const std::string_view key(screen::web::input_buffer.data());
   const std::string_view code(screen::web::input_buffer.data() + key.size() + 1);
-  if (screen::web::reading_line) {
+  const bool runtime_only = (flags & screen::web::kRuntimeOnly) != 0;
+  if (screen::web::reading_line && !runtime_only) {
     if (const auto digit = screen::web::digit_by_place(key, code, modifiers)) {
       screen::web::connected->text(std::string(1, *digit));
       return 1;
     }
   }
-  switch (screen::web::connected->key_down(key, modifiers, (flags & screen::web::kRepeat) != 0)) {
+  const auto taken = screen::web::connected->key_down(
+      key, modifiers, (flags & screen::web::kRepeat) != 0,
+      runtime_only ? PageEvents::Keys::RuntimeOnly : PageEvents::Keys::All);
+  switch (taken) {
     case PageEvents::KeyDown::Browser:
       return 0;
     case PageEvents::KeyDown::Taken:

@@ -6,9 +6,11 @@
 
 namespace screen::web {
 
-PageEvents::KeyDown PageEvents::key_down(std::string_view key, Modifiers modifiers, bool repeat) {
+PageEvents::KeyDown PageEvents::key_down(std::string_view key, Modifiers modifiers, bool repeat,
+                                         Keys keys) {
   const KeyAction action = key_action(key, modifiers, repeat);
   if (std::holds_alternative<std::monostate>(action)) return KeyDown::Browser;
+  if (keys == Keys::RuntimeOnly && std::holds_alternative<Key>(action)) return KeyDown::Browser;
   if (const Key* program_key = std::get_if<Key>(&action)) {
     events_.emplace_back(*program_key);
   } else if (const RuntimeKey* own = std::get_if<RuntimeKey>(&action)) {

@@ -389,3 +389,66 @@ test('on a notched phone in landscape the picture and the panel keep clear of th
     await close();
   }
 });
+
+// Waits until `test(arg)` holds in the page, and says `what` when it never does.
+async function until(page, what, test, arg = null) {
+  await page.waitForFunction(test, arg, { timeout: 10000 }).catch((error) => {
+    throw new Error(`${what} never came`, { cause: error });
+  });
+}
+
+// Presses the runtime's keys with the focus on `selector` and checks what each does: the pace,
+// the pause, full screen, and (with `steps`) Skip and Back at a key wait.
+async function runtimeKeysOn(page, selector, { steps = true } = {}) {
+  await page.focus(selector);
+  const on = `on ${selector}`;
+  const press = async (key, what, test, arg) => {
+    await page.keyboard.press(key);
+    await until(page, `${key} ${on}: ${what}`, test, arg);
+  };
+  await press('Control+F12', 'the double pace', () => document.title === '規格の紙 — 2×');
+  await press('Control+F11', 'the pace halved', () => document.title === '規格の紙');
+  await press('Pause', 'the pause', () => window.kikaku.paused);
+  await press('Control+P', 'the end of the pause', () => !window.kikaku.paused);
+  await press('F11', 'full screen', () => document.fullscreenElement?.id === 'lesson');
+  await press('F11', 'the end of full screen', () => document.fullscreenElement === null);
+  if (steps) {
+    const { step, waits } = await page.evaluate(() => window.kikaku);
+    await press('Control+ArrowRight', 'Skip', (s) => window.kikaku.step !== s, step);
+    const at = ([s, w]) => window.kikaku.step === s && window.kikaku.waits > w;
+    await press('Control+ArrowLeft', 'Back', at, [step, waits]);
+  }
+  assert.ok(await page.evaluate((s) => document.activeElement.matches(s), selector), on);
+}
+
+test('the runtime’s keys work with the focus on every control; a control keeps its own keys', async () => {
+  const { page, errors, close } = await openPage({ viewport: { width: 1366, height: 768 } });
+  try {
+    await waitFor(page, 'waiting', { reads: 1 });
+    const controls = ['#back', '#skip', '#pause', '#slower', '#faster', '#fullscreen'];
+    for (const selector of [...controls, '#autoplay', '#chapters']) {
+      await runtimeKeysOn(page, selector);
+    }
+    assert.equal((await page.evaluate(() => window.kikaku)).step, 'A3-turn');
+    // Enter on a button presses it, and is no key for the lesson.
+    const { reads } = await page.evaluate(() => window.kikaku);
+    await page.focus('#pause');
+    await page.keyboard.press('Enter');
+    await until(page, 'the pause by its button', () => window.kikaku.paused);
+    await page.keyboard.press(' ');
+    await until(page, 'the end of the pause by its button', () => !window.kikaku.paused);
+    const now = await page.evaluate(() => window.kikaku);
+    assert.deepEqual([now.step, now.reads], ['A3-turn', reads], 'paused and went on, no key');
+    // At a menu, on an answer: Back takes the answers away and goes to the read before.
+    for (const step of ['A3-slide', 'A3-enlarge', 'A3-menu']) {
+      await page.click('#skip');
+      await until(page, step, (s) => window.kikaku.step === s && window.kikaku.state === 'waiting', step);
+    }
+    await runtimeKeysOn(page, '#answers button', { steps: false });
+    await page.keyboard.press('Control+ArrowLeft');
+    await until(page, 'Back from the menu', () => window.kikaku.step === 'A3-enlarge');
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
