@@ -38,7 +38,9 @@ EM_JS(void, kikaku_page_message, (const char* const* texts, const int* sizes), {
 EM_JS(void, kikaku_page_answers, (const char* list, int size), {
   Module.kikakuPage.answers(UTF8ToString(list, size));
 })
-EM_JS(void, kikaku_page_waiting, (int paused), { Module.kikakuPage.waiting(paused !== 0); })
+EM_JS(void, kikaku_page_waiting, (int paused, int line), {
+  Module.kikakuPage.waiting(paused !== 0, line !== 0);
+})
 EM_JS(void, kikaku_page_running, (), { Module.kikakuPage.running(); })
 EM_JS(void, kikaku_page_ended, (), { Module.kikakuPage.ended(); })
 EM_JS(void, kikaku_page_show_pace, (int paused, double pace), {
@@ -113,7 +115,7 @@ void answers(std::string_view list) {
 }
 void waiting(bool paused, bool line) {
   reading_line = line;
-  kikaku_page_waiting(paused ? 1 : 0);
+  kikaku_page_waiting(paused ? 1 : 0, line ? 1 : 0);
 }
 void running() {
   reading_line = false;
@@ -168,13 +170,18 @@ EMSCRIPTEN_KEEPALIVE int kikaku_key_down(int flags) {
       runtime_only ? PageEvents::Keys::RuntimeOnly : PageEvents::Keys::All);
   switch (taken) {
     case PageEvents::KeyDown::Browser:
-      return 0;
+      break;
     case PageEvents::KeyDown::Taken:
       return 1;
     case PageEvents::KeyDown::ToggleFullscreen:
       return 2;
   }
-  return 0;
+  // Outside a line read the text input takes no text: the key press types it.
+  if (screen::web::reading_line || runtime_only) return 0;
+  const auto typed = screen::web::text_of_key_press(key, code, modifiers);
+  if (!typed) return 0;
+  screen::web::connected->text(*typed);
+  return 1;
 }
 
 // A click or a tap on the picture.

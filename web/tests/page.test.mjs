@@ -452,3 +452,47 @@ test('the runtime’s keys work with the focus on every control; a control keeps
     await close();
   }
 });
+
+// A key pressed with an input method on, through the browser's input: the input method takes
+// the key-down ("Process", key code 229) and composes `text` of it.
+async function pressThroughInputMethod(page, code, text) {
+  const devtools = await page.context().newCDPSession(page);
+  const common = { key: 'Process', code, windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 };
+  await devtools.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...common });
+  await devtools.send('Input.imeSetComposition', { text, selectionStart: 1, selectionEnd: 1 });
+  await devtools.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
+  await devtools.detach();
+}
+
+const composition = (page) =>
+  page.$eval('#keyboard', (input) => [input.classList.contains('composing'), input.value]);
+
+test('with an input method on, a key at “(ANY KEY)” goes on and leaves no composition; at a menu it composes', async () => {
+  const { page, errors, close } = await openPage();
+  try {
+    await waitFor(page, 'waiting', { reads: 1 });
+    for (let i = 0; i < 3; i += 1) await page.keyboard.press('Control+F12');
+    await pressThroughInputMethod(page, 'KeyA', 'あ');
+    await waitFor(page, 'waiting', { reads: 2 });
+    assert.deepEqual(await composition(page), [false, ''], 'no composition after the key wait');
+    await pressThroughInputMethod(page, 'Digit1', '１');
+    await waitFor(page, 'waiting', { reads: 3 });
+    await page.keyboard.press('x');
+    await waitFor(page, 'waiting', { reads: 4 });
+    // The menu: the input method composes "２", nothing reaches the lesson until it commits.
+    const { waits } = await page.evaluate(() => window.kikaku);
+    await pressThroughInputMethod(page, 'Digit2', '２');
+    await page.waitForFunction(() => document.getElementById('keyboard').classList.contains('composing'));
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 100)));
+    assert.equal((await page.evaluate(() => window.kikaku)).waits, waits, 'composing at the menu');
+    const devtools = await page.context().newCDPSession(page);
+    await devtools.send('Input.insertText', { text: '２' });
+    await devtools.detach();
+    await page.keyboard.press('Enter');
+    await waitFor(page, 'waiting', { reads: 5 });
+    assert.deepEqual(await caption(page), CAPTIONS.final, '２ stopped at the menu');
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
