@@ -211,6 +211,32 @@ test('opened again at the bare address it offers to go on from the step remember
   }
 });
 
+test('the offer to go on is not made under ?autoplay, and an input for the lesson answers it', async () => {
+  const opened = await openPage();
+  const { context, url, errors, close } = opened;
+  let { page } = opened;
+  try {
+    await atStep(page, 'A3-turn');
+    await page.selectOption('#chapters', 'A4-slide');
+    await atStep(page, 'A4-slide');
+    // A display that plays by itself asks nothing, and plays from the beginning.
+    page = await reopen(context, page, `${url}?autoplay`, errors);
+    await page.waitForFunction(() => window.kikaku.autoplay === true);
+    await atStep(page, 'A3-turn');
+    assert.equal(await page.isVisible('#resume'), false, 'no offer under ?autoplay');
+    // A key for the lesson answers the offer: the lesson goes on from where it is.
+    page = await reopen(context, page, url, errors);
+    await page.waitForSelector('#resume:not([hidden])');
+    await atStep(page, 'A3-turn');
+    await page.keyboard.press('a');
+    await atStep(page, 'A3-slide');
+    assert.equal(await page.isVisible('#resume'), false, 'the key answered the offer');
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
+
 test('on a phone a tap on the offer, Skip and Back does what it says and is no tap on the picture', async () => {
   const phone = { device: devices['Pixel 7'] };
   const opened = await openPage(phone);
