@@ -496,3 +496,25 @@ test('with an input method on, a key at “(ANY KEY)” goes on and leaves no co
     await close();
   }
 });
+
+test('a composition left open as autoplay answers the menu is dropped, and the lesson plays on', async () => {
+  const { page, errors, close } = await openPage({ address: '?autoplay' });
+  try {
+    await page.waitForFunction(() => window.kikaku.state !== 'loading');
+    for (let i = 0; i < 3; i += 1) await page.keyboard.press('Control+F12');
+    await page.waitForFunction(
+      () => window.kikaku.step === 'A3-menu' && window.kikaku.state === 'waiting',
+      null,
+      { timeout: 20000 },
+    );
+    const devtools = await page.context().newCDPSession(page);
+    await devtools.send('Input.imeSetComposition', { text: '２', selectionStart: 1, selectionEnd: 1 });
+    await devtools.detach();
+    await page.waitForFunction(() => window.kikaku.step === 'A4-turn', null, { timeout: 20000 });
+    assert.deepEqual(await composition(page), [false, ''], 'no composition open after the menu');
+    assert.equal((await page.evaluate(() => window.kikaku)).autoplay, true, 'still playing');
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
