@@ -22,7 +22,12 @@ function composeOfA() {
   const input = document.getElementById('keyboard');
   input.focus();
   const events = [
-    new KeyboardEvent('keydown', { key: 'Process', code: 'KeyA', isComposing: true, bubbles: true }),
+    new KeyboardEvent('keydown', {
+      key: 'Process',
+      code: 'KeyA',
+      isComposing: true,
+      bubbles: true,
+    }),
     new CompositionEvent('compositionstart', { data: '', bubbles: true }),
     new CompositionEvent('compositionupdate', { data: 'あ', bubbles: true }),
     new CompositionEvent('compositionend', { data: 'あ', bubbles: true }),

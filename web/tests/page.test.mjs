@@ -442,7 +442,12 @@ test('the runtime’s keys work with the focus on every control; a control keeps
     // At a menu, on an answer: Back takes the answers away and goes to the read before.
     for (const step of ['A3-slide', 'A3-enlarge', 'A3-menu']) {
       await page.click('#skip');
-      await until(page, step, (s) => window.kikaku.step === s && window.kikaku.state === 'waiting', step);
+      await until(
+        page,
+        step,
+        (s) => window.kikaku.step === s && window.kikaku.state === 'waiting',
+        step,
+      );
     }
     await runtimeKeysOn(page, '#answers button', { steps: false });
     await page.keyboard.press('Control+ArrowLeft');
@@ -482,7 +487,9 @@ test('with an input method on, a key at “(ANY KEY)” goes on and leaves no co
     // The menu: the input method composes "２", nothing reaches the lesson until it commits.
     const { waits } = await page.evaluate(() => window.kikaku);
     await pressThroughInputMethod(page, 'Digit2', '２');
-    await page.waitForFunction(() => document.getElementById('keyboard').classList.contains('composing'));
+    await page.waitForFunction(() =>
+      document.getElementById('keyboard').classList.contains('composing'),
+    );
     await page.evaluate(() => new Promise((done) => setTimeout(done, 100)));
     assert.equal((await page.evaluate(() => window.kikaku)).waits, waits, 'composing at the menu');
     const devtools = await page.context().newCDPSession(page);
@@ -508,7 +515,11 @@ test('a composition left open as autoplay answers the menu is dropped, and the l
       { timeout: 20000 },
     );
     const devtools = await page.context().newCDPSession(page);
-    await devtools.send('Input.imeSetComposition', { text: '２', selectionStart: 1, selectionEnd: 1 });
+    await devtools.send('Input.imeSetComposition', {
+      text: '２',
+      selectionStart: 1,
+      selectionEnd: 1,
+    });
     await devtools.detach();
     await page.waitForFunction(() => window.kikaku.step === 'A4-turn', null, { timeout: 20000 });
     assert.deepEqual(await composition(page), [false, ''], 'no composition open after the menu');
