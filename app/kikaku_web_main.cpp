@@ -58,12 +58,10 @@ int main() {
   // or with autoplay.
   screen::web::PageEvents::Restart restart;
   for (;;) {
-    app::LessonWords words;
-    const screen::web::PageGuide guide{
-        .message_start = kMessageStart,
-        .english = app::english,
-        .describe = [&words](std::string_view message) { return words.describe(message); },
-        .answers = answers};
+    const screen::web::PageGuide guide{.message_start = kMessageStart,
+                                       .english = app::english,
+                                       .describe = app::describe,
+                                       .answers = answers};
     screen::web::WebFrontend frontend(guide);
     frontend.begin_with(restart);
     if (!run(frontend)) return 1;

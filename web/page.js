@@ -4,9 +4,11 @@
 //     rectangles that changed in it, which are drawn at the next animation frame, or at once
 //     before a wait (picture.js); the picture fills the space the page has (layout.js);
 //   - keys: key-down events (their key and code values) go to the program's key mapping,
-//     which says whether the page takes them; text comes from a hidden text input that has
-//     the focus while the picture has the keyboard, so that keyboard layouts and input
-//     methods work; what the program cannot take of it, the status says. A tap or a click on
+//     which says whether the page takes them, from one of the lesson's controls too (the
+//     runtime's own keys); at a menu text comes from a hidden text input that has the focus
+//     while the picture has the keyboard, so that keyboard layouts and input methods work
+//     (what the program cannot take of it, the status says); elsewhere that input takes no
+//     text and the key presses themselves are the keys, whatever an input method does. A tap or a click on
 //     the picture goes to the program, which takes it as the window does (a Space where it
 //     reads keys, screen/pointer_mapping.h); the buttons (controls.js) give their keys;
 //   - steps: the address names the step the lesson is at, the chapters list goes to one,
@@ -31,6 +33,7 @@ const CTRL = 1;
 const ALT = 2;
 const META = 4;
 const REPEAT = 8;
+const RUNTIME_ONLY = 16; // a control has the focus: it keeps every key but the runtime's own
 
 const TITLE = '規格の紙';
 // What the status over the picture says, in Japanese and English.
@@ -223,6 +226,9 @@ let inputBuffer = 0; // where the program takes a key's name or text from; 0: no
 let inputBufferSize = 0;
 let inputWaiter = null;
 let composing = false;
+// An input method's composition that the page ended itself (text input off), whose text is
+// no one's.
+let discardComposition = false;
 // The last pointer pressed: mouse, touch or pen; at first, what the device mostly has.
 let pointerType = matchMedia('(hover: none) and (pointer: coarse)').matches ? 'touch' : '';
 
@@ -301,6 +307,20 @@ const steps = new Steps({ goTo: goToStep, setAutoplay }, (message) => {
   showStatus();
 });
 
+// The text input takes text only while the program reads a line (a menu): elsewhere a key
+// press is what the lesson reads, and no input method may turn it into a composition that
+// waits for Enter ("a" starting "あ" at "(ANY KEY)"). Turned off, it ends a composition left
+// open (autoplay answered the menu): its text is dropped.
+function takeText(on) {
+  if (keyboard.readOnly === !on) return;
+  keyboard.readOnly = !on;
+  if (on || !composing) return;
+  discardComposition = true;
+  const focused = document.activeElement === keyboard;
+  keyboard.blur();
+  if (focused) keyboard.focus({ preventScroll: true });
+}
+
 // The keyboard reaches the program while the picture has it, or nothing on the page does.
 function ownsKeys() {
   const active = document.activeElement;
@@ -320,23 +340,43 @@ function activate() {
   showStatus();
 }
 
+function modifierFlags(event) {
+  return (
+    (event.ctrlKey ? CTRL : 0) |
+    (event.altKey ? ALT : 0) |
+    (event.metaKey ? META : 0) |
+    (event.repeat ? REPEAT : 0)
+  );
+}
+
+// On one of the lesson's own controls (a button, the chapters list) the runtime's keys still
+// work; the control keeps the keys it uses (Space and Enter on a button, the list's arrows),
+// Tab among them.
+function onControlKeyDown(event) {
+  if (!lesson.contains(document.activeElement)) return;
+  activate();
+  if (event.isComposing || inputBuffer === 0 || watch.state === 'ended') return;
+  if (key(event.key, modifierFlags(event) | RUNTIME_ONLY, event.code) !== 0) {
+    event.preventDefault();
+  }
+}
+
 function onKeyDown(event) {
-  // A button's keys, Tab among them, are the button's.
-  if (!ownsKeys()) return;
+  if (!ownsKeys()) {
+    onControlKeyDown(event);
+    return;
+  }
   activate();
   if (document.activeElement !== keyboard) keyboard.focus({ preventScroll: true });
-  // Keys that an input method takes while it composes are its own.
-  if (event.isComposing || event.keyCode === 229 || inputBuffer === 0) return;
+  // At a menu the keys that an input method takes while it composes are its own; elsewhere
+  // the program takes the key press itself (screen/web/web_keys.h).
+  const imeKey = event.isComposing || event.keyCode === 229;
+  if (inputBuffer === 0 || (imeKey && !keyboard.readOnly)) return;
   const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
   // After the end only a fresh Enter means something: it starts again. (A held one is still
   // the Enter that answered the last menu.)
   if (watch.state === 'ended' && !(event.key === 'Enter' && plain && !event.repeat)) return;
-  const flags =
-    (event.ctrlKey ? CTRL : 0) |
-    (event.altKey ? ALT : 0) |
-    (event.metaKey ? META : 0) |
-    (event.repeat ? REPEAT : 0);
-  if (key(event.key, flags, event.code) === 0) return;
+  if (key(event.key, modifierFlags(event), event.code) === 0) return;
   event.preventDefault();
   // Enter ends a line read: its answers are taken.
   if (event.key === 'Enter' && plain) controls.withdrawAnswers();
@@ -402,11 +442,17 @@ keyboard.addEventListener('input', (event) => {
 });
 keyboard.addEventListener('compositionstart', () => {
   composing = true;
+  discardComposition = false;
   keyboard.classList.add('composing');
 });
 keyboard.addEventListener('compositionend', () => {
   composing = false;
   keyboard.classList.remove('composing');
+  if (discardComposition) {
+    discardComposition = false;
+    keyboard.value = '';
+    return;
+  }
   commitText();
 });
 window.addEventListener('focus', () => {
@@ -460,6 +506,7 @@ const page = {
     controls.withdrawAnswers();
     steps.showAutoplay(false);
     resumed();
+    takeText(false);
     setState('running');
     takeKeyboard();
     if (watch.runs === 1) steps.begin();
@@ -499,17 +546,21 @@ const page = {
   answers(list) {
     controls.offerAnswers(list);
   },
-  waiting(paused) {
+  // `line`: at a line read, where the text input takes text.
+  waiting(paused, line) {
     watch.waits += 1;
     watch.waitingAt = performance.now();
+    takeText(line);
     setState(paused ? 'paused' : 'waiting');
   },
   running() {
     watch.runningAt = performance.now();
+    takeText(false);
     setState('running');
   },
   ended() {
     yielding();
+    takeText(false);
     notice = null;
     setState('ended');
     controls.offerAgain();

@@ -38,7 +38,9 @@ EM_JS(void, kikaku_page_message, (const char* const* texts, const int* sizes), {
 EM_JS(void, kikaku_page_answers, (const char* list, int size), {
   Module.kikakuPage.answers(UTF8ToString(list, size));
 })
-EM_JS(void, kikaku_page_waiting, (int paused), { Module.kikakuPage.waiting(paused !== 0); })
+EM_JS(void, kikaku_page_waiting, (int paused, int line), {
+  Module.kikakuPage.waiting(paused !== 0, line !== 0);
+})
 EM_JS(void, kikaku_page_running, (), { Module.kikakuPage.running(); })
 EM_JS(void, kikaku_page_ended, (), { Module.kikakuPage.ended(); })
 EM_JS(void, kikaku_page_show_pace, (int paused, double pace), {
@@ -72,6 +74,7 @@ constexpr int kCtrl = 1;
 constexpr int kAlt = 2;
 constexpr int kMeta = 4;
 constexpr int kRepeat = 8;
+constexpr int kRuntimeOnly = 16;  // a control of the page has the focus and keeps other keys
 
 }  // namespace
 
@@ -112,7 +115,7 @@ void answers(std::string_view list) {
 }
 void waiting(bool paused, bool line) {
   reading_line = line;
-  kikaku_page_waiting(paused ? 1 : 0);
+  kikaku_page_waiting(paused ? 1 : 0, line ? 1 : 0);
 }
 void running() {
   reading_line = false;
@@ -145,7 +148,8 @@ extern "C" {
 
 // A key-down event, its DOM key value and code value in the input buffer: 0 when the
 // browser keeps it, 1 when the page takes it, 2 when the page takes it and changes full
-// screen.
+// screen. With kRuntimeOnly the page takes only the runtime's own keys (a control of the
+// page has the focus, and keeps the others).
 EMSCRIPTEN_KEEPALIVE int kikaku_key_down(int flags) {
   using screen::web::PageEvents;
   if (screen::web::connected == nullptr) return 0;
@@ -154,21 +158,30 @@ EMSCRIPTEN_KEEPALIVE int kikaku_key_down(int flags) {
                                          .meta = (flags & screen::web::kMeta) != 0};
   const std::string_view key(screen::web::input_buffer.data());
   const std::string_view code(screen::web::input_buffer.data() + key.size() + 1);
-  if (screen::web::reading_line) {
+  const bool runtime_only = (flags & screen::web::kRuntimeOnly) != 0;
+  if (screen::web::reading_line && !runtime_only) {
     if (const auto digit = screen::web::digit_by_place(key, code, modifiers)) {
       screen::web::connected->text(std::string(1, *digit));
       return 1;
     }
   }
-  switch (screen::web::connected->key_down(key, modifiers, (flags & screen::web::kRepeat) != 0)) {
+  const auto taken = screen::web::connected->key_down(
+      key, modifiers, (flags & screen::web::kRepeat) != 0,
+      runtime_only ? PageEvents::Keys::RuntimeOnly : PageEvents::Keys::All);
+  switch (taken) {
     case PageEvents::KeyDown::Browser:
-      return 0;
+      break;
     case PageEvents::KeyDown::Taken:
       return 1;
     case PageEvents::KeyDown::ToggleFullscreen:
       return 2;
   }
-  return 0;
+  // Outside a line read the text input takes no text: the key press types it.
+  if (screen::web::reading_line || runtime_only) return 0;
+  const auto typed = screen::web::text_of_key_press(key, code, modifiers);
+  if (!typed) return 0;
+  screen::web::connected->text(*typed);
+  return 1;
 }
 
 // A click or a tap on the picture.

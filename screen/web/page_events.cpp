@@ -6,9 +6,11 @@
 
 namespace screen::web {
 
-PageEvents::KeyDown PageEvents::key_down(std::string_view key, Modifiers modifiers, bool repeat) {
+PageEvents::KeyDown PageEvents::key_down(std::string_view key, Modifiers modifiers, bool repeat,
+                                         Keys keys) {
   const KeyAction action = key_action(key, modifiers, repeat);
   if (std::holds_alternative<std::monostate>(action)) return KeyDown::Browser;
+  if (keys == Keys::RuntimeOnly && std::holds_alternative<Key>(action)) return KeyDown::Browser;
   if (const Key* program_key = std::get_if<Key>(&action)) {
     events_.emplace_back(*program_key);
   } else if (const RuntimeKey* own = std::get_if<RuntimeKey>(&action)) {
@@ -37,10 +39,13 @@ bool PageEvents::deliver_one(InputSink& sink, Event& event, std::optional<ReadIn
     sink.press(*key);
   } else if (const RuntimeKey* own = std::get_if<RuntimeKey>(&event)) {
     sink.runtime_key(*own);
+    jumped_ = jumped_ || *own == RuntimeKey::Back;
   } else if (const std::string* text = std::get_if<std::string>(&event)) {
     sink.type_text(*text);
   } else if (const Step* step = std::get_if<Step>(&event)) {
-    return sink.go_to_step(step->name);
+    const bool went = sink.go_to_step(step->name);
+    jumped_ = jumped_ || went;
+    return went;
   } else if (const Autoplay* autoplay = std::get_if<Autoplay>(&event)) {
     sink.set_autoplay(autoplay->on);
   } else if (const auto key_of_pointer = pointer_action(read)) {

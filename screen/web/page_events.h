@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "screen/frontend.h"
@@ -22,10 +23,14 @@ class PageEvents {
   // What the page does with a key-down event.
   enum class KeyDown { Browser, Taken, ToggleFullscreen };
 
+  // Which keys the page takes: all that mean something, or (while a control of the page has
+  // the focus, which keeps the others) only the runtime's own.
+  enum class Keys { All, RuntimeOnly };
+
   // Maps and keeps a key-down event. Browser: not the page's, the browser keeps its default
   // action; Taken: the page's (the key, a runtime key, or a held toggle that does nothing);
   // ToggleFullscreen: the page's, and the page itself changes full screen.
-  KeyDown key_down(std::string_view key, Modifiers modifiers, bool repeat);
+  KeyDown key_down(std::string_view key, Modifiers modifiers, bool repeat, Keys keys = Keys::All);
   // Keeps committed text (UTF-8).
   void text(std::string_view utf8);
   // Keeps a click or a tap on the picture, which means what pointer_action() says when it
@@ -48,6 +53,9 @@ class PageEvents {
     bool autoplay = false;
   };
   std::optional<Restart> take_restart();
+  // Whether Back or a step chosen was handed to the runtime since the last call: the next
+  // read is reached by a jump, not in the program's own course.
+  bool take_jump() { return std::exchange(jumped_, false); }
 
  private:
   struct Pointer {};
@@ -63,6 +71,7 @@ class PageEvents {
   bool deliver_one(InputSink& sink, Event& event, std::optional<ReadInfo::Kind> read);
 
   std::deque<Event> events_;
+  bool jumped_ = false;
 };
 
 }  // namespace screen::web

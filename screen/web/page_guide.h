@@ -32,9 +32,11 @@ struct PageGuide {
   CellPosition message_start{0, 0};
   // The English of a message (UTF-8), or "" when there is none.
   std::function<std::string(std::string_view message)> english;
-  // What the picture shows as `message` (UTF-8) is told: asked once for each message the
-  // page tells, in order, so that it may follow the program's course.
-  std::function<Description(std::string_view message)> describe;
+  // What the picture shows as `message` (UTF-8) is told at step `at` (the read that shows
+  // it; empty while the program runs between reads), come from step `from` (the read before
+  // it in the program's own course; empty at a run's start and after Back or a step chosen).
+  std::function<Description(std::string_view message, std::string_view at, std::string_view from)>
+      describe;
   // The answers of the line read with `prompt` (code page 932); none for a free line.
   std::function<std::vector<Answer>(std::string_view prompt)> answers;
 };

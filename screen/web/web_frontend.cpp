@@ -17,11 +17,13 @@ WebFrontend::~WebFrontend() {
 }
 
 void WebFrontend::poll(InputSink& sink) {
+  tell_untold();
   time_.yield_if_overdue();
   events_.deliver(sink, std::nullopt);
 }
 
 void WebFrontend::begin_wait(const ReadInfo& read) {
+  tell_untold();
   // What the read asks is on the canvas before it waits.
   page::draw_now();
   page::waiting(read.kind == ReadInfo::Kind::Pause, read.kind == ReadInfo::Kind::Line);
@@ -60,18 +62,29 @@ void WebFrontend::present(const FrameUpdate& update) {
   // The runtime keeps the frame in place until its next present, so the page draws from it.
   page::frame_ready(update.frame.rgba.data(), update.changed, update.input_cell);
   if (update.text == nullptr) return;
-  if (const auto message = message_line_.changed(*update.text)) tell(*message);
+  if (auto message = message_line_.changed(*update.text)) {
+    tell_untold();
+    untold_ = std::move(message);
+  }
 }
 
-void WebFrontend::tell(const std::string& message) {
+void WebFrontend::tell(const std::string& message, const StepTrail::Place& place) {
   page::message(message, guide_.english ? guide_.english(message) : std::string(),
-                guide_.describe ? guide_.describe(message) : Description{});
+                guide_.describe ? guide_.describe(message, place.at, place.from) : Description{});
+}
+
+void WebFrontend::tell_untold() {
+  if (untold_) tell(*untold_, trail_.running());
+  untold_.reset();
 }
 
 void WebFrontend::read_started(const ReadInfo& read) {
-  if (const auto message = message_line_.read_started(read.kind == ReadInfo::Kind::Line)) {
-    tell(*message);
+  const StepTrail::Place place = trail_.read_started(read.step, events_.take_jump());
+  if (auto again = message_line_.read_started(read.kind == ReadInfo::Kind::Line)) {
+    untold_ = std::move(again);
   }
+  if (untold_) tell(*untold_, place);
+  untold_.reset();
   page::read_started(read.input_cell.column, read.input_cell.row, read.step);
   std::string list;
   if (read.kind == ReadInfo::Kind::Line && guide_.answers) {
@@ -84,6 +97,7 @@ void WebFrontend::read_started(const ReadInfo& read) {
 
 void WebFrontend::program_ended(const Frame& /*last*/, double /*virtual_seconds*/) {
   // The last present() handed the page this frame and what changed in it.
+  tell_untold();
   page::draw_now();
   page::ended();
 }

@@ -9,10 +9,10 @@
 // user asks to. Full screen is the page's business; every other key and typed text goes to
 // the runtime. The page also captions the message line (each message once, with what the
 // picture shows in words) and offers a line read's answers as buttons, as the PageGuide of
-// the program says. Each read's step goes to the page (its address names it); a step chosen
-// on the page and autoplay turned on or off reach the runtime with the page's other input, the
-// page's autoplay button shows autoplay as the runtime says it is, and autoplay's time limit
-// on a wait is kept by the page's timers.
+// the program says; what the picture shows follows the step it is shown at. Each read's step goes
+// to the page (its address names it); a step chosen on the page and autoplay turned on or off reach
+// the runtime with the page's other input, the page's autoplay button shows autoplay as the runtime
+// says it is, and autoplay's time limit on a wait is kept by the page's timers.
 
 #include <optional>
 #include <string>
@@ -22,6 +22,7 @@
 #include "page_events.h"
 #include "page_guide.h"
 #include "screen/frontend.h"
+#include "step_trail.h"
 
 namespace screen::web {
 
@@ -52,8 +53,10 @@ class WebFrontend final : public Frontend {
   void fail(const char* message);
 
  private:
-  // Tells the page a message, its English and what the picture shows.
-  void tell(const std::string& message);
+  // Tells the page a message, its English and what the picture shows at `place`.
+  void tell(const std::string& message, const StepTrail::Place& place);
+  // Tells the message presented last, if it is not told yet, as shown while the program runs.
+  void tell_untold();
   // A wait begins and ends.
   void begin_wait(const ReadInfo& read);
   void end_wait();
@@ -62,6 +65,10 @@ class WebFrontend final : public Frontend {
   PageEvents events_;
   BrowserTimeSource time_;
   MessageLine message_line_;
+  StepTrail trail_;
+  // A message presented and not told yet: told with the read that follows at once (the
+  // message it asks with), else as the program runs on.
+  std::optional<std::string> untold_;
 };
 
 }  // namespace screen::web

@@ -57,6 +57,27 @@ bool is_one_character(std::string_view key) {
   return first && first->length == key.size();
 }
 
+// A key an input method or a dead key took: its value names no character.
+bool is_taken_key(std::string_view key) {
+  return key == "Process" || key == "Dead" || key == "Unidentified";
+}
+
+// What the key at DOM code value `code` types unshifted on a US layout: a letter, a digit, a
+// space.
+std::optional<char> character_of_place(std::string_view code) {
+  const auto last = [&](std::string_view row) {
+    return code.size() == row.size() + 1 && code.starts_with(row) ? code.back() : '\0';
+  };
+  if (const char letter = last("Key"); letter >= 'A' && letter <= 'Z') {
+    return static_cast<char>(letter - 'A' + 'a');
+  }
+  for (const std::string_view row : {std::string_view("Digit"), std::string_view("Numpad")}) {
+    if (const char digit = last(row); digit >= '0' && digit <= '9') return digit;
+  }
+  if (code == "Space") return ' ';
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<KeyboardKey> keyboard_key(std::string_view key) {
@@ -87,6 +108,15 @@ std::optional<char> digit_by_place(std::string_view key, std::string_view code,
     }
   }
   return std::nullopt;
+}
+
+std::optional<std::string> text_of_key_press(std::string_view key, std::string_view code,
+                                             Modifiers modifiers) {
+  if (modifiers.ctrl || modifiers.alt || modifiers.meta) return std::nullopt;
+  const bool character = is_one_character(key);
+  if (!character && !is_taken_key(key)) return std::nullopt;
+  if (character && characters_cp932_lacks(key).empty()) return std::string(key);
+  return std::string(1, character_of_place(code).value_or(' '));
 }
 
 std::string characters_cp932_lacks(std::string_view utf8) {

@@ -35,6 +35,16 @@ KeyAction key_action(std::string_view key, Modifiers modifiers, bool repeat);
 std::optional<char> digit_by_place(std::string_view key, std::string_view code,
                                    Modifiers modifiers);
 
+// Outside a line read, the text a key-down types, taken from the key press itself: there the
+// page's text input takes no text, so that no input method composes at "(ANY KEY)". A
+// printable key types its character; a key that code page 932 lacks, and a key an input
+// method or a dead key took ("Process", "Dead", "Unidentified"), types what its place types
+// on a US layout (KeyA: "a", Digit1 and Numpad1: "1"), else a space: a key wait goes on at
+// any press. Nothing for the keys with a name of their own and for combinations with Ctrl,
+// Alt or Meta.
+std::optional<std::string> text_of_key_press(std::string_view key, std::string_view code,
+                                             Modifiers modifiers);
+
 // The characters of typed text (UTF-8) that code page 932 lacks, which the runtime ignores,
 // in their order; empty when it has them all.
 std::string characters_cp932_lacks(std::string_view utf8);

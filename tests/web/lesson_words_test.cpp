@@ -30,18 +30,31 @@ TEST(LessonWordsEnglish, TranslatesEveryMessage) {
   EXPECT_EQ(english("something else"), "");
 }
 
-// Tells `messages` in order and returns the English descriptions.
-std::vector<std::string> described(LessonWords& words, const std::vector<std::string>& messages) {
+// What a plain run says at each read of a sheet's lesson (its halving, told as the lesson
+// runs on from the read before, then its four reads), for the lesson of sheet `sheet`.
+struct Told {
+  std::string message;
+  std::string at;
+  std::string from;
+};
+
+std::vector<Told> lesson_of(char sheet, const std::string& from, const std::string& menu) {
+  const std::string a = std::string("A") + sheet + "-";
+  return {{kHalf, "", from},
+          {kTurning, a + "turn", from},
+          {kSliding, a + "slide", a + "turn"},
+          {kEnlarging, a + "enlarge", a + "slide"},
+          {menu, menu == kFinal ? "final" : a + "menu", a + "enlarge"}};
+}
+
+std::vector<std::string> english_of(const std::vector<Told>& told) {
   std::vector<std::string> out;
-  for (const std::string& message : messages) out.push_back(words.describe(message).english);
+  for (const Told& t : told) out.push_back(describe(t.message, t.at, t.from).english);
   return out;
 }
 
-const std::vector<std::string> kLesson{kHalf, kTurning, kSliding, kEnlarging, kContinue};
-
 TEST(LessonWords, SaysTheSheetItsSizeAndWhatEachAnimationShowed) {
-  LessonWords words;
-  const std::vector<std::string> said = described(words, kLesson);
+  const std::vector<std::string> said = english_of(lesson_of('3', "", kContinue));
   EXPECT_NE(said[0].find("The A3 sheet, 420 × 297 mm."), std::string::npos) << said[0];
   EXPECT_NE(said[0].find("each half is 210 × 297 mm"), std::string::npos) << said[0];
   EXPECT_NE(said[1].find("two halves, each 210 × 297 mm"), std::string::npos) << said[1];
@@ -54,44 +67,85 @@ TEST(LessonWords, SaysTheSheetItsSizeAndWhatEachAnimationShowed) {
 }
 
 TEST(LessonWords, SaysItInJapaneseToo) {
-  LessonWords words;
-  EXPECT_EQ(words.describe(kHalf).japanese.rfind("A3 の用紙、420 × 297 mm", 0), 0U);
-  for (const std::string& message : {kTurning, kSliding, kEnlarging}) words.describe(message);
-  const std::string covered = words.describe(kContinue).japanese;
-  EXPECT_NE(covered.find("A3 の半分は A4、297 × 210 mm"), std::string::npos) << covered;
+  EXPECT_EQ(describe(kHalf, "", "").japanese.rfind("A3 の用紙、420 × 297 mm", 0), 0U);
+  const std::string covered = describe(kContinue, "A3-menu", "A3-enlarge").japanese;
+  EXPECT_NE(covered.find("A3 の半分は A4、297 × 210 mm です。"), std::string::npos) << covered;
 }
 
-TEST(LessonWords, FollowsTheSheetsToA6AndStartsAgainAfterTheFinalMenu) {
-  LessonWords words;
-  for (int lesson = 0; lesson < 3; ++lesson) described(words, kLesson);
-  const std::vector<std::string> a6 =
-      described(words, {kHalf, kTurning, kSliding, kEnlarging, kFinal});
-  EXPECT_NE(a6[0].find("The A6 sheet, 148.5 × 105 mm, the half of A5."), std::string::npos)
-      << a6[0];
-  EXPECT_NE(a6[4].find("Half of A6 is A7, 105 × 74.25 mm."), std::string::npos) << a6[4];
-  // The final menu asks again (its echo is never told), then starts again.
-  EXPECT_EQ(words.describe(kFinal).english, a6[4]);
-  EXPECT_NE(words.describe(kHalf).english.find("The A3 sheet, 420 × 297 mm."), std::string::npos);
+// The words at a step are the same however it was reached: by the lesson's own course, or
+// with nothing known of the step before (a link, a reload, Back, a chapter).
+TEST(LessonWords, TakesTheSheetFromTheStep) {
+  const struct {
+    std::string message;
+    std::string at;
+    std::string says;
+  } cases[] = {
+      {kTurning, "A4-turn", "The A4 sheet (297 × 210 mm) shows its two halves, each 148.5 × 210"},
+      {kSliding, "A5-slide", "lies on its long side, 148.5 × 105 mm."},
+      {kEnlarging, "A6-enlarge", "the bottom left corner of the A6 sheet"},
+      {kContinue, "A5-menu", "Half of A5 is A6, 148.5 × 105 mm"},
+      {kFinal, "final", "Half of A6 is A7, 105 × 74.25 mm"},
+  };
+  for (const auto& c : cases) {
+    const std::string said = describe(c.message, c.at, "").english;
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.at << ": " << said;
+  }
 }
 
-TEST(LessonWords, StopsEarlyAtTheFinalMenuAndStartsAgain) {
-  LessonWords words;
-  described(words, kLesson);
+TEST(LessonWords, FollowsTheCourseFromAMenuToTheNextSheetAndFromTheFinalMenuToA3) {
+  const std::vector<std::string> a4 = english_of(lesson_of('4', "A3-menu", kContinue));
+  EXPECT_NE(a4[0].find("The A4 sheet, 297 × 210 mm, the half of A3."), std::string::npos) << a4[0];
+  const std::vector<std::string> a6 = english_of(lesson_of('6', "A5-menu", kFinal));
+  EXPECT_NE(a6[0].find("The A6 sheet, 148.5 × 105 mm"), std::string::npos) << a6[0];
+  EXPECT_NE(a6[4].find("Half of A6 is A7, 105 × 74.25 mm"), std::string::npos) << a6[4];
+  EXPECT_NE(describe(kHalf, "", "final").english.find("The A3 sheet, 420 × 297 mm."),
+            std::string::npos);
+}
+
+TEST(LessonWords, AFinalMenuAfterAStopSaysTheSheetItStoppedAt) {
   // "2" at the first continue menu: the final menu, with the A3 lesson on the screen.
-  EXPECT_NE(words.describe(kFinal).english.find("Half of A3 is A4"), std::string::npos);
-  EXPECT_NE(words.describe(kHalf).english.find("The A3 sheet"), std::string::npos);
-  const std::string second =
-      described(words, {kTurning, kSliding, kEnlarging, kContinue, kHalf})[4];
-  EXPECT_NE(second.find("The A4 sheet, 297 × 210 mm, the half of A3."), std::string::npos)
-      << second;
+  EXPECT_NE(describe(kFinal, "final", "A3-menu").english.find("Half of A3 is A4"),
+            std::string::npos);
+  EXPECT_NE(describe(kFinal + "　3", "final", "A6-enlarge").english.find("Half of A6 is A7"),
+            std::string::npos);
 }
 
-TEST(LessonWords, SaysNothingOfAClearedLineOrBeforeTheFirstLesson) {
-  LessonWords words;
-  EXPECT_EQ(words.describe(kTurning).english, "");
-  EXPECT_EQ(words.describe("").english, "");
-  words.describe(kHalf);
-  EXPECT_EQ(words.describe("").japanese, "");
+// The lesson's halves are exact; the standard rounds A5, A6 and A7 down to whole millimetres.
+TEST(LessonWords, SaysTheStandardsSizeBesideTheExactHalfWhereTheyDiffer) {
+  const struct {
+    std::string message;
+    std::string at;
+    std::string from;
+    std::string english;
+    std::string japanese;
+  } cases[] = {
+      {kHalf, "", "A4-menu",
+       "The A5 sheet, 210 × 148.5 mm (the exact half; the standard's A5 is 148 × 210 mm, rounded "
+       "down to whole millimetres), the half of A4.",
+       "A5 の用紙、210 × 148.5 mm(ちょうどの半分です。規格の A5 は 1 mm 未満を切り捨てた 148 × "
+       "210 mm です)、A4 の半分です。"},
+      {kContinue, "A5-menu", "",
+       "Half of A5 is A6, 148.5 × 105 mm (the exact half; the standard's A6 is 105 × 148 mm, "
+       "rounded down to whole millimetres).",
+       "A5 の半分は A6、148.5 × 105 mm です(ちょうどの半分です。規格の A6 は 1 mm "
+       "未満を切り捨てた 105 × 148 mm です)。"},
+      {kFinal, "final", "",
+       "Half of A6 is A7, 105 × 74.25 mm (the exact half; the standard's A7 is 74 × 105 mm, "
+       "rounded down to whole millimetres).",
+       "規格の A7 は 1 mm 未満を切り捨てた 74 × 105 mm です"},
+      {kContinue, "A3-menu", "", "Half of A3 is A4, 297 × 210 mm.", "A4、297 × 210 mm です。"},
+  };
+  for (const auto& c : cases) {
+    const screen::web::Description said = describe(c.message, c.at, c.from);
+    EXPECT_NE(said.english.find(c.english), std::string::npos) << said.english;
+    EXPECT_NE(said.japanese.find(c.japanese), std::string::npos) << said.japanese;
+  }
+}
+
+TEST(LessonWords, SaysNothingOfAClearedLine) {
+  EXPECT_EQ(describe("", "", "A3-turn").english, "");
+  EXPECT_EQ(describe("", "A3-turn", "").japanese, "");
+  EXPECT_EQ(describe(kTurning, "", "").english, "");
 }
 
 }  // namespace

@@ -51,6 +51,43 @@ TEST(PageEvents, AStepAndAutoplayReachTheRuntimeInTheirPlaceAmongTheKeys) {
   EXPECT_FALSE(events.deliver(sink, ReadInfo::Kind::Keys)) << "a name of no step is no input";
 }
 
+// A control with the focus keeps the keys it uses; the runtime's own keys still reach the
+// runtime, a held one taken as it is anywhere.
+TEST(PageEvents, AControlKeepsTheProgramsKeysButNotTheRuntimes) {
+  PageEvents events;
+  Keys sink;
+  constexpr auto kOnControl = PageEvents::Keys::RuntimeOnly;
+  using enum PageEvents::KeyDown;
+  EXPECT_EQ(events.key_down("Enter", {}, false, kOnControl), Browser);
+  EXPECT_EQ(events.key_down("ArrowDown", {}, false, kOnControl), Browser);
+  EXPECT_EQ(events.key_down("Pause", {}, false, kOnControl), Taken);
+  EXPECT_EQ(events.key_down("p", {.ctrl = true}, false, kOnControl), Taken);
+  EXPECT_EQ(events.key_down("F12", {.ctrl = true}, false, kOnControl), Taken);
+  EXPECT_EQ(events.key_down("ArrowRight", {.ctrl = true}, false, kOnControl), Taken);
+  EXPECT_EQ(events.key_down("Pause", {}, true, kOnControl), Taken) << "held";
+  EXPECT_EQ(events.key_down("F11", {}, false, kOnControl), ToggleFullscreen);
+  EXPECT_EQ(events.key_down("Enter", {.alt = true}, false, kOnControl), ToggleFullscreen);
+  events.deliver(sink, ReadInfo::Kind::Keys);
+  EXPECT_EQ(sink.pressed, std::vector<std::string>(4, "runtime key"));
+}
+
+TEST(PageEvents, BackAndAStepChosenAreJumpsAndSkipAndKeysAreNot) {
+  PageEvents events;
+  Keys sink;
+  events.key_down("ArrowRight", {.ctrl = true}, false);
+  events.text("x");
+  events.go_to_step("nowhere");
+  events.deliver(sink, ReadInfo::Kind::Keys);
+  EXPECT_FALSE(events.take_jump()) << "Skip, a key and a name of no step";
+  events.key_down("ArrowLeft", {.ctrl = true}, false);
+  events.deliver(sink, ReadInfo::Kind::Keys);
+  EXPECT_TRUE(events.take_jump()) << "Back";
+  EXPECT_FALSE(events.take_jump()) << "told once";
+  events.go_to_step("A4-slide");
+  events.deliver(sink, std::nullopt);
+  EXPECT_TRUE(events.take_jump()) << "a step chosen";
+}
+
 TEST(PageEvents, AfterTheEndEnterAStepOrAutoplayStartAgain) {
   PageEvents events;
   EXPECT_FALSE(events.take_restart()) << "nothing yet";

@@ -116,6 +116,47 @@ INSTANTIATE_TEST_SUITE_P(
       return kikaku_test::test_name(case_info.param.name);
     });
 
+// Outside a line read a key press types its text itself, whatever an input method makes of it.
+struct PressCase {
+  const char* name;
+  const char* key;
+  const char* code;
+  Modifiers modifiers;
+  const char* expected;  // nullptr: no text
+};
+
+class TextOfKeyPressTest : public testing::TestWithParam<PressCase> {};
+
+TEST_P(TextOfKeyPressTest, TypesTheKeysText) {
+  const PressCase& c = GetParam();
+  const auto typed = text_of_key_press(c.key, c.code, c.modifiers);
+  if (c.expected == nullptr) {
+    EXPECT_FALSE(typed) << *typed;
+  } else {
+    EXPECT_EQ(typed.value_or("(nothing)"), c.expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TextOfKeyPressTest,
+    testing::Values(PressCase{"a letter", "a", "KeyA", kNone, "a"},
+                    PressCase{"a capital", "A", "KeyA", kNone, "A"},
+                    PressCase{"a full-width digit", "２", "Digit2", kNone, "２"},
+                    PressCase{"a Cyrillic letter", "ф", "KeyA", kNone, "ф"},
+                    PressCase{"a letter code page 932 lacks", "é", "Digit2", kNone, "2"},
+                    PressCase{"an input method's letter", "Process", "KeyA", kNone, "a"},
+                    PressCase{"an input method's digit", "Process", "Numpad7", kNone, "7"},
+                    PressCase{"an input method's space", "Process", "Space", kNone, " "},
+                    PressCase{"a dead key", "Dead", "BracketLeft", kNone, " "},
+                    PressCase{"an unknown key", "Unidentified", "", kNone, " "},
+                    PressCase{"a key with a name", "Shift", "ShiftLeft", kNone, nullptr},
+                    PressCase{"Tab", "Tab", "Tab", kNone, nullptr},
+                    PressCase{"a combination", "a", "KeyA", kCtrl, nullptr},
+                    PressCase{"an input method's combination", "Process", "KeyA", kAlt, nullptr}),
+    [](const testing::TestParamInfo<PressCase>& case_info) {
+      return kikaku_test::test_name(case_info.param.name);
+    });
+
 TEST(CharactersCp932Lacks, AreTheOnesTheRuntimeIgnores) {
   EXPECT_EQ(characters_cp932_lacks("1２漢ｱ"), "");
   EXPECT_EQ(characters_cp932_lacks("〜−"), "");  // typed look-alikes of its own characters

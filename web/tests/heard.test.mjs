@@ -35,7 +35,10 @@ const READS = [
   { keys: ['x'], shows: 'The A4 sheet (297 × 210 mm) shows its two halves, each 148.5 × 210 mm' },
   { keys: ['x'], shows: '210 × 148.5 mm' },
   { keys: ['x'], shows: 'the bottom left corner of the A4 sheet' },
-  { keys: ['2', 'Enter'], shows: 'Half of A4 is A5, 210 × 148.5 mm.' },
+  {
+    keys: ['2', 'Enter'],
+    shows: "Half of A4 is A5, 210 × 148.5 mm (the exact half; the standard's A5 is 148 × 210 mm",
+  },
   // The final menu asks again after an answer it does not take, then ends.
   { keys: ['3', 'Enter'], shows: 'Half of A4 is A5' },
   { keys: ['2', 'Enter'], shows: 'Half of A4 is A5' },

@@ -168,9 +168,13 @@ test('taps, clicks, keys and buttons in any number at any moment leave the lesso
       await pick(acts)();
       if (next() < 0.2) await page.waitForTimeout(Math.floor(next() * 80));
     }
-    // Whatever the state, keys lead on: go on if paused, then the end and a new run.
+    // Whatever the state, keys lead on: go on if paused (the Pause key, wherever the focus
+    // is), then the end and a new run.
     const state = () => page.evaluate(() => window.kikaku);
-    if ((await state()).paused) await page.tap('#pause');
+    if ((await state()).paused) {
+      await page.keyboard.press('Pause');
+      await page.waitForFunction(() => !window.kikaku.paused, null, { timeout: 5000 });
+    }
     // A button tapped last keeps the keys (Enter presses it): give them back to the picture.
     await page.evaluate(() => document.activeElement?.blur());
     for (let i = 0; i < 200; i += 1) {

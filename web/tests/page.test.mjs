@@ -389,3 +389,143 @@ test('on a notched phone in landscape the picture and the panel keep clear of th
     await close();
   }
 });
+
+// Waits until `test(arg)` holds in the page, and says `what` when it never does.
+async function until(page, what, test, arg = null) {
+  await page.waitForFunction(test, arg, { timeout: 10000 }).catch((error) => {
+    throw new Error(`${what} never came`, { cause: error });
+  });
+}
+
+// Presses the runtime's keys with the focus on `selector` and checks what each does: the pace,
+// the pause, full screen, and (with `steps`) Skip and Back at a key wait.
+async function runtimeKeysOn(page, selector, { steps = true } = {}) {
+  await page.focus(selector);
+  const on = `on ${selector}`;
+  const press = async (key, what, test, arg) => {
+    await page.keyboard.press(key);
+    await until(page, `${key} ${on}: ${what}`, test, arg);
+  };
+  await press('Control+F12', 'the double pace', () => document.title === '規格の紙 — 2×');
+  await press('Control+F11', 'the pace halved', () => document.title === '規格の紙');
+  await press('Pause', 'the pause', () => window.kikaku.paused);
+  await press('Control+P', 'the end of the pause', () => !window.kikaku.paused);
+  await press('F11', 'full screen', () => document.fullscreenElement?.id === 'lesson');
+  await press('F11', 'the end of full screen', () => document.fullscreenElement === null);
+  if (steps) {
+    const { step, waits } = await page.evaluate(() => window.kikaku);
+    await press('Control+ArrowRight', 'Skip', (s) => window.kikaku.step !== s, step);
+    const at = ([s, w]) => window.kikaku.step === s && window.kikaku.waits > w;
+    await press('Control+ArrowLeft', 'Back', at, [step, waits]);
+  }
+  assert.ok(await page.evaluate((s) => document.activeElement.matches(s), selector), on);
+}
+
+test('the runtime’s keys work with the focus on every control; a control keeps its own keys', async () => {
+  const { page, errors, close } = await openPage({ viewport: { width: 1366, height: 768 } });
+  try {
+    await waitFor(page, 'waiting', { reads: 1 });
+    const controls = ['#back', '#skip', '#pause', '#slower', '#faster', '#fullscreen'];
+    for (const selector of [...controls, '#autoplay', '#chapters']) {
+      await runtimeKeysOn(page, selector);
+    }
+    assert.equal((await page.evaluate(() => window.kikaku)).step, 'A3-turn');
+    // Enter on a button presses it, and is no key for the lesson.
+    const { reads } = await page.evaluate(() => window.kikaku);
+    await page.focus('#pause');
+    await page.keyboard.press('Enter');
+    await until(page, 'the pause by its button', () => window.kikaku.paused);
+    await page.keyboard.press(' ');
+    await until(page, 'the end of the pause by its button', () => !window.kikaku.paused);
+    const now = await page.evaluate(() => window.kikaku);
+    assert.deepEqual([now.step, now.reads], ['A3-turn', reads], 'paused and went on, no key');
+    // At a menu, on an answer: Back takes the answers away and goes to the read before.
+    for (const step of ['A3-slide', 'A3-enlarge', 'A3-menu']) {
+      await page.click('#skip');
+      await until(
+        page,
+        step,
+        (s) => window.kikaku.step === s && window.kikaku.state === 'waiting',
+        step,
+      );
+    }
+    await runtimeKeysOn(page, '#answers button', { steps: false });
+    await page.keyboard.press('Control+ArrowLeft');
+    await until(page, 'Back from the menu', () => window.kikaku.step === 'A3-enlarge');
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
+
+// A key pressed with an input method on, through the browser's input: the input method takes
+// the key-down ("Process", key code 229) and composes `text` of it.
+async function pressThroughInputMethod(page, code, text) {
+  const devtools = await page.context().newCDPSession(page);
+  const common = { key: 'Process', code, windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 };
+  await devtools.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...common });
+  await devtools.send('Input.imeSetComposition', { text, selectionStart: 1, selectionEnd: 1 });
+  await devtools.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
+  await devtools.detach();
+}
+
+const composition = (page) =>
+  page.$eval('#keyboard', (input) => [input.classList.contains('composing'), input.value]);
+
+test('with an input method on, a key at “(ANY KEY)” goes on and leaves no composition; at a menu it composes', async () => {
+  const { page, errors, close } = await openPage();
+  try {
+    await waitFor(page, 'waiting', { reads: 1 });
+    for (let i = 0; i < 3; i += 1) await page.keyboard.press('Control+F12');
+    await pressThroughInputMethod(page, 'KeyA', 'あ');
+    await waitFor(page, 'waiting', { reads: 2 });
+    assert.deepEqual(await composition(page), [false, ''], 'no composition after the key wait');
+    await pressThroughInputMethod(page, 'Digit1', '１');
+    await waitFor(page, 'waiting', { reads: 3 });
+    await page.keyboard.press('x');
+    await waitFor(page, 'waiting', { reads: 4 });
+    // The menu: the input method composes "２", nothing reaches the lesson until it commits.
+    const { waits } = await page.evaluate(() => window.kikaku);
+    await pressThroughInputMethod(page, 'Digit2', '２');
+    await page.waitForFunction(() =>
+      document.getElementById('keyboard').classList.contains('composing'),
+    );
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 100)));
+    assert.equal((await page.evaluate(() => window.kikaku)).waits, waits, 'composing at the menu');
+    const devtools = await page.context().newCDPSession(page);
+    await devtools.send('Input.insertText', { text: '２' });
+    await devtools.detach();
+    await page.keyboard.press('Enter');
+    await waitFor(page, 'waiting', { reads: 5 });
+    assert.deepEqual(await caption(page), CAPTIONS.final, '２ stopped at the menu');
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
+
+test('a composition left open as autoplay answers the menu is dropped, and the lesson plays on', async () => {
+  const { page, errors, close } = await openPage({ address: '?autoplay' });
+  try {
+    await page.waitForFunction(() => window.kikaku.state !== 'loading');
+    for (let i = 0; i < 3; i += 1) await page.keyboard.press('Control+F12');
+    await page.waitForFunction(
+      () => window.kikaku.step === 'A3-menu' && window.kikaku.state === 'waiting',
+      null,
+      { timeout: 20000 },
+    );
+    const devtools = await page.context().newCDPSession(page);
+    await devtools.send('Input.imeSetComposition', {
+      text: '２',
+      selectionStart: 1,
+      selectionEnd: 1,
+    });
+    await devtools.detach();
+    await page.waitForFunction(() => window.kikaku.step === 'A4-turn', null, { timeout: 20000 });
+    assert.deepEqual(await composition(page), [false, ''], 'no composition open after the menu');
+    assert.equal((await page.evaluate(() => window.kikaku)).autoplay, true, 'still playing');
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});

@@ -211,6 +211,32 @@ test('opened again at the bare address it offers to go on from the step remember
   }
 });
 
+test('the offer to go on is not made under ?autoplay, and an input for the lesson answers it', async () => {
+  const opened = await openPage();
+  const { context, url, errors, close } = opened;
+  let { page } = opened;
+  try {
+    await atStep(page, 'A3-turn');
+    await page.selectOption('#chapters', 'A4-slide');
+    await atStep(page, 'A4-slide');
+    // A display that plays by itself asks nothing, and plays from the beginning.
+    page = await reopen(context, page, `${url}?autoplay`, errors);
+    await page.waitForFunction(() => window.kikaku.autoplay === true);
+    await atStep(page, 'A3-turn');
+    assert.equal(await page.isVisible('#resume'), false, 'no offer under ?autoplay');
+    // A key for the lesson answers the offer: the lesson goes on from where it is.
+    page = await reopen(context, page, url, errors);
+    await page.waitForSelector('#resume:not([hidden])');
+    await atStep(page, 'A3-turn');
+    await page.keyboard.press('a');
+    await atStep(page, 'A3-slide');
+    assert.equal(await page.isVisible('#resume'), false, 'the key answered the offer');
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
+
 test('on a phone a tap on the offer, Skip and Back does what it says and is no tap on the picture', async () => {
   const phone = { device: devices['Pixel 7'] };
   const opened = await openPage(phone);
@@ -294,6 +320,72 @@ test('?autoplay plays a whole sheet and its menu without input; a key ends it, t
     await page.click('#autoplay');
     await page.waitForFunction(() => window.kikaku.step === 'A4-menu');
     await atStep(page, 'A5-turn');
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
+
+// The picture in words, as the live region has it now: [Japanese, English].
+const described = (page) =>
+  page.$$eval('#caption #description [lang]', (parts) => parts.map((p) => p.textContent));
+
+// The page at 8× pace.
+async function faster(page) {
+  for (let i = 0; i < 3; i += 1) await page.keyboard.press('Control+F12');
+}
+
+test('the picture in words at a step is a plain run’s, however the step was reached', async () => {
+  const opened = await openPage();
+  const { context, url, errors, close } = opened;
+  let { page } = opened;
+  try {
+    // A plain run: every menu goes on, to the final menu.
+    await faster(page);
+    const plain = new Map();
+    for (const name of STEPS) {
+      await atStep(page, name);
+      plain.set(name, await described(page));
+      if (name === 'final') break;
+      if (name.endsWith('-menu')) await page.keyboard.type('1');
+      await page.keyboard.press(name.endsWith('-menu') ? 'Enter' : 'a');
+    }
+    assert.match(plain.get('A5-slide')[1], /148\.5 × 105 mm/);
+    const says = async (name, how) =>
+      assert.deepEqual(await described(page), plain.get(name), `${name} ${how}`);
+    const reached = async (name, how, after = null) => {
+      await atStep(page, name, after);
+      await says(name, how);
+    };
+
+    page = await reopen(context, page, `${url}#A4-turn`, errors);
+    await reached('A4-turn', 'by a link');
+    await faster(page);
+    await page.keyboard.press('a');
+    await reached('A4-slide', 'after a link');
+    await page.reload();
+    await reached('A4-slide', 'after a reload');
+    await page.selectOption('#chapters', 'A5-menu');
+    await reached('A5-menu', 'as a chapter');
+    let before = await waits(page);
+    await page.click('#back');
+    await reached('A5-enlarge', 'by Back', before);
+    before = await waits(page);
+    await page.click('#back');
+    await reached('A5-slide', 'by Back twice', before);
+    await page.evaluate(() => {
+      location.hash = 'A6-enlarge';
+    });
+    await reached('A6-enlarge', 'by a link on the open page');
+    await page.keyboard.press('a');
+    await reached('final', 'after a link');
+    await page.selectOption('#chapters', 'A3-menu');
+    await reached('A3-menu', 'as a chapter');
+    // "2" stops early: the final menu then says what it shows, A3 covered again.
+    await page.keyboard.type('2');
+    await page.keyboard.press('Enter');
+    await atStep(page, 'final');
+    assert.match((await described(page))[1], /Half of A3 is A4/);
     expectNoErrors(errors);
   } finally {
     await close();
