@@ -28,6 +28,18 @@ import { decodePng, encodePng } from './png.mjs';
 
 const SOURCE_DIR = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const SITE_DIR = process.env.KIKAKU_SITE ?? join(SOURCE_DIR, 'build/web/site');
+
+// The site's address of one of the page's own files by its plain name ("layout.js" names
+// "./layout.HASH.js"), for a test that imports a module inside the page.
+export function siteAddress(name) {
+  const dot = name.lastIndexOf('.');
+  const [stem, ext] = [name.slice(0, dot), name.slice(dot)];
+  const found = readdirSync(SITE_DIR).filter(
+    (file) => file.startsWith(`${stem}.`) && file.endsWith(ext) && /^[0-9a-f]+$/.test(file.slice(stem.length + 1, -ext.length)),
+  );
+  if (found.length !== 1) throw new Error(`${SITE_DIR} holds ${found.length} builds of ${name}`);
+  return `./${found[0]}`;
+}
 export const RECORD =
   process.env.KIKAKU_RECORD ?? join(SOURCE_DIR, 'build/default/app/kikaku-record');
 export const WIDTH = 640;

@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 
 import { RING_ROOM, SIDE_WIDTHS } from '../layout.js';
-import { openPage } from './harness.mjs';
+import { openPage, siteAddress } from './harness.mjs';
 
 // Each case: the output's size, the picture's place in it and its whole factor (0: fractional).
 const TABLE = readFileSync(new URL('../../tests/picture_sizes.csv', import.meta.url), 'utf8')
@@ -27,6 +27,10 @@ let opened;
 before(async () => {
   opened = await openPage();
   await opened.page.waitForFunction(() => window.kikaku.state !== 'loading');
+  // The page's modules are named by their content: the tests import them by those names.
+  await opened.page.evaluate((modules) => {
+    window.testModules = modules;
+  }, { layout: siteAddress('layout.js'), picture: siteAddress('picture.js') });
 });
 after(() => opened.close());
 
@@ -39,8 +43,8 @@ test('the table of sizes is there', () => {
 test('the program’s rule gives the table’s place for every size, and the page its size', async () => {
   const results = await inPage(
     async (areas) => {
-      const { pictureSize } = await import('./layout.js');
-      const { pictureRect } = await import('./picture.js');
+      const { pictureSize } = await import(window.testModules.layout);
+      const { pictureRect } = await import(window.testModules.picture);
       return areas.map((area) => ({ rect: pictureRect(...area), size: pictureSize(...area) }));
     },
     TABLE.map((c) => c.area),
@@ -68,7 +72,7 @@ const REDUCED = [
 test('an area smaller than the picture shows it reduced to fit', async () => {
   const sizes = await inPage(
     async (areas) => {
-      const { pictureSize } = await import('./layout.js');
+      const { pictureSize } = await import(window.testModules.layout);
       return areas.map((area) => pictureSize(...area));
     },
     REDUCED.map((c) => c.area),
@@ -81,7 +85,7 @@ test('an area smaller than the picture shows it reduced to fit', async () => {
 test('at every size of the table the canvas shows every picture pixel’s centre exactly', async () => {
   const wrong = await inPage(
     async (cases) => {
-      const { Picture } = await import('./picture.js');
+      const { Picture } = await import(window.testModules.picture);
       // A picture of pixels that all differ from their neighbours.
       const source = new ImageData(640, 400);
       let state = 7;
@@ -164,7 +168,7 @@ for (const { area, panel, beside, side, picture } of ARRANGEMENTS) {
   test(`${area.slice(0, 2).join(' × ')} at ${area[2]}: the panel ${beside ? `beside${side ? `, ${side} px wide` : ''}` : 'below'}, the picture ${picture.join(' × ')}`, async () => {
     const result = await inPage(
       async ([args, room]) => {
-        const { arrange } = await import('./layout.js');
+        const { arrange } = await import(window.testModules.layout);
         return arrange(...args, room);
       },
       [area, panel],
@@ -197,7 +201,7 @@ for (const { area, full, picture, inside } of PLACES) {
   test(`${width} × ${height} at ${ratio}${full ? ' in full screen' : ''}: the picture ${picture.join(' × ')}, its ring ${inside ? 'inside' : 'outside'}`, async () => {
     const result = await inPage(
       async (args) => {
-        const { place } = await import('./layout.js');
+        const { place } = await import(window.testModules.layout);
         return place(...args);
       },
       [width, height, ratio, PANEL, full],

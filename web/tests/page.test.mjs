@@ -8,7 +8,7 @@ import { test } from 'node:test';
 
 import { devices } from 'playwright-core';
 
-import { CAPTIONS, caption, expectNoErrors, openPage, waitFor } from './harness.mjs';
+import { CAPTIONS, caption, expectNoErrors, openPage, siteAddress, waitFor } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
 // The canvas's CSS size and its pixels for each window: 2×; 3 device pixels a pixel at a
@@ -37,8 +37,8 @@ const canvasBox = (frame) =>
 // The visible canvas as the picture's changed rectangles drew it, against one drawing of
 // the whole picture at the same size: the count of pixels that differ.
 const redrawDifference = (page) =>
-  page.evaluate(async () => {
-    const { Picture } = await import('./picture.js');
+  page.evaluate(async (pictureModule) => {
+    const { Picture } = await import(pictureModule);
     const visible = document.getElementById('screen');
     const fresh = new Picture(document.createElement('canvas'));
     fresh.backingContext.drawImage(window.kikaku.picture, 0, 0);
@@ -49,7 +49,7 @@ const redrawDifference = (page) =>
     let differ = 0;
     for (let at = 0; at < a.length; at += 4) if (a[at] !== b[at] || a[at + 1] !== b[at + 1]) differ += 1;
     return differ;
-  });
+  }, siteAddress('picture.js'));
 
 for (const { viewport, ratio, css, pixels, fractional } of LAYOUTS) {
   const what = fractional ? 'fills it at a fractional scale' : `shows the canvas at ${css.join(' × ')}`;
