@@ -27,6 +27,10 @@ class SessionState {
     Journal::Moment at;               // the moment that read began
     std::string step;                 // its step; or without a read, answer as autoplay
                                       // does up to this step
+    // The read the replay goes on from after the run's first read, which stands for it
+    // (journal.h); 0 when it goes on from the first read itself.
+    std::size_t from = 0;
+    Journal::Read from_read;
   };
 
   explicit SessionState(Options options);
@@ -35,8 +39,12 @@ class SessionState {
   Journal& journal() { return journal_; }
   const Journal& journal() const { return journal_; }
 
-  // The target of the run that starts now; the runs after it go nowhere unless told.
+  // A run starts: where it goes; the runs after it go nowhere unless told.
   Target take_target();
+  // Journals a read that began at `at`, with keys pending or not; its index in the journal.
+  // A read that stands for the program's first read makes the journal forget the lesson
+  // before the one before it, so that it keeps one lesson for Back besides the current one.
+  std::size_t add_read(Journal::Moment at, std::string step, bool keys_pending);
   // The next run replays the journal up to read `index` and drops what came after it.
   void go_back_to(std::size_t index);
   // The next run starts from the program's start, live, with an empty journal.

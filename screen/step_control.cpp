@@ -22,7 +22,7 @@ StepControl::StepControl(SessionState* state, PacingClock& clock, KeyQueue& keys
   target_step_ = std::move(target.step);
   target_at_ = target.at;
   if (target.read) {
-    replay_.emplace(state_->journal(), keys_, clock_);
+    replay_.emplace(state_->journal(), target.from, target.from_read, keys_, clock_);
     become_quiet(Mode::Replay);
   } else if (!target_step_.empty()) {
     become_quiet(Mode::Seek);
@@ -68,20 +68,26 @@ std::string_view StepControl::begin_read(ReadInfo::Kind kind, std::string_view p
   if (state_ == nullptr) return {};
   const std::size_t index = reads_++;
   if (state_->guide().name) step_ = state_->guide().name(step_, kind, prompt);
-  Journal& journal = state_->journal();
-  if (mode_ == Mode::Replay && index < journal.reads().size()) {
-    if (!replay_->read_agrees(index, now()) || journal.reads()[index].step != step_) fail();
-    return step_;
+  if (mode_ == Mode::Replay) {
+    if (!replay_->read_agrees(index, now())) fail();
+    const std::size_t at = replay_->journal_read(index);
+    const auto& reads = state_->journal().reads();
+    if (at < reads.size()) {
+      if (reads[at].step != step_) fail();
+      last_read_ = static_cast<std::ptrdiff_t>(at);
+      return step_;
+    }
+    if (!reaches_target()) fail();
   }
-  if (mode_ == Mode::Replay && !reaches_target()) fail();
-  journal.add_read(now(), step_);
+  last_read_ = static_cast<std::ptrdiff_t>(state_->add_read(now(), step_, !keys_.empty()));
   if (mode_ == Mode::Seek && index >= kSeekReads) fail();
   if (mode_ != Mode::Seek || step_ == target_step_) become_live();
   return step_;
 }
 
 bool StepControl::reaches_target() const {
-  return replay_->typed_all() && now() == target_at_ && step_ == target_step_;
+  return replay_->typed_all() && now() == state_->journal().in_run(target_at_) &&
+         step_ == target_step_;
 }
 
 void StepControl::program_ends() {
@@ -134,8 +140,7 @@ void StepControl::act(const ReadInfo* read) {
 std::ptrdiff_t StepControl::back_target() {
   // At a read, Back goes to the read before; while busy, to the read that started the
   // animation, or to the one before when the last Back went there and nothing was answered.
-  const auto last = static_cast<std::ptrdiff_t>(reads_) - 1;
-  std::ptrdiff_t to = at_read_ ? last - 1 : last;
+  std::ptrdiff_t to = at_read_ ? last_read_ - 1 : last_read_;
   const auto landing = state_->back_landing();
   if (!at_read_ && landing && static_cast<std::ptrdiff_t>(*landing) == to) --to;
   return to - (std::exchange(backs_, 0) - 1);

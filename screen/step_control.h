@@ -97,6 +97,7 @@ class StepControl {
   Journal::Moment target_at_;         // the moment the read a replay goes to began
   std::uint64_t calls_ = 0;           // input calls so far
   std::size_t reads_ = 0;             // reads begun in this run
+  std::ptrdiff_t last_read_ = -1;     // the journal's index of the read begun last
   std::string step_;                  // the step of the read begun last
   double shown_base_ = 0;             // seconds shown before this run
   std::uint64_t quiet_since_ = 0;     // services when the quiet stretch began
