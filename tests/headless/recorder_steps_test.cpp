@@ -38,9 +38,23 @@ Outcome record(const std::vector<std::string>& args, const fs::path& err) {
   return run;
 }
 
+// Two whole lessons, the final menu answered with 1 each time.
+const std::string kTwoLessons =
+    "a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c "
+    "1<CR> ";
+
+// The shots of two whole lessons, then `more`.
+std::vector<int> with_two_lessons(std::vector<int> more) {
+  std::vector<int> shots;
+  for (int lesson = 0; lesson < 2; ++lesson)
+    for (int shot = 1; shot <= 16; ++shot) shots.push_back(shot);
+  shots.insert(shots.end(), more.begin(), more.end());
+  return shots;
+}
+
 struct Case {
   const char* name;
-  const char* keys;
+  std::string keys;
   std::vector<int> shots;  // the plain run's shot at each read the script reaches
   int status = 3;          // 3: the keys run out at the last read
 };
@@ -133,12 +147,10 @@ TEST_F(RecorderSteps, TheTraceAfterABackGoesOnAsAPlainRunsTraceFromTheReadReache
     std::string keys, plain;
   };
   const std::string read = "input 1 -> \"b\"";  // the read Back reaches, answered
-  const std::string lesson = "a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c 1<CR> ";
   const TraceCase cases[] = {
       {"at a read", "a b <C-Left> b c", "a b c"},
       {"during an animation", "a b [<C-Left>] b c", "a b c"},
-      {"in a lesson started again", lesson + lesson + "a b [<C-Left>] b c",
-       lesson + lesson + "a b c"},
+      {"in a lesson started again", kTwoLessons + "a b [<C-Left>] b c", kTwoLessons + "a b c"},
   };
   for (const TraceCase& c : cases) {
     const fs::path back = root_ / "back.trace", plain = root_ / "plain.trace";
@@ -183,7 +195,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Back from the lesson started again to the final menu",
              "a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c 1<CR> <C-Left> 2<CR>",
              {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1, 16, 17},
-             0}),
+             0},
+        // The lesson started again twice: Back reaches into the lesson before, to its first
+        // read, and from there starts the program again.
+        Case{"Back through the lesson before in the third",
+             kTwoLessons +
+                 "<C-Left> <C-Left> <C-Left> <C-Left> <C-Left> <C-Left> <C-Left> <C-Left> "
+                 "<C-Left> <C-Left> <C-Left> <C-Left> <C-Left> <C-Left> <C-Left> <C-Left> "
+                 "<C-Left> a",
+             with_two_lessons({1, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 1, 2})},
+        Case{"Back during an animation, an answer, and Back during the next, in the third lesson",
+             kTwoLessons + "a b [<C-Left>] b [<C-Left>]", with_two_lessons({1, 2, 2, 2})}),
     [](const testing::TestParamInfo<Case>& case_info) {
       return kikaku_test::test_name(case_info.param.name);
     });
