@@ -24,9 +24,10 @@ struct StepGuide {
   // The steps of the path on which every menu goes on, in order: the steps a run can start at.
   std::vector<std::string> steps;
   // Whether the program begins every read of the first of `steps`, when no key is pending,
-  // as it began its first read: the same state and the same screen (it starts again from its
-  // start there). A replay then goes on from the program's first read as from such a read,
-  // so that Back takes the same time however often the program started again.
+  // as it began its first read (it starts again from its start there): the same screen, and
+  // a state that differs at most in values it sets again before it reads them. A replay then
+  // goes on from the program's first read as from such a read, so that Back takes the same
+  // time however often the program started again.
   bool first_step_starts_afresh = false;
 
   bool has_step(std::string_view step) const;
