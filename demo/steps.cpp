@@ -49,6 +49,7 @@ screen::StepGuide step_guide() {
         return texts().answer_continue;
       },
       .steps = default_path(),
+      .first_step_starts_afresh = true,
   };
 }
 

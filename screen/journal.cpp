@@ -1,16 +1,62 @@
 #include "journal.h"
 
+#include <algorithm>
+
 namespace screen {
 
 void Journal::clear() {
   entries_.clear();
   reads_.clear();
+  start_run();
+}
+
+void Journal::go_on_from(Moment run_at, Moment journal_at) {
+  // Kept small: of each count's two starts, one is zero.
+  const auto settle = [](std::uint64_t& a, std::uint64_t& b) {
+    const std::uint64_t common = std::min(a, b);
+    a -= common;
+    b -= common;
+  };
+  run_from_ = run_at;
+  journal_from_ = journal_at;
+  settle(run_from_.services, journal_from_.services);
+  settle(run_from_.calls, journal_from_.calls);
 }
 
 void Journal::cut_at_read(std::size_t index) {
   if (index >= reads_.size()) return;
   entries_.resize(reads_[index].entries);
   reads_.resize(index);
+}
+
+bool Journal::stands_for_first(std::size_t index) const {
+  return index > 0 && index < reads_.size() && reads_[index].fresh && reads_.front().fresh;
+}
+
+std::size_t Journal::fresh_read_before(std::size_t index) const {
+  for (std::size_t i = std::min(index, reads_.size()); i > 1; --i)
+    if (stands_for_first(i - 1)) return i - 1;
+  return 0;
+}
+
+void Journal::forget_up_to(std::size_t index) {
+  if (!stands_for_first(index)) return;
+  const Read first = reads_.front();
+  const Read base = reads_[index];
+  for (auto entry = entries_.begin() + static_cast<std::ptrdiff_t>(base.entries);
+       entry != entries_.end(); ++entry)
+    entry->at = moved(entry->at, base.at, first.at);
+  for (auto read = reads_.begin() + static_cast<std::ptrdiff_t>(index) + 1; read != reads_.end();
+       ++read) {
+    read->at = moved(read->at, base.at, first.at);
+    read->entries = read->entries - base.entries + first.entries;
+  }
+  // The keys typed between the first read and `index` went with the reads they came before.
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(first.entries),
+                 entries_.begin() + static_cast<std::ptrdiff_t>(base.entries));
+  reads_.erase(reads_.begin() + 1, reads_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
+  // The run going on comes to the moment `base` began at the first read's moment now.
+  go_on_from(in_run(base.at), first.at);
 }
 
 }  // namespace screen

@@ -19,16 +19,16 @@ constexpr std::uint8_t colour_index(int colour) {
 
 }  // namespace
 
-Runtime::Runtime(Frontend& frontend, Tracer* tracer, Session* session)
+Runtime::Runtime(Frontend& frontend, Tracer* tracer, SessionState* state)
     : frontend_(frontend),
       tracer_(tracer),
       clock_(frontend.time_source()),
-      steps_(session, clock_, keys_),
+      steps_(state, clock_, keys_),
       frame_(std::make_unique<Frame>()) {
   // The frontend is polled at the very first event service, so that keys typed before the
   // program's first read reach the queue while the lesson is busy.
   clock_.stop_at_next_service();
-  autoplay_shown_ = steps_.autoplay();
+  autoplay_shown_ = steps_.autoplay().on();
   frontend_.show_autoplay(autoplay_shown_);
 }
 
@@ -178,14 +178,14 @@ void Runtime::wait_for_keys(const ReadInfo& read) {
 
 // One wait of the frontend, or of autoplay's time limit.
 void Runtime::wait_once(const ReadInfo& read) {
-  const auto seconds = steps_.autoplay_seconds(read);
+  const auto seconds = steps_.autoplay().seconds(read);
   if (!seconds) return frontend_.wait(*this, read);
   TimeSource* const time = frontend_.time_source();
-  if (time == nullptr) return steps_.autoplay_answer(read);
+  if (time == nullptr) return steps_.answer_as_autoplay(read);
   const auto start = time->now();
   const bool input = frontend_.wait_for(*this, read, *seconds);
-  steps_.autoplay_waited(std::chrono::duration<double>(time->now() - start).count());
-  if (!input) steps_.autoplay_answer(read);
+  steps_.autoplay().waited(std::chrono::duration<double>(time->now() - start).count());
+  if (!input) steps_.answer_as_autoplay(read);
 }
 
 [[noreturn]] void Runtime::end() {
@@ -215,13 +215,13 @@ void Runtime::type_text(std::string_view utf8) {
 }
 
 void Runtime::set_autoplay(bool on) {
-  steps_.set_autoplay(on);
+  steps_.autoplay().set(on);
   show_autoplay_if_changed();
 }
 
 void Runtime::show_autoplay_if_changed() {
-  if (steps_.autoplay() == autoplay_shown_) return;
-  autoplay_shown_ = steps_.autoplay();
+  if (steps_.autoplay().on() == autoplay_shown_) return;
+  autoplay_shown_ = steps_.autoplay().on();
   frontend_.show_autoplay(autoplay_shown_);
 }
 

@@ -7,8 +7,8 @@
 // at column 0, row 0, and world coordinates are pixels. A run ends by throwing ProgramExit:
 // from end(), or from the frontend (a closed window, a signal, a recorder out of keys).
 //
-// With a Session, Back, Skip, a chosen step and autoplay work (see step_control.h): the
-// runtime then throws ProgramRestart to have the session start the program afresh.
+// With a session's state, Back, Skip, a chosen step and autoplay work (see step_control.h):
+// the runtime then throws ProgramRestart to have the session's loop start the program afresh.
 
 #include <cstdint>
 #include <memory>
@@ -25,12 +25,12 @@
 
 namespace screen {
 
-class Session;
+class SessionState;
 class Tracer;
 
 class Runtime final : private InputSink {
  public:
-  explicit Runtime(Frontend& frontend, Tracer* tracer = nullptr, Session* session = nullptr);
+  explicit Runtime(Frontend& frontend, Tracer* tracer = nullptr, SessionState* state = nullptr);
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 

@@ -4,7 +4,6 @@
 
 #include "program_exit.h"
 #include "program_restart.h"
-#include "session.h"
 
 namespace screen {
 namespace {
@@ -14,15 +13,16 @@ constexpr std::size_t kSeekReads = 1000;
 
 }  // namespace
 
-StepControl::StepControl(Session* session, PacingClock& clock, KeyQueue& keys)
-    : session_(session), clock_(clock), keys_(keys) {
-  if (session_ == nullptr) return;
-  clock_.restore(session_->pace, session_->paused);
-  shown_base_ = session_->shown_seconds;
-  Session::Target target = std::exchange(session_->target, {});
+StepControl::StepControl(SessionState* state, PacingClock& clock, KeyQueue& keys)
+    : state_(state), clock_(clock), keys_(keys), autoplay_(state, clock) {
+  if (state_ == nullptr) return;
+  clock_.restore(state_->pace, state_->paused);
+  shown_base_ = state_->shown_seconds;
+  SessionState::Target target = state_->take_target();
   target_step_ = std::move(target.step);
   target_at_ = target.at;
   if (target.read) {
+    replay_.emplace(state_->journal(), target.from, target.from_read, keys_, clock_);
     become_quiet(Mode::Replay);
   } else if (!target_step_.empty()) {
     become_quiet(Mode::Seek);
@@ -40,64 +40,54 @@ double StepControl::shown_seconds() const {
 
 void StepControl::add_key(Key key) {
   keys_.push(key);
-  if (session_ != nullptr) session_->journal().add_key(now(), key);
-}
-
-void StepControl::add_text(std::string_view text) {
-  for (const char byte : text) add_key(Key(std::string_view(&byte, 1)));
+  if (state_ != nullptr) state_->journal().add_key(now(), key);
 }
 
 void StepControl::add_user_key(Key key) {
   add_key(key);
-  if (session_ != nullptr) session_->autoplay = false;
+  autoplay_.set(false);
 }
 
-void StepControl::inject_due() {
-  const auto& entries = session_->journal().entries();
-  const Journal::Moment at = now();
-  while (cursor_ < entries.size() && entries[cursor_].at == at) keys_.push(entries[cursor_++].key);
-  if (cursor_ == entries.size()) return;
-  if (entries[cursor_].at < at) fail();
-  // The next key came at a poll between frame points: the replay stops there too.
-  if (entries[cursor_].at.services > at.services) clock_.stop_at(entries[cursor_].at.services);
+void StepControl::answer_as_autoplay(const ReadInfo& read) {
+  for (const Key& key : autoplay_.answer(read)) add_key(key);
 }
 
 void StepControl::at_quiet_service() {
-  if (mode_ == Mode::Replay) inject_due();
+  if (mode_ == Mode::Replay && !replay_->type_due(now())) fail();
 }
 
 void StepControl::supply_quiet_keys(const ReadInfo& read) {
-  if (mode_ == Mode::Replay) {
-    inject_due();
-  } else if (mode_ == Mode::Seek) {
-    autoplay_answer(read);
-  }
+  if (mode_ == Mode::Replay && !replay_->type_due(now())) fail();
+  if (mode_ == Mode::Seek) answer_as_autoplay(read);
   if (keys_.empty()) fail();
 }
 
 // --- reads ---------------------------------------------------------------------------------
 
 std::string_view StepControl::begin_read(ReadInfo::Kind kind, std::string_view prompt) {
-  if (session_ == nullptr) return {};
+  if (state_ == nullptr) return {};
   const std::size_t index = reads_++;
-  if (session_->guide().name) step_ = session_->guide().name(step_, kind, prompt);
-  Journal& journal = session_->journal();
-  if (mode_ == Mode::Replay && index < journal.reads().size()) {
-    check_replayed_read(index);
-    return step_;
+  if (state_->guide().name) step_ = state_->guide().name(step_, kind, prompt);
+  if (mode_ == Mode::Replay) {
+    if (!replay_->read_agrees(index, now())) fail();
+    const std::size_t at = replay_->journal_read(index);
+    const auto& reads = state_->journal().reads();
+    if (at < reads.size()) {
+      if (reads[at].step != step_) fail();
+      last_read_ = static_cast<std::ptrdiff_t>(at);
+      return step_;
+    }
+    if (!reaches_target()) fail();
   }
-  if (mode_ == Mode::Replay &&
-      (cursor_ != journal.entries().size() || now() != target_at_ || step_ != target_step_))
-    fail();
-  journal.add_read(now(), step_);
+  last_read_ = static_cast<std::ptrdiff_t>(state_->add_read(now(), step_, !keys_.empty()));
   if (mode_ == Mode::Seek && index >= kSeekReads) fail();
   if (mode_ != Mode::Seek || step_ == target_step_) become_live();
   return step_;
 }
 
-void StepControl::check_replayed_read(std::size_t index) {
-  const Journal::Read& read = session_->journal().reads()[index];
-  if (read.at != now() || read.entries != cursor_ || read.step != step_) fail();
+bool StepControl::reaches_target() const {
+  return replay_->typed_all() && now() == state_->journal().in_run(target_at_) &&
+         step_ == target_step_;
 }
 
 void StepControl::program_ends() {
@@ -119,52 +109,22 @@ void StepControl::become_live() {
   clock_.restart();
 }
 
-// --- autoplay ------------------------------------------------------------------------------
-
 void StepControl::wait_begins() {
   at_read_ = true;
-  timer_.start();
-  if (session_ != nullptr) session_->back_landing.reset();
-}
-
-std::optional<double> StepControl::autoplay_seconds(const ReadInfo& read) const {
-  if (session_ == nullptr || !session_->autoplay || clock_.paused()) return std::nullopt;
-  const StepGuide& guide = session_->guide();
-  if (read.kind == ReadInfo::Kind::Line && !(guide.answer && guide.answer(read.prompt)))
-    return std::nullopt;
-  return timer_.left(clock_.pace());
-}
-
-void StepControl::autoplay_answer(const ReadInfo& read) {
-  if (read.kind == ReadInfo::Kind::Keys) {
-    for (int i = 0; i < read.count; ++i) add_key(key_for(NamedKey::Space));
-    return;
-  }
-  const StepGuide& guide = session_->guide();
-  const auto answer = guide.answer ? guide.answer(read.prompt) : std::nullopt;
-  if (!answer) return;
-  add_text(*answer);
-  add_key(key_for(NamedKey::Enter));
-}
-
-void StepControl::set_autoplay(bool on) {
-  if (session_ != nullptr) session_->autoplay = on;
-}
-
-bool StepControl::autoplay() const {
-  return session_ != nullptr && session_->autoplay;
+  autoplay_.wait_begins();
+  if (state_ != nullptr) state_->read_waits();
 }
 
 // --- Back, Skip and steps --------------------------------------------------------------------
 
 bool StepControl::go_to_step(std::string_view step) {
-  if (session_ == nullptr || !session_->guide().has_step(step)) return false;
+  if (state_ == nullptr || !state_->guide().has_step(step)) return false;
   chosen_step_ = std::string(step);
   return true;
 }
 
 void StepControl::act(const ReadInfo* read) {
-  if (session_ == nullptr) {
+  if (state_ == nullptr) {
     backs_ = 0;
     skip_ = false;
     chosen_step_.reset();
@@ -173,38 +133,32 @@ void StepControl::act(const ReadInfo* read) {
   if (backs_ > 0 || chosen_step_) restart();
   if (!std::exchange(skip_, false)) return;
   if (read != nullptr && read->kind == ReadInfo::Kind::Line) return;
-  if (read != nullptr && read->kind == ReadInfo::Kind::Keys) autoplay_answer(*read);
+  if (read != nullptr && read->kind == ReadInfo::Kind::Keys) answer_as_autoplay(*read);
   become_quiet(Mode::Skip);
 }
 
-void StepControl::restart() {
-  Session& session = *session_;
-  session.pace = clock_.pace();
-  session.paused = clock_.paused();
-  session.shown_seconds = shown_seconds();
-  if (chosen_step_) {
-    session.journal().clear();
-    session.back_landing.reset();
-    session.target = {std::nullopt, {}, *std::exchange(chosen_step_, std::nullopt)};
-    throw ProgramRestart{};
-  }
+std::ptrdiff_t StepControl::back_target() {
   // At a read, Back goes to the read before; while busy, to the read that started the
   // animation, or to the one before when the last Back went there and nothing was answered.
-  const auto last = static_cast<std::ptrdiff_t>(reads_) - 1;
-  std::ptrdiff_t to = at_read_ ? last - 1 : last;
-  if (!at_read_ && session.back_landing && static_cast<std::ptrdiff_t>(*session.back_landing) == to)
-    --to;
-  to -= std::exchange(backs_, 0) - 1;
+  std::ptrdiff_t to = at_read_ ? last_read_ - 1 : last_read_;
+  const auto landing = state_->back_landing();
+  if (!at_read_ && landing && static_cast<std::ptrdiff_t>(*landing) == to) --to;
+  return to - (std::exchange(backs_, 0) - 1);
+}
+
+void StepControl::restart() {
+  state_->pace = clock_.pace();
+  state_->paused = clock_.paused();
+  state_->shown_seconds = shown_seconds();
+  if (chosen_step_) {
+    state_->seek(*std::exchange(chosen_step_, std::nullopt));
+    throw ProgramRestart{};
+  }
+  const std::ptrdiff_t to = back_target();
   if (to < 0) {
-    session.journal().clear();
-    session.back_landing.reset();
-    session.target = {};
+    state_->start_over();
   } else {
-    const auto index = static_cast<std::size_t>(to);
-    const Journal::Read& read = session.journal().reads()[index];
-    session.target = {index, read.at, read.step};
-    session.journal().cut_at_read(index);
-    session.back_landing = index;
+    state_->go_back_to(static_cast<std::size_t>(to));
   }
   throw ProgramRestart{};
 }

@@ -1,14 +1,15 @@
 #pragma once
-// The runtime's steps in one run of the program: it journals the input, replays it to reach
-// a read again, runs quietly through a skipped animation or up to a step to start at, and
-// answers reads for autoplay. The runtime calls it at every input call, event service and
-// read; it never calls the frontend.
+// The runtime's steps in one run of the program: it journals the input, has a replay reach a
+// read again, runs quietly through a skipped animation or up to a step to start at, and
+// carries out Back and the choice of a step. The runtime calls it at every input call, event
+// service and read; it never calls the frontend.
 //
-// A run is live, or quiet until a read begins: a replay (the journal's keys typed at their
-// moments, up to the read a Back went to), a seek (autoplay's answers up to a named step) or
-// a skip (no input at all, up to the next read). While a run is quiet the runtime presents
-// nothing, waits for nothing and never sleeps; the read where it ends is shown as it began.
-// Back and the choice of a step start the program afresh: act() throws ProgramRestart.
+// A run is live, or quiet until a read begins: a replay (replay.h: the journal's keys typed
+// at their moments, up to the read a Back went to), a seek (autoplay's answers up to a named
+// step) or a skip (no input at all, up to the next read). While a run is quiet the runtime
+// presents nothing, waits for nothing and never sleeps; the read where it ends is shown as
+// it began. Back and the choice of a step start the program afresh: act() throws
+// ProgramRestart. What outlasts the run is in the session's state (session_state.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -16,20 +17,20 @@
 #include <string>
 #include <string_view>
 
-#include "autoplay_timer.h"
+#include "autoplay.h"
 #include "frontend.h"
 #include "journal.h"
 #include "key_queue.h"
 #include "pacing_clock.h"
+#include "replay.h"
+#include "session_state.h"
 
 namespace screen {
 
-class Session;
-
 class StepControl {
  public:
-  // Without a session every run is live, and Back, Skip and autoplay do nothing.
-  StepControl(Session* session, PacingClock& clock, KeyQueue& keys);
+  // Without a session's state every run is live, and Back, Skip and autoplay do nothing.
+  StepControl(SessionState* state, PacingClock& clock, KeyQueue& keys);
 
   bool quiet() const { return mode_ != Mode::Live; }
   // Whether the program's operations are new ones: false while a replay repeats them.
@@ -58,18 +59,15 @@ class StepControl {
   // A live read waits for input: between these calls Back goes to the read before.
   void wait_begins();
   void wait_ends() { at_read_ = false; }
-  // How long autoplay lets `read` wait, in real seconds; nothing when the user answers it.
-  std::optional<double> autoplay_seconds(const ReadInfo& read) const;
-  void autoplay_waited(double real_seconds) { timer_.count(real_seconds, clock_.pace()); }
-  // Types autoplay's answer to `read`.
-  void autoplay_answer(const ReadInfo& read);
+  Autoplay& autoplay() { return autoplay_; }
+  const Autoplay& autoplay() const { return autoplay_; }
+  // Types autoplay's answer to `read`, journaled as the user's keys are.
+  void answer_as_autoplay(const ReadInfo& read);
 
   // Input from the frontend, acted on by act().
   void back() { ++backs_; }
   void skip() { skip_ = true; }
   bool go_to_step(std::string_view step);
-  void set_autoplay(bool on);
-  bool autoplay() const;
   // After the frontend gave input: a Back or a chosen step starts the program afresh
   // (throws ProgramRestart); a Skip makes the run quiet up to the next read (at a key wait
   // after a Space; at a line read it does nothing). `read` is the read waiting, or nullptr
@@ -81,30 +79,31 @@ class StepControl {
 
   Journal::Moment now() const { return {clock_.services(), calls_}; }
   void add_key(Key key);
-  void add_text(std::string_view text);
-  void inject_due();
   void become_quiet(Mode mode);
   void become_live();
-  void check_replayed_read(std::size_t index);
+  bool reaches_target() const;
+  // The read a Back given now goes to; negative for the program's start.
+  std::ptrdiff_t back_target();
   [[noreturn]] void restart();
   [[noreturn]] void fail() const;
 
-  Session* session_;
+  SessionState* state_;
   PacingClock& clock_;
   KeyQueue& keys_;
+  Autoplay autoplay_;
+  std::optional<Replay> replay_;
   Mode mode_ = Mode::Live;
   std::string target_step_;           // the step a quiet run goes to (for a seek, and for messages)
   Journal::Moment target_at_;         // the moment the read a replay goes to began
-  std::size_t cursor_ = 0;            // the next journal entry a replay types
   std::uint64_t calls_ = 0;           // input calls so far
   std::size_t reads_ = 0;             // reads begun in this run
+  std::ptrdiff_t last_read_ = -1;     // the journal's index of the read begun last
   std::string step_;                  // the step of the read begun last
   double shown_base_ = 0;             // seconds shown before this run
   std::uint64_t quiet_since_ = 0;     // services when the quiet stretch began
   std::uint64_t quiet_services_ = 0;  // services of the quiet stretches before
   std::uint64_t replayed_services_ = 0;
   bool at_read_ = false;
-  AutoplayTimer timer_;
   int backs_ = 0;  // Backs given since the last act()
   bool skip_ = false;
   std::optional<std::string> chosen_step_;

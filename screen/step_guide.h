@@ -23,6 +23,12 @@ struct StepGuide {
   std::function<std::optional<std::string>(std::string_view prompt)> answer;
   // The steps of the path on which every menu goes on, in order: the steps a run can start at.
   std::vector<std::string> steps;
+  // Whether the program begins every read of the first of `steps`, when no key is pending,
+  // as it began its first read (it starts again from its start there): the same screen, and
+  // a state that differs at most in values it sets again before it reads them. A replay then
+  // goes on from the program's first read as from such a read, so that Back takes the same
+  // time however often the program started again.
+  bool first_step_starts_afresh = false;
 
   bool has_step(std::string_view step) const;
   // "A3-turn, A3-slide, ..., final".

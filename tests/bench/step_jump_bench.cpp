@@ -1,7 +1,8 @@
 // How long a jump takes: Back at the final menu until the read before it is shown again
 // (the whole program replayed up to it), and Skip at the first key wait at 1x until the next
 // read is shown (the turning run without pacing), each from a run that reached its read at
-// full speed.
+// full speed. The same Back, and a step chosen, after the lesson started again 1, 10 and 200
+// times: compare them with the first lesson's Back of the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -26,13 +27,14 @@ using Clock = std::chrono::steady_clock;
 class JumpFrontend final : public screen::Frontend {
  public:
   JumpFrontend(std::vector<std::string> keys, std::size_t act_at, screen::RuntimeKey key,
-               bool paced)
-      : keys_(std::move(keys)), act_at_(act_at), key_(key), paced_(paced) {}
+               bool paced, std::string step = {})
+      : keys_(std::move(keys)), act_at_(act_at), key_(key), paced_(paced), step_(std::move(step)) {}
 
   void poll(screen::InputSink&) override {}
   void wait(screen::InputSink& sink, const screen::ReadInfo&) override {
     if (reads_ == act_at_ + 1) {
       start_ = Clock::now();
+      if (!step_.empty()) return static_cast<void>(sink.go_to_step(step_));
       return sink.runtime_key(key_);
     }
     for (const char byte : keys_.at(reads_ - 1))
@@ -53,6 +55,7 @@ class JumpFrontend final : public screen::Frontend {
   std::size_t act_at_, reads_ = 0;
   screen::RuntimeKey key_;
   bool paced_;
+  std::string step_;  // chosen in place of the key, when not empty
   screen::SteadyTimeSource steady_;
   Clock::time_point start_{};
 };
@@ -83,6 +86,49 @@ void BM_BackAtTheFinalMenu(benchmark::State& state) {
   jump(state, to_the_final_menu(), 15, screen::RuntimeKey::Back, false);
 }
 BENCHMARK(BM_BackAtTheFinalMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The keys of `lessons` whole lessons, each final menu answered with 1, then to the final menu.
+std::vector<std::string> after_restarts(int lessons) {
+  std::vector<std::string> keys;
+  for (int lesson = 0; lesson < lessons; ++lesson) {
+    keys.insert(keys.end(), {"a", "b", "c", "1\r", "a", "b", "c", "1\r", "a", "b", "c", "1\r"});
+    keys.insert(keys.end(), {"a", "b", "c", "1\r"});
+  }
+  const std::vector<std::string> last = to_the_final_menu();
+  keys.insert(keys.end(), last.begin(), last.end());
+  return keys;
+}
+
+void BM_BackAtTheFinalMenuAfterRestarts(benchmark::State& state) {
+  const auto restarts = static_cast<int>(state.range(0));
+  jump(state, after_restarts(restarts), 16 * static_cast<std::size_t>(restarts) + 15,
+       screen::RuntimeKey::Back, false);
+}
+BENCHMARK(BM_BackAtTheFinalMenuAfterRestarts)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+void BM_FinalChosenAfterRestarts(benchmark::State& state) {
+  const auto restarts = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    JumpFrontend frontend(after_restarts(restarts), 16 * static_cast<std::size_t>(restarts) + 15,
+                          screen::RuntimeKey::Back, false, "final");
+    screen::Session session({.guide = demo::step_guide(), .start_step = {}, .autoplay = false});
+    session.run(frontend, nullptr,
+                [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); });
+    state.SetIterationTime(frontend.seconds);
+  }
+}
+BENCHMARK(BM_FinalChosenAfterRestarts)
+    ->Arg(0)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void BM_SkipTheFirstTurningAt1x(benchmark::State& state) {
   // Started at the step quietly, so that the title's animation is not waited for.

@@ -151,6 +151,32 @@ TEST(Steps, APlainRunNamesTheSixteenStepsOfTheDefaultPath) {
   EXPECT_EQ(steps.size(), 16u);
 }
 
+// The guide says that the lesson begins every read of its first step as it began its first
+// read, so that a replay may go on from the first read in place of a later one. The lesson
+// started again shows every read as the first lesson did; its state differs at the first
+// sheet's waits only in what the turning and the enlarging of the sheet before left, which
+// they set again before they read it, and from the first menu on not at all.
+TEST(Steps, TheLessonStartedAgainBeginsEveryReadAsTheFirstLessonDid) {
+  ASSERT_TRUE(demo::step_guide().first_step_starts_afresh);
+  const Outcome& plain = plain_run();
+  std::vector<Action> script = default_answers("1\r");
+  const std::vector<Action> second = default_answers("2\r");
+  script.insert(script.end(), second.begin(), second.end());
+  const Outcome again = run(script);
+  ASSERT_EQ(again.exit.status, 0) << again.exit.message;
+  ASSERT_EQ(again.seen.size(), 2 * plain.seen.size());
+  for (std::size_t i = 0; i < plain.seen.size(); ++i) {
+    const Seen& got = again.seen[plain.seen.size() + i];
+    const std::string where = "read " + std::to_string(i);
+    if (i >= 3) {
+      expect_same(got, plain.seen[i], where);
+      continue;
+    }
+    EXPECT_EQ(got.step, plain.seen[i].step) << where;
+    EXPECT_TRUE(got.frame->rgba == plain.seen[i].frame->rgba) << where << ": the picture differs";
+  }
+}
+
 class BackToEveryStep : public testing::TestWithParam<std::size_t> {};
 
 // Back at the read after step k (for the final menu: at the lesson started again), then on

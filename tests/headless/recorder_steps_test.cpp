@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,9 +38,23 @@ Outcome record(const std::vector<std::string>& args, const fs::path& err) {
   return run;
 }
 
+// Two whole lessons, the final menu answered with 1 each time.
+const std::string kTwoLessons =
+    "a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c "
+    "1<CR> ";
+
+// The shots of two whole lessons, then `more`.
+std::vector<int> with_two_lessons(std::vector<int> more) {
+  std::vector<int> shots;
+  for (int lesson = 0; lesson < 2; ++lesson)
+    for (int shot = 1; shot <= 16; ++shot) shots.push_back(shot);
+  shots.insert(shots.end(), more.begin(), more.end());
+  return shots;
+}
+
 struct Case {
   const char* name;
-  const char* keys;
+  std::string keys;
   std::vector<int> shots;  // the plain run's shot at each read the script reaches
   int status = 3;          // 3: the keys run out at the last read
 };
@@ -112,6 +127,45 @@ TEST_F(RecorderSteps, AGifHoldsEveryReadOfARunWithBackAndSkipAsItsShotShowsIt) {
     EXPECT_EQ(kikaku_test::differing_pixels(held[i], shots[i]), 0) << "shot " << i + 1;
 }
 
+// The lines of a trace from the one before the last that is `from` on; none without it.
+std::vector<std::string> trace_from(const std::string& trace, const std::string& from) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  for (std::size_t end; (end = trace.find('\n', begin)) != std::string::npos; begin = end + 1)
+    lines.push_back(trace.substr(begin, end - begin));
+  const auto at = std::find(lines.rbegin(), lines.rend(), from);
+  if (at == lines.rend() || at + 1 == lines.rend()) return {};
+  return std::vector<std::string>(at.base() - 2, lines.end());
+}
+
+// After a Back the trace goes on from the read reached exactly as a plain run's trace goes
+// on from it: the operations the replay repeated, and their services, are not traced again,
+// so the line before that read is still one of the run that Back left.
+TEST_F(RecorderSteps, TheTraceAfterABackGoesOnAsAPlainRunsTraceFromTheReadReached) {
+  struct TraceCase {
+    const char* name;
+    std::string keys, plain;
+  };
+  const std::string read = "input 1 -> \"b\"";  // the read Back reaches, answered
+  const TraceCase cases[] = {
+      {"at a read", "a b <C-Left> b c", "a b c"},
+      {"during an animation", "a b [<C-Left>] b c", "a b c"},
+      {"in a lesson started again", kTwoLessons + "a b [<C-Left>] b c", kTwoLessons + "a b c"},
+  };
+  for (const TraceCase& c : cases) {
+    const fs::path back = root_ / "back.trace", plain = root_ / "plain.trace";
+    EXPECT_EQ(record({"--keys", c.keys, "--trace", back.string()}, root_ / "trace.err").status, 3);
+    EXPECT_EQ(record({"--keys", c.plain, "--trace", plain.string()}, root_ / "trace.err").status,
+              3);
+    const auto want = trace_from(kikaku_test::file_text(plain), read);
+    const auto got = trace_from(kikaku_test::file_text(back), read);
+    ASSERT_FALSE(want.empty()) << c.name;
+    ASSERT_EQ(got.size(), want.size()) << c.name;
+    EXPECT_NE(got[0].substr(0, 12), "check_events") << c.name << ": " << got[0];
+    EXPECT_TRUE(std::equal(got.begin() + 1, got.end(), want.begin() + 1)) << c.name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scripts, RecorderSteps,
     testing::Values(
@@ -123,6 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Back twice in a row", "a b c <C-Left> <C-Left>", {1, 2, 3, 4, 3, 2}},
         Case{"Back twice during an animation", "a b [<C-Left> <C-Left>]", {1, 2, 1}},
         Case{"Back during an animation then at its read", "a b [<C-Left>] <C-Left>", {1, 2, 2, 1}},
+        Case{"Back during an animation, an answer, and Back during the next",
+             "a b [<C-Left>] b [<C-Left>]",
+             {1, 2, 2, 2}},
         Case{"Back with keys pending", "a [x y <C-Left>] a", {1, 1, 2}},
         Case{"Back during the title", "[<C-Left>] a", {1, 2}},
         Case{"Skip during the title", "[<C-Right>] a", {1, 2}},
@@ -138,7 +195,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Back from the lesson started again to the final menu",
              "a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c 1<CR> <C-Left> 2<CR>",
              {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1, 16, 17},
-             0}),
+             0},
+        // The lesson started again twice: Back reaches into the lesson before, to its first
+        // read, and from there starts the program again.
+        Case{"Back through the lesson before in the third",
+             kTwoLessons +
+                 "<C-Left> <C-Left> <C-Left> <C-Left> <C-Left> <C-Left> <C-Left> <C-Left> "
+                 "<C-Left> <C-Left> <C-Left> <C-Left> <C-Left> <C-Left> <C-Left> <C-Left> "
+                 "<C-Left> a",
+             with_two_lessons({1, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 1, 2})},
+        Case{"Back during an animation, an answer, and Back during the next, in the third lesson",
+             kTwoLessons + "a b [<C-Left>] b [<C-Left>]", with_two_lessons({1, 2, 2, 2})}),
     [](const testing::TestParamInfo<Case>& case_info) {
       return kikaku_test::test_name(case_info.param.name);
     });

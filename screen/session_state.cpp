@@ -1,0 +1,54 @@
+#include "session_state.h"
+
+#include <utility>
+
+namespace screen {
+
+SessionState::SessionState(Options options)
+    : autoplay(options.autoplay), guide_(std::move(options.guide)) {
+  target_.step = std::move(options.start_step);
+}
+
+SessionState::Target SessionState::take_target() {
+  journal_.start_run();
+  return std::exchange(target_, {});
+}
+
+std::size_t SessionState::add_read(Journal::Moment at, std::string step, bool keys_pending) {
+  const bool fresh = guide_.first_step_starts_afresh && !guide_.steps.empty() &&
+                     step == guide_.steps.front() && !keys_pending;
+  journal_.add_read(at, std::move(step), fresh);
+  const std::size_t index = journal_.reads().size() - 1;
+  const std::size_t before =
+      journal_.stands_for_first(index) ? journal_.fresh_read_before(index) : 0;
+  if (before == 0) return index;
+  journal_.forget_up_to(before);
+  if (back_landing_ && *back_landing_ >= before) {
+    *back_landing_ -= before;
+  } else {
+    back_landing_.reset();
+  }
+  return index - before;
+}
+
+void SessionState::go_back_to(std::size_t index) {
+  const Journal::Read& read = journal_.reads().at(index);
+  target_ = {index, read.at, read.step, 0, {}};
+  target_.from = journal_.stands_for_first(index) ? index : journal_.fresh_read_before(index);
+  if (target_.from > 0) target_.from_read = journal_.reads()[target_.from];
+  journal_.cut_at_read(index);
+  back_landing_ = index;
+}
+
+void SessionState::start_over() {
+  journal_.clear();
+  back_landing_.reset();
+  target_ = {};
+}
+
+void SessionState::seek(std::string step) {
+  start_over();
+  target_.step = std::move(step);
+}
+
+}  // namespace screen

@@ -1,0 +1,72 @@
+#pragma once
+// What lives across the runs of one session: the journal of the input, where the next run is
+// to go, autoplay, the pace, the time frontends have been shown, and the read the last Back
+// reached. The runtime's step control reads and changes it; the session's loop (session.h)
+// only keeps it while it starts the program afresh.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "journal.h"
+#include "step_guide.h"
+
+namespace screen {
+
+class SessionState {
+ public:
+  struct Options {
+    StepGuide guide;
+    std::string start_step;  // the step the first run starts at; empty for the start
+    bool autoplay = false;   // answer every read by itself until a key answers one
+  };
+
+  // Where a run goes quietly (no presents, no waits, no sleeps) before it shows a read.
+  struct Target {
+    std::optional<std::size_t> read;  // replay the journal up to this read
+    Journal::Moment at;               // the moment that read began
+    std::string step;                 // its step; or without a read, answer as autoplay
+                                      // does up to this step
+    // The read the replay goes on from after the run's first read, which stands for it
+    // (journal.h); 0 when it goes on from the first read itself.
+    std::size_t from = 0;
+    Journal::Read from_read;
+  };
+
+  explicit SessionState(Options options);
+
+  const StepGuide& guide() const { return guide_; }
+  Journal& journal() { return journal_; }
+  const Journal& journal() const { return journal_; }
+
+  // A run starts: where it goes; the runs after it go nowhere unless told.
+  Target take_target();
+  // Journals a read that began at `at`, with keys pending or not; its index in the journal.
+  // A read that stands for the program's first read makes the journal forget the lesson
+  // before the one before it, so that it keeps one lesson for Back besides the current one.
+  std::size_t add_read(Journal::Moment at, std::string step, bool keys_pending);
+  // The next run replays the journal up to read `index` and drops what came after it.
+  void go_back_to(std::size_t index);
+  // The next run starts from the program's start, live, with an empty journal.
+  void start_over();
+  // The next run goes quietly to the read of `step`, answering as autoplay does.
+  void seek(std::string step);
+  // A live read waits for the user: a Back from here goes to the read before it.
+  void read_waits() { back_landing_.reset(); }
+  // The read the last Back reached, until a read waits.
+  std::optional<std::size_t> back_landing() const { return back_landing_; }
+
+  // What the runtime keeps from one run to the next.
+  bool autoplay = false;
+  double pace = 1;
+  bool paused = false;
+  double shown_seconds = 0;  // of the runs before, as frontends saw time pass
+
+ private:
+  StepGuide guide_;
+  Journal journal_;
+  Target target_;
+  std::optional<std::size_t> back_landing_;
+};
+
+}  // namespace screen
