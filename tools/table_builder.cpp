@@ -120,20 +120,29 @@ std::uint16_t encoding_of(char32_t code_point, Cp932Converter& converter) {
   return code;
 }
 
-// Only code points that some code decodes to are encodable: the converter's one-way
-// mappings (U+00A5 to 0x5C, U+203E to 0x7E and the like) would change a text rather than
-// carry it.
-void add_encodings(GlyphTables& tables, Cp932Converter& converter) {
-  std::map<std::uint16_t, std::uint16_t> by_code_point;
-  const auto add = [&](std::uint16_t code_point) {
-    if (code_point != gt::kNone && !by_code_point.contains(code_point)) {
-      by_code_point[code_point] = encoding_of(code_point, converter);
-    }
+// The program encodes each code point that some code decodes to as glyph_tables::encodes_as
+// chooses among those codes; this checks that the choice is the converter's own. (Only such
+// code points are encodable: the converter's one-way mappings, U+00A5 to 0x5C, U+203E to
+// 0x7E and the like, would change a text rather than carry it.)
+void check_encodings(const GlyphTables& tables, Cp932Converter& converter) {
+  std::map<std::uint16_t, std::uint16_t> chosen;
+  const auto add = [&](std::uint16_t code_point, std::uint16_t code) {
+    if (code_point == gt::kNone) return;
+    const auto [it, added] = chosen.try_emplace(code_point, code);
+    if (!added && gt::encodes_as(code, it->second)) it->second = code;
   };
-  for (const std::uint16_t code_point : tables.single_code_points) add(code_point);
-  for (const std::uint16_t code_point : tables.double_code_points) add(code_point);
-  for (const auto& [code_point, code] : by_code_point) {
-    tables.encodings.push_back({code_point, code});
+  for (std::size_t b = 0; b < tables.single_code_points.size(); ++b) {
+    add(tables.single_code_points[b], static_cast<std::uint16_t>(b));
+  }
+  for (std::size_t i = 0; i < tables.double_code_points.size(); ++i) {
+    add(tables.double_code_points[i], gt::grid_code(i));
+  }
+  for (const auto& [code_point, code] : chosen) {
+    const std::uint16_t converters = encoding_of(code_point, converter);
+    if (converters != code) {
+      throw std::runtime_error("U+" + hex(code_point) + " encodes as 0x" + hex(converters) +
+                               ", not as the rule's 0x" + hex(code));
+    }
   }
 }
 
@@ -144,7 +153,7 @@ GlyphTables build_glyph_tables(Cp932Converter& converter, const Font& font) {
   GlyphStore store(tables.glyphs);
   add_singles(tables, converter, font, store);
   add_doubles(tables, converter, font, store);
-  add_encodings(tables, converter);
+  check_encodings(tables, converter);
   return tables;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Builds the text library's tables (layout in screen/glyph_tables.h) from the converter and
-// the font: which code point every code of code page 932 stands for, the glyph it shows, and
-// the code the converter itself chooses for each code point.
+// the font: which code point every code of code page 932 stands for and the glyph it shows.
+// The encoder derives its table from these (glyph_tables::encodes_as); the builder checks
+// that it chooses among duplicates as the converter does.
 //
 // Glyph rules: a one-byte code takes its code point's 8-pixel glyph; the font's 16-pixel
 // glyphs for one-byte codes are the pictures of control characters, which show as blank
@@ -24,14 +25,14 @@ struct GlyphTables {
 
   std::array<std::uint16_t, 256> single_code_points{};
   std::array<std::uint16_t, 256> single_glyphs{};
-  std::vector<std::uint16_t> double_code_points;          // kGridSize entries
-  std::vector<std::uint16_t> double_glyphs;               // kGridSize entries
-  std::vector<screen::glyph_tables::Encoding> encodings;  // sorted by code point
+  std::vector<std::uint16_t> double_code_points;  // kGridSize entries
+  std::vector<std::uint16_t> double_glyphs;       // kGridSize entries
   std::vector<Rows> glyphs;
 };
 
 // Throws std::runtime_error when the converter gives something the layout cannot hold: a
-// code point outside the Basic Multilingual Plane, or an encoding that does not decode back.
+// code point outside the Basic Multilingual Plane, or an encoding that does not decode back
+// or that the encoder would not choose.
 GlyphTables build_glyph_tables(Cp932Converter& converter, const Font& font);
 
 }  // namespace tools

@@ -43,18 +43,6 @@ void write_array(std::ostream& out, std::string_view declaration,
   out << "}};\n";
 }
 
-void write_encodings(std::ostream& out, std::span<const screen::glyph_tables::Encoding> encodings) {
-  out << "\nconst Encoding kEncodings[] = {\n";
-  for (std::size_t i = 0; i < encodings.size(); ++i) {
-    out << '{';
-    write_number(out, encodings[i].code_point);
-    out << ',';
-    write_number(out, encodings[i].code);
-    out << ((i + 1) % 8 == 0 || i + 1 == encodings.size() ? "},\n" : "},");
-  }
-  out << "};\nconst std::size_t kEncodingCount = " << encodings.size() << ";\n";
-}
-
 void write_glyph_rows(std::ostream& out, std::span<const GlyphTables::Rows> glyphs) {
   out << "\nconst std::uint16_t kGlyphRows[] = {\n";
   for (const GlyphTables::Rows& rows : glyphs) write_values(out, rows);
@@ -67,7 +55,6 @@ std::string cp932_source(const GlyphTables& tables) {
   write_array(out, "std::array<std::uint16_t, 256> kSingleCodePoints", tables.single_code_points);
   write_array(out, "std::array<std::uint16_t, kGridSize> kDoubleCodePoints",
               tables.double_code_points);
-  write_encodings(out, tables.encodings);
   out << '\n' << kEnding;
   return out.str();
 }
