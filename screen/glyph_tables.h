@@ -53,9 +53,15 @@ constexpr bool encodes_as(std::uint16_t a, std::uint16_t b) {
 // Code points (or kNone) and glyph indices (or kNone) of the one-byte codes.
 extern const std::array<std::uint16_t, 256> kSingleCodePoints;
 extern const std::array<std::uint16_t, 256> kSingleGlyphs;
-// Code points (or kNone) and glyph indices (or kNone) of the double-byte grid.
+// Code points (or kNone) of the double-byte grid, and which of its cells have a glyph: bit
+// i % 8 of byte i / 8 for cell i.
 extern const std::array<std::uint16_t, kGridSize> kDoubleCodePoints;
-extern const std::array<std::uint16_t, kGridSize> kDoubleGlyphs;
+extern const std::array<std::uint8_t, kGridSize / 8> kDoubleHasGlyph;
+
+// The glyphs of the one-byte codes come first, kSingleGlyphCount of them; then one glyph for
+// each code point of the grid, in the order of its first cell with a glyph (cells of the same
+// code point share it). The font derives the grid's glyph indices from this order.
+extern const std::size_t kSingleGlyphCount;
 
 // kGlyphCount glyphs of kRowsPerGlyph rows each, bit 15 the leftmost pixel. One-byte glyphs
 // use bits 15..8; double-byte glyphs use all 16, or bits 11..4 when the font's glyph is 8

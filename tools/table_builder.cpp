@@ -23,23 +23,33 @@ std::string hex(std::uint32_t value) {
   return text;
 }
 
-// Stores each distinct bitmap once and hands out its index.
+// Stores the glyphs in the order glyph_tables.h fixes: those of the one-byte codes, each
+// distinct bitmap once, then one for each code point of the double-byte grid.
 class GlyphStore {
  public:
   explicit GlyphStore(std::vector<Rows>& glyphs) : glyphs_(glyphs) {}
 
-  std::uint16_t add(const Rows& rows) {
-    const auto [it, added] = index_.try_emplace(rows, static_cast<std::uint16_t>(glyphs_.size()));
-    if (added) {
-      if (glyphs_.size() >= gt::kNone) throw std::runtime_error("too many glyphs for 16 bits");
-      glyphs_.push_back(rows);
-    }
+  std::uint16_t add_single(const Rows& rows) {
+    const auto [it, added] = by_rows_.try_emplace(rows, next_index());
+    if (added) glyphs_.push_back(rows);
+    return it->second;
+  }
+
+  std::uint16_t add_double(std::uint16_t code_point, const Rows& rows) {
+    const auto [it, added] = by_code_point_.try_emplace(code_point, next_index());
+    if (added) glyphs_.push_back(rows);
     return it->second;
   }
 
  private:
+  std::uint16_t next_index() const {
+    if (glyphs_.size() >= gt::kNone) throw std::runtime_error("too many glyphs for 16 bits");
+    return static_cast<std::uint16_t>(glyphs_.size());
+  }
+
   std::vector<Rows>& glyphs_;
-  std::map<Rows, std::uint16_t> index_;
+  std::map<Rows, std::uint16_t> by_rows_;
+  std::map<std::uint16_t, std::uint16_t> by_code_point_;
 };
 
 std::uint16_t code_point_entry(std::optional<char32_t> code_point, const std::string& code) {
@@ -70,9 +80,9 @@ std::uint16_t glyph_entry(std::uint16_t code_point, const Font& font, bool one_b
   if (code_point == gt::kNone) return gt::kNone;
   const auto found = font.find(code_point);
   if (found == font.end()) return gt::kNone;
-  if (!one_byte) return store.add(double_rows(found->second));
+  if (!one_byte) return store.add_double(code_point, double_rows(found->second));
   const std::optional<Rows> rows = single_rows(found->second);
-  return rows ? store.add(*rows) : gt::kNone;
+  return rows ? store.add_single(*rows) : gt::kNone;
 }
 
 void add_singles(GlyphTables& tables, Cp932Converter& converter, const Font& font,
@@ -152,6 +162,7 @@ GlyphTables build_glyph_tables(Cp932Converter& converter, const Font& font) {
   GlyphTables tables;
   GlyphStore store(tables.glyphs);
   add_singles(tables, converter, font, store);
+  tables.single_glyph_count = tables.glyphs.size();
   add_doubles(tables, converter, font, store);
   check_encodings(tables, converter);
   return tables;

@@ -8,7 +8,8 @@
 // glyphs for one-byte codes are the pictures of control characters, which show as blank
 // cells, so such codes get no glyph rather than half a picture. A double-byte code takes its
 // 16-pixel glyph, or its 8-pixel glyph moved 4 pixels right to sit in the middle of the
-// 16-pixel cell. Identical glyphs are stored once.
+// 16-pixel cell. Each glyph is stored once: a one-byte code's bitmap, a double-byte code's code
+// point.
 
 #include <array>
 #include <cstdint>
@@ -27,7 +28,8 @@ struct GlyphTables {
   std::array<std::uint16_t, 256> single_glyphs{};
   std::vector<std::uint16_t> double_code_points;  // kGridSize entries
   std::vector<std::uint16_t> double_glyphs;       // kGridSize entries
-  std::vector<Rows> glyphs;
+  std::vector<Rows> glyphs;                       // in the order of screen/glyph_tables.h
+  std::size_t single_glyph_count = 0;
 };
 
 // Throws std::runtime_error when the converter gives something the layout cannot hold: a

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tools {
 namespace {
@@ -43,6 +44,16 @@ void write_array(std::ostream& out, std::string_view declaration,
   out << "}};\n";
 }
 
+void write_has_glyph(std::ostream& out, std::span<const std::uint16_t> glyphs) {
+  std::vector<std::uint16_t> bytes(glyphs.size() / 8);
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    if (glyphs[i] != screen::glyph_tables::kNone) bytes[i / 8] |= 1u << (i % 8);
+  }
+  out << "\nconst std::array<std::uint8_t, kGridSize / 8> kDoubleHasGlyph = {{\n";
+  write_values(out, bytes);
+  out << "}};\n";
+}
+
 void write_glyph_rows(std::ostream& out, std::span<const GlyphTables::Rows> glyphs) {
   out << "\nconst std::uint16_t kGlyphRows[] = {\n";
   for (const GlyphTables::Rows& rows : glyphs) write_values(out, rows);
@@ -63,7 +74,8 @@ std::string font_source(const GlyphTables& tables) {
   std::ostringstream out;
   out << kHeading;
   write_array(out, "std::array<std::uint16_t, 256> kSingleGlyphs", tables.single_glyphs);
-  write_array(out, "std::array<std::uint16_t, kGridSize> kDoubleGlyphs", tables.double_glyphs);
+  write_has_glyph(out, tables.double_glyphs);
+  out << "\nconst std::size_t kSingleGlyphCount = " << tables.single_glyph_count << ";\n";
   write_glyph_rows(out, tables.glyphs);
   out << '\n' << kEnding;
   return out.str();
