@@ -47,7 +47,9 @@ void write_array(std::ostream& out, std::string_view declaration,
 void write_has_glyph(std::ostream& out, std::span<const std::uint16_t> glyphs) {
   std::vector<std::uint16_t> bytes(glyphs.size() / 8);
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    if (glyphs[i] != screen::glyph_tables::kNone) bytes[i / 8] |= 1u << (i % 8);
+    if (glyphs[i] != screen::glyph_tables::kNone) {
+      bytes[i / 8] = static_cast<std::uint16_t>(bytes[i / 8] | 1u << (i % 8));
+    }
   }
   out << "\nconst std::array<std::uint8_t, kGridSize / 8> kDoubleHasGlyph = {{\n";
   write_values(out, bytes);
