@@ -1,6 +1,7 @@
 #include "cp932.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "glyph_tables.h"
 
@@ -57,6 +58,41 @@ constexpr LookAlike kLookAlikes[] = {
     {U'\u301C', U'\uFF5E'},  // 〜 WAVE DASH
 };
 
+// The encoding table: every code point the code page decodes to, sorted, with the code it
+// encodes as (glyph_tables::encodes_as). Derived from the decoding tables at the first
+// encode rather than stored.
+struct Encoding {
+  std::uint16_t code_point;
+  std::uint16_t code;
+};
+
+std::vector<Encoding> derive_encodings() {
+  std::vector<Encoding> all;
+  all.reserve(gt::kSingleCodePoints.size() + gt::kDoubleCodePoints.size());
+  for (std::size_t b = 0; b < gt::kSingleCodePoints.size(); ++b) {
+    all.push_back({gt::kSingleCodePoints[b], static_cast<std::uint16_t>(b)});
+  }
+  for (std::size_t i = 0; i < gt::kDoubleCodePoints.size(); ++i) {
+    all.push_back({gt::kDoubleCodePoints[i], gt::grid_code(i)});
+  }
+  std::erase_if(all, [](const Encoding& e) { return e.code_point == gt::kNone; });
+  std::sort(all.begin(), all.end(), [](const Encoding& a, const Encoding& b) {
+    return a.code_point != b.code_point ? a.code_point < b.code_point
+                                        : gt::encodes_as(a.code, b.code);
+  });
+  const auto same_code_point = [](const Encoding& a, const Encoding& b) {
+    return a.code_point == b.code_point;
+  };
+  all.erase(std::unique(all.begin(), all.end(), same_code_point), all.end());
+  all.shrink_to_fit();
+  return all;
+}
+
+const std::vector<Encoding>& encodings() {
+  static const std::vector<Encoding> table = derive_encodings();
+  return table;
+}
+
 // Drops what `encode_one` cannot encode, and malformed UTF-8.
 template <typename Encode>
 std::string convert(std::string_view utf8, Encode encode_one) {
@@ -86,12 +122,11 @@ std::optional<char32_t> decode_double(std::uint8_t lead, std::uint8_t trail) {
 }
 
 std::optional<std::string> encode(char32_t code_point) {
-  const gt::Encoding* begin = gt::kEncodings;
-  const gt::Encoding* end = gt::kEncodings + gt::kEncodingCount;
-  const gt::Encoding* found = std::lower_bound(
-      begin, end, code_point,
-      [](const gt::Encoding& encoding, char32_t wanted) { return encoding.code_point < wanted; });
-  if (found == end || found->code_point != code_point) return std::nullopt;
+  const std::vector<Encoding>& table = encodings();
+  const auto found = std::lower_bound(
+      table.begin(), table.end(), code_point,
+      [](const Encoding& encoding, char32_t wanted) { return encoding.code_point < wanted; });
+  if (found == table.end() || found->code_point != code_point) return std::nullopt;
   if (found->code <= 0xFF) return std::string(1, static_cast<char>(found->code));
   return std::string{static_cast<char>(found->code >> 8), static_cast<char>(found->code & 0xFF)};
 }

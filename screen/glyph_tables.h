@@ -30,22 +30,38 @@ constexpr std::size_t grid_index(std::uint8_t lead, std::uint8_t trail) {
   return row * kTrailCount + column;
 }
 
-// One entry of the encoding table, which is sorted by code point. `code` is the byte itself
-// for a one-byte code (0x00-0xDF) and lead * 256 + trail for a double-byte code (0x8140 up).
-struct Encoding {
-  std::uint16_t code_point;
-  std::uint16_t code;
-};
+// The code of a double-byte cell: lead * 256 + trail.
+constexpr std::uint16_t grid_code(std::size_t index) {
+  const std::size_t row = index / kTrailCount;
+  const std::size_t column = index % kTrailCount;
+  const std::size_t lead = row < 31 ? 0x81 + row : 0xE0 + row - 31;
+  const std::size_t trail = column < 63 ? 0x40 + column : 0x80 + column - 63;
+  return static_cast<std::uint16_t>(lead * 256 + trail);
+}
+
+// Of two codes that decode to the same code point, whether the code page encodes it as `a`
+// rather than `b`: the lower code, except that NEC's selection of IBM's extensions (lead bytes
+// 0xED and 0xEE) gives way to any other code. A one-byte code is its byte, a double-byte code
+// lead * 256 + trail. The encoder keeps no table of its own: it applies this rule to the
+// decoding tables, and the generator checks the rule against the C library's converter.
+constexpr bool encodes_as(std::uint16_t a, std::uint16_t b) {
+  const auto nec_selected = [](std::uint16_t code) { return code >= 0xED00 && code <= 0xEEFF; };
+  if (nec_selected(a) != nec_selected(b)) return !nec_selected(a);
+  return a < b;
+}
 
 // Code points (or kNone) and glyph indices (or kNone) of the one-byte codes.
 extern const std::array<std::uint16_t, 256> kSingleCodePoints;
 extern const std::array<std::uint16_t, 256> kSingleGlyphs;
-// Code points (or kNone) and glyph indices (or kNone) of the double-byte grid.
+// Code points (or kNone) of the double-byte grid, and which of its cells have a glyph: bit
+// i % 8 of byte i / 8 for cell i.
 extern const std::array<std::uint16_t, kGridSize> kDoubleCodePoints;
-extern const std::array<std::uint16_t, kGridSize> kDoubleGlyphs;
+extern const std::array<std::uint8_t, kGridSize / 8> kDoubleHasGlyph;
 
-extern const Encoding kEncodings[];
-extern const std::size_t kEncodingCount;
+// The glyphs of the one-byte codes come first, kSingleGlyphCount of them; then one glyph for
+// each code point of the grid, in the order of its first cell with a glyph (cells of the same
+// code point share it). The font derives the grid's glyph indices from this order.
+extern const std::size_t kSingleGlyphCount;
 
 // kGlyphCount glyphs of kRowsPerGlyph rows each, bit 15 the leftmost pixel. One-byte glyphs
 // use bits 15..8; double-byte glyphs use all 16, or bits 11..4 when the font's glyph is 8

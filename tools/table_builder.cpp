@@ -23,23 +23,33 @@ std::string hex(std::uint32_t value) {
   return text;
 }
 
-// Stores each distinct bitmap once and hands out its index.
+// Stores the glyphs in the order glyph_tables.h fixes: those of the one-byte codes, each
+// distinct bitmap once, then one for each code point of the double-byte grid.
 class GlyphStore {
  public:
   explicit GlyphStore(std::vector<Rows>& glyphs) : glyphs_(glyphs) {}
 
-  std::uint16_t add(const Rows& rows) {
-    const auto [it, added] = index_.try_emplace(rows, static_cast<std::uint16_t>(glyphs_.size()));
-    if (added) {
-      if (glyphs_.size() >= gt::kNone) throw std::runtime_error("too many glyphs for 16 bits");
-      glyphs_.push_back(rows);
-    }
+  std::uint16_t add_single(const Rows& rows) {
+    const auto [it, added] = by_rows_.try_emplace(rows, next_index());
+    if (added) glyphs_.push_back(rows);
+    return it->second;
+  }
+
+  std::uint16_t add_double(std::uint16_t code_point, const Rows& rows) {
+    const auto [it, added] = by_code_point_.try_emplace(code_point, next_index());
+    if (added) glyphs_.push_back(rows);
     return it->second;
   }
 
  private:
+  std::uint16_t next_index() const {
+    if (glyphs_.size() >= gt::kNone) throw std::runtime_error("too many glyphs for 16 bits");
+    return static_cast<std::uint16_t>(glyphs_.size());
+  }
+
   std::vector<Rows>& glyphs_;
-  std::map<Rows, std::uint16_t> index_;
+  std::map<Rows, std::uint16_t> by_rows_;
+  std::map<std::uint16_t, std::uint16_t> by_code_point_;
 };
 
 std::uint16_t code_point_entry(std::optional<char32_t> code_point, const std::string& code) {
@@ -70,9 +80,9 @@ std::uint16_t glyph_entry(std::uint16_t code_point, const Font& font, bool one_b
   if (code_point == gt::kNone) return gt::kNone;
   const auto found = font.find(code_point);
   if (found == font.end()) return gt::kNone;
-  if (!one_byte) return store.add(double_rows(found->second));
+  if (!one_byte) return store.add_double(code_point, double_rows(found->second));
   const std::optional<Rows> rows = single_rows(found->second);
-  return rows ? store.add(*rows) : gt::kNone;
+  return rows ? store.add_single(*rows) : gt::kNone;
 }
 
 void add_singles(GlyphTables& tables, Cp932Converter& converter, const Font& font,
@@ -120,20 +130,29 @@ std::uint16_t encoding_of(char32_t code_point, Cp932Converter& converter) {
   return code;
 }
 
-// Only code points that some code decodes to are encodable: the converter's one-way
-// mappings (U+00A5 to 0x5C, U+203E to 0x7E and the like) would change a text rather than
-// carry it.
-void add_encodings(GlyphTables& tables, Cp932Converter& converter) {
-  std::map<std::uint16_t, std::uint16_t> by_code_point;
-  const auto add = [&](std::uint16_t code_point) {
-    if (code_point != gt::kNone && !by_code_point.contains(code_point)) {
-      by_code_point[code_point] = encoding_of(code_point, converter);
-    }
+// The program encodes each code point that some code decodes to as glyph_tables::encodes_as
+// chooses among those codes; this checks that the choice is the converter's own. (Only such
+// code points are encodable: the converter's one-way mappings, U+00A5 to 0x5C, U+203E to
+// 0x7E and the like, would change a text rather than carry it.)
+void check_encodings(const GlyphTables& tables, Cp932Converter& converter) {
+  std::map<std::uint16_t, std::uint16_t> chosen;
+  const auto add = [&](std::uint16_t code_point, std::uint16_t code) {
+    if (code_point == gt::kNone) return;
+    const auto [it, added] = chosen.try_emplace(code_point, code);
+    if (!added && gt::encodes_as(code, it->second)) it->second = code;
   };
-  for (const std::uint16_t code_point : tables.single_code_points) add(code_point);
-  for (const std::uint16_t code_point : tables.double_code_points) add(code_point);
-  for (const auto& [code_point, code] : by_code_point) {
-    tables.encodings.push_back({code_point, code});
+  for (std::size_t b = 0; b < tables.single_code_points.size(); ++b) {
+    add(tables.single_code_points[b], static_cast<std::uint16_t>(b));
+  }
+  for (std::size_t i = 0; i < tables.double_code_points.size(); ++i) {
+    add(tables.double_code_points[i], gt::grid_code(i));
+  }
+  for (const auto& [code_point, code] : chosen) {
+    const std::uint16_t converters = encoding_of(code_point, converter);
+    if (converters != code) {
+      throw std::runtime_error("U+" + hex(code_point) + " encodes as 0x" + hex(converters) +
+                               ", not as the rule's 0x" + hex(code));
+    }
   }
 }
 
@@ -143,8 +162,9 @@ GlyphTables build_glyph_tables(Cp932Converter& converter, const Font& font) {
   GlyphTables tables;
   GlyphStore store(tables.glyphs);
   add_singles(tables, converter, font, store);
+  tables.single_glyph_count = tables.glyphs.size();
   add_doubles(tables, converter, font, store);
-  add_encodings(tables, converter);
+  check_encodings(tables, converter);
   return tables;
 }
 

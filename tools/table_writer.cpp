@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tools {
 namespace {
@@ -43,16 +44,16 @@ void write_array(std::ostream& out, std::string_view declaration,
   out << "}};\n";
 }
 
-void write_encodings(std::ostream& out, std::span<const screen::glyph_tables::Encoding> encodings) {
-  out << "\nconst Encoding kEncodings[] = {\n";
-  for (std::size_t i = 0; i < encodings.size(); ++i) {
-    out << '{';
-    write_number(out, encodings[i].code_point);
-    out << ',';
-    write_number(out, encodings[i].code);
-    out << ((i + 1) % 8 == 0 || i + 1 == encodings.size() ? "},\n" : "},");
+void write_has_glyph(std::ostream& out, std::span<const std::uint16_t> glyphs) {
+  std::vector<std::uint16_t> bytes(glyphs.size() / 8);
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    if (glyphs[i] != screen::glyph_tables::kNone) {
+      bytes[i / 8] = static_cast<std::uint16_t>(bytes[i / 8] | 1u << (i % 8));
+    }
   }
-  out << "};\nconst std::size_t kEncodingCount = " << encodings.size() << ";\n";
+  out << "\nconst std::array<std::uint8_t, kGridSize / 8> kDoubleHasGlyph = {{\n";
+  write_values(out, bytes);
+  out << "}};\n";
 }
 
 void write_glyph_rows(std::ostream& out, std::span<const GlyphTables::Rows> glyphs) {
@@ -67,7 +68,6 @@ std::string cp932_source(const GlyphTables& tables) {
   write_array(out, "std::array<std::uint16_t, 256> kSingleCodePoints", tables.single_code_points);
   write_array(out, "std::array<std::uint16_t, kGridSize> kDoubleCodePoints",
               tables.double_code_points);
-  write_encodings(out, tables.encodings);
   out << '\n' << kEnding;
   return out.str();
 }
@@ -76,7 +76,8 @@ std::string font_source(const GlyphTables& tables) {
   std::ostringstream out;
   out << kHeading;
   write_array(out, "std::array<std::uint16_t, 256> kSingleGlyphs", tables.single_glyphs);
-  write_array(out, "std::array<std::uint16_t, kGridSize> kDoubleGlyphs", tables.double_glyphs);
+  write_has_glyph(out, tables.double_glyphs);
+  out << "\nconst std::size_t kSingleGlyphCount = " << tables.single_glyph_count << ";\n";
   write_glyph_rows(out, tables.glyphs);
   out << '\n' << kEnding;
   return out.str();

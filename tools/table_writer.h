@@ -1,8 +1,8 @@
 #pragma once
 // Writes the generated tables as C++ sources that define the arrays declared in
-// screen/glyph_tables.h: cp932_tables.cpp (code points and the encoding table) and
-// font_tables.cpp (glyph indices and the glyph rows). Numbers are written in hexadecimal,
-// many to a line, so that the sources stay small and compile quickly.
+// screen/glyph_tables.h: cp932_tables.cpp (code points) and font_tables.cpp (the one-byte
+// codes' glyph indices, which cells of the grid have glyphs, and the glyph rows). Numbers are
+// written in hexadecimal, many to a line, so that the sources stay small and compile quickly.
 
 #include <filesystem>
 
