@@ -6,11 +6,12 @@
 // trace cannot be written (or the help or version); 2 for bad arguments or a bad key script;
 // 3 when the keys ran out; 128 + n after signal n (SIGINT, SIGTERM, SIGHUP), which leaves no
 // file that was still being written. Every message is one line that starts with the program's
-// name.
+// name. The lesson speaks --lang's language, else the locale's (Japanese unless supported).
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -22,11 +23,13 @@
 #include "demo/lesson.h"
 #include "demo/steps.h"
 #include "demo/texts.h"
+#include "screen/catalogs.h"
 #include "screen/headless/headless_frontend.h"
 #include "screen/headless/key_script.h"
 #include "screen/headless/replacing_file.h"
 #include "screen/headless/stdio_streambuf.h"
 #include "screen/headless/trace_writer.h"
+#include "screen/native/locale_language.h"
 #include "screen/native/stop_signals.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
@@ -36,7 +39,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: kikaku-record [--keys SCRIPT] [--shots DIR] [--gif FILE [--hold SECONDS]]\n"
-    "                     [--trace FILE] [--realtime]\n"
+    "                     [--trace FILE] [--realtime] [--lang LANG]\n"
     "  --keys SCRIPT  keys to type as the program reads input (UTF-8; keys inside [ ] are\n"
     "                 typed while the program is busy)\n"
     "  --shots DIR    a PNG of the screen at every read that begins (also one reached again\n"
@@ -45,6 +48,9 @@ constexpr std::string_view kUsage =
     "  --hold SECONDS how long the GIF shows every read and the end (0 to 3600; 2)\n"
     "  --trace FILE   one line for each operation of the program\n"
     "  --realtime     keep the window's pace rather than running at full speed\n"
+    "  --lang LANG    the lesson's language: ja, de, en, es, fr, id, ko, pt_BR, ru, tr, vi,\n"
+    "                 zh_CN; else the locale's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), and\n"
+    "                 Japanese for C, POSIX and every other language\n"
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n";
 
@@ -82,11 +88,23 @@ struct Arguments {
   std::optional<double> hold;
   std::optional<std::filesystem::path> trace;
   bool realtime = false;
+  std::string_view language;  // --lang's, else the locale's
 };
 
 struct UsageError {
   std::string message;
+  bool with_usage = true;  // followed by the usage
 };
+
+std::string_view language_of(const std::string& name) {
+  const std::string_view language = screen::native::language_of_locale(name);
+  if (language.empty()) {
+    throw UsageError{
+        "unknown language \"" + name + "\"; the languages are " + screen::catalogs::language_list(),
+        false};
+  }
+  return language;
+}
 
 // The value after option `argv[i]`, moving `i` onto it.
 std::string value_of(int argc, char** argv, int& i) {
@@ -119,6 +137,8 @@ Arguments parse_arguments(int argc, char** argv) {
       args.trace = value_of(argc, argv, i);
     } else if (arg == "--realtime") {
       args.realtime = true;
+    } else if (arg == "--lang") {
+      args.language = language_of(value_of(argc, argv, i));
     } else if (arg == "--help" || arg == "--version") {
       args.print =
           arg == "--help" ? std::string(kUsage) + std::string(kHelpDetails) : std::string(kVersion);
@@ -128,6 +148,7 @@ Arguments parse_arguments(int argc, char** argv) {
     }
   }
   if (args.hold && !args.gif) throw UsageError{"--hold needs --gif"};
+  if (args.language.empty()) args.language = screen::native::language_from_environment(std::getenv);
   return args;
 }
 
@@ -215,11 +236,12 @@ int main(int argc, char** argv) {
     const Arguments args = parse_arguments(argc, argv);
     if (!args.print.empty()) return print(args.print);
     screen::install_stop_signals();
+    screen::catalogs::use(args.language);
     const screen::ProgramExit ending = run(args);
     if (!ending.message.empty()) std::cerr << kName << ending.message << '\n';
     return ending.status;
   } catch (const UsageError& e) {
-    std::cerr << kName << e.message << '\n' << kUsage;
+    std::cerr << kName << e.message << '\n' << (e.with_usage ? kUsage : "");
   } catch (const screen::headless::KeyScriptError& e) {
     std::cerr << kName << e.what() << '\n' << kUsage;
   } catch (const screen::ProgramExit& e) {
