@@ -179,7 +179,8 @@ class Translation : public testing::TestWithParam<std::string_view> {};
 TEST_P(Translation, AWholeRunIsTheJapaneseOneOutsideItsTextsWhichFitTheirPlaces) {
   int ja_status = -1, status = -1;
   std::vector<screen::TextLayer> ja_texts, texts;
-  const auto ja_shots = record(kWholeRun, "whole_run_ja", ja_status, &ja_texts);
+  const auto ja_shots =
+      record(kWholeRun, "whole_run_ja_beside_" + std::string(GetParam()), ja_status, &ja_texts);
   const InLanguage language(GetParam());
   const std::string name = "whole_run_" + std::string(GetParam());
   const auto shots = record(kWholeRun, name, status, &texts);
