@@ -1,14 +1,16 @@
-// kikaku: the lesson in a window. It takes --help, --version, --autoplay and --step NAME,
+// kikaku: the lesson in a window. It takes --help, --version, --autoplay, --step NAME and
+// --lang LANG (else the locale's language),
 // read before the window opens so that they work (and fail) without a display; the lesson
 // itself reads no command line, and writes no file. The exit status is the run's (0 for the
 // program's own end or a closed window, 128 + n after signal n), 1 when the window cannot be
-// opened or the run fails, and 2 for any other argument or a name of no step.
+// opened or the run fails, and 2 for any other argument or a name of no step or language.
 
 #include <langinfo.h>
 
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -18,6 +20,8 @@
 
 #include "demo/lesson.h"
 #include "demo/steps.h"
+#include "screen/catalogs.h"
+#include "screen/native/locale_language.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
 #include "screen/sdl/sdl_frontend.h"
@@ -26,7 +30,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: kikaku [--autoplay] [--step NAME]\n"
+    "usage: kikaku [--autoplay] [--step NAME] [--lang LANG]\n"
     "       kikaku --help | --version\n";
 
 constexpr std::string_view kHelp =
@@ -35,6 +39,9 @@ constexpr std::string_view kHelp =
     "               and the lesson starts again at the end; a key or a click stops it\n"
     "  --step NAME  start at a step: A3-turn, A3-slide, A3-enlarge, A3-menu, the same for\n"
     "               A4 and A5, A6-turn, A6-slide, A6-enlarge, final\n"
+    "  --lang LANG  the lesson's language: ja, de, en, es, fr, id, ko, pt_BR, ru, tr, vi,\n"
+    "               zh_CN; else the locale's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), and\n"
+    "               Japanese for C, POSIX and every other language\n"
     "  --help       print this help and exit\n"
     "  --version    print the version and exit\n"
     "\n"
@@ -109,6 +116,7 @@ int run(screen::Session::Options options) {
 int main(int argc, char** argv) {
   screen::Session::Options options{
       .guide = demo::step_guide(), .start_step = {}, .autoplay = false};
+  std::string_view language;  // --lang's, else the locale's
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--autoplay") {
@@ -128,11 +136,26 @@ int main(int argc, char** argv) {
       }
       continue;
     }
+    if (arg == "--lang") {
+      if (i + 1 >= argc) {
+        std::cerr << "kikaku: --lang needs a language\n" << kUsage;
+        return 2;
+      }
+      language = screen::native::language_of_locale(argv[++i]);
+      if (language.empty()) {
+        std::cerr << "kikaku: unknown language \"" << argv[i] << "\"; the languages are "
+                  << screen::catalogs::language_list() << '\n';
+        return 2;
+      }
+      continue;
+    }
     if (arg == "--help" || arg == "--version") return print_alone(arg, argc);
     std::cerr << "kikaku: unknown argument " << arg << '\n' << kUsage;
     return 2;
   }
   use_utf8_characters();
+  screen::catalogs::use(language.empty() ? screen::native::language_from_environment(std::getenv)
+                                         : language);
   try {
     return run(std::move(options));
   } catch (const std::exception& error) {

@@ -6,10 +6,11 @@
 // trace cannot be written (or the help or version); 2 for bad arguments or a bad key script;
 // 3 when the keys ran out; 128 + n after signal n (SIGINT, SIGTERM, SIGHUP), which leaves no
 // file that was still being written. Every message is one line that starts with the program's
-// name.
+// name. The lesson speaks --lang's language, else the locale's (Japanese unless supported).
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -22,12 +23,14 @@
 #include "demo/steps.h"
 #include "demo/texts.h"
 #include "record_arguments.h"
+#include "screen/catalogs.h"
 #include "screen/headless/headless_frontend.h"
 #include "screen/headless/key_script.h"
 #include "screen/headless/quoted_path.h"
 #include "screen/headless/replacing_file.h"
 #include "screen/headless/stdio_streambuf.h"
 #include "screen/headless/trace_writer.h"
+#include "screen/native/locale_language.h"
 #include "screen/native/stop_signals.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
@@ -37,7 +40,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: kikaku-record [--keys SCRIPT] [--shots DIR] [--gif FILE [--hold SECONDS]]\n"
-    "                     [--trace FILE] [--realtime]\n"
+    "                     [--trace FILE] [--realtime] [--lang LANG]\n"
     "  --keys SCRIPT  keys to type as the program reads input (UTF-8; keys inside [ ] are\n"
     "                 typed while the program is busy)\n"
     "  --shots DIR    a PNG of the screen at every read that begins (also one reached again\n"
@@ -46,6 +49,9 @@ constexpr std::string_view kUsage =
     "  --hold SECONDS how long the GIF shows every read and the end (0 to 3600; 2)\n"
     "  --trace FILE   one line for each operation of the program (- for standard output)\n"
     "  --realtime     keep the window's pace rather than running at full speed\n"
+    "  --lang LANG    the lesson's language: ja, de, en, es, fr, id, ko, pt_BR, ru, tr, vi,\n"
+    "                 zh_CN; else the locale's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), and\n"
+    "                 Japanese for C, POSIX and every other language\n"
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n";
 
@@ -76,6 +82,23 @@ constexpr std::string_view kTryHelp = "; try kikaku-record --help\n";
 // The keys of a whole lesson of four sheets, for a GIF without --keys.
 constexpr std::string_view kWholeLesson = "a b c <CR> a b c <CR> a b c <CR> a b c 2<CR>";
 constexpr double kDefaultHold = 2;  // seconds
+
+// An unknown language is a bad argument too, but one line that names the languages says
+// more than the help would.
+struct UnknownLanguage {
+  std::string message;
+};
+
+// --lang's language, else the locale's.
+std::string_view language_of(const record::Arguments& args) {
+  if (!args.language) return screen::native::language_from_environment(std::getenv);
+  const std::string_view language = screen::native::language_of_locale(*args.language);
+  if (language.empty()) {
+    throw UnknownLanguage{"unknown language \"" + *args.language + "\"; the languages are " +
+                          screen::catalogs::language_list()};
+  }
+  return language;
+}
 
 // Names the program's menus in the message when the keys run out.
 std::string describe_read(const screen::ReadInfo& read) {
@@ -181,11 +204,14 @@ int main(int argc, char** argv) {
     if (args.help) return print(std::string(kUsage) + std::string(kHelpDetails));
     if (args.version) return print(kVersion);
     screen::install_stop_signals();
+    screen::catalogs::use(language_of(args));
     const screen::ProgramExit ending = run(args);
     if (!ending.message.empty()) std::cerr << kName << ending.message << '\n';
     return ending.status;
   } catch (const record::UsageError& e) {
     std::cerr << kName << e.message << kTryHelp;
+  } catch (const UnknownLanguage& e) {
+    std::cerr << kName << e.message << '\n';
   } catch (const screen::headless::KeyScriptError& e) {
     std::cerr << kName << e.what() << kTryHelp;
   } catch (const screen::ProgramExit& e) {

@@ -127,6 +127,8 @@ Arguments parse_arguments(int argc, char** argv) {
       take_value(argc, argv, i, args.trace);
     } else if (arg == "--realtime") {
       args.realtime = true;
+    } else if (arg == "--lang") {
+      take_value(argc, argv, i, args.language);
     } else if (arg == "--help" || arg == "--version") {
       (arg == "--help" ? args.help : args.version) = true;
       return args;

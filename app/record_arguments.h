@@ -20,6 +20,7 @@ struct Arguments {
   std::optional<double> hold;
   std::optional<std::filesystem::path> trace;  // kStandardOutput, or a file
   bool realtime = false;
+  std::optional<std::string> language;  // --lang's, as given
 };
 
 // A bad command line; the message names the argument, its paths quoted.

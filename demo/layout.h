@@ -10,13 +10,16 @@ namespace layout {
 // coordinates, and the turned half slides until its left edge lies on it.
 inline constexpr int kSheetLeft = 100;
 
-// The message line: every message and menu of the lesson is written here.
+// The message line: every message and menu of the lesson is written here. It begins at
+// kMessageColumn, or further left where a language's texts say so (Texts::message_column).
 inline constexpr int kMessageColumn = 30;
 inline constexpr int kMessageRow = 2;
-inline constexpr int kMessageWidth = 40;  // cells blanked when it is cleared
+inline constexpr int kMessageWidth = 40;  // cells blanked when it is cleared, from column 30
 // The column after the message line's last cell: a menu's answer is echoed up to it only,
 // so that clearing the line removes the answer too.
 inline constexpr int kMessageEnd = kMessageColumn + kMessageWidth;
+// The leftmost column a language may begin the message line at: right of the title's box.
+inline constexpr int kFirstMessageColumn = 18;
 
 }  // namespace layout
 

@@ -19,6 +19,7 @@ constexpr std::array<Sheet, 3> kFollowingSheets{{{297, 210}, {210, 148.5F}, {148
 }  // namespace
 
 void Lesson::bas_main() {
+  rt_.set_text_encoding(texts().encoding);
   rt_.window(0, 0, 639, 399);
   for (;;) {
     s_.YK = 80;
@@ -33,7 +34,7 @@ void Lesson::bas_main() {
       s_.H = next.H;
       clear_message_line();
       drain_keys();
-      rt_.locate(layout::kMessageColumn, layout::kMessageRow);
+      rt_.locate(texts().message_column, layout::kMessageRow);
       s_.A = rt_.input_line(texts().continue_prompt, layout::kMessageEnd);
       if (menu_answer_is(texts().answer_quit)) break;
       run_lesson();
@@ -41,7 +42,7 @@ void Lesson::bas_main() {
     // The final menu asks again until it gets one of its two answers.
     do {
       clear_message_line();
-      rt_.locate(layout::kMessageColumn, layout::kMessageRow);
+      rt_.locate(texts().message_column, layout::kMessageRow);
       s_.A = rt_.input_line(texts().final_prompt, layout::kMessageEnd);
     } while (!menu_answer_is(texts().answer_continue) && !menu_answer_is(texts().answer_quit));
     if (menu_answer_is(texts().answer_quit)) break;
@@ -77,8 +78,8 @@ void Lesson::run_lesson() {
 }
 
 void Lesson::clear_message_line() {
-  rt_.locate(layout::kMessageColumn, layout::kMessageRow);
-  rt_.print(screen::Runtime::space(layout::kMessageWidth), 0);
+  rt_.locate(texts().message_column, layout::kMessageRow);
+  rt_.print(screen::Runtime::space(layout::kMessageEnd - texts().message_column), 0);
 }
 
 void Lesson::drain_keys() {
@@ -89,7 +90,7 @@ void Lesson::drain_keys() {
 }
 
 void Lesson::write_message(const std::string& text) {
-  rt_.locate(layout::kMessageColumn, layout::kMessageRow);
+  rt_.locate(texts().message_column, layout::kMessageRow);
   rt_.print(text, 2);
 }
 

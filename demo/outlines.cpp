@@ -29,7 +29,7 @@ void Lesson::show_title() {
   rt_.color(colour::kTitle);
   rt_.locate(2, 0);
   rt_.print(texts().title_rule, 0);
-  rt_.locate(3, 1);
+  rt_.locate(texts().title_column, 1);
   rt_.print(texts().title, 0);
   rt_.locate(2, 2);
   rt_.print(texts().title_rule, 0);

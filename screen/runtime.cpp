@@ -57,7 +57,7 @@ void Runtime::locate(int column, int row) {
 
 void Runtime::print(std::string_view text, int ending) {
   trace_op("print", std::string(text), ending);
-  screen_.text().write(text);
+  write_text(text);
   if (ending == 2) screen_.text().new_line();
 }
 
@@ -115,7 +115,7 @@ std::string Runtime::input_line(std::string_view prompt, int end_column) {
   const std::string_view step = steps_.begin_read(ReadInfo::Kind::Line, prompt);
   trace_read("input_line", std::string(prompt));
   TextLayer& text = screen_.text();
-  text.write(prompt);
+  write_text(prompt);
   const TextLayer::Position start = text.cursor();
   // A prompt cut at the last row leaves no room at all.
   const int room = text.cut() ? 0 : std::max(0, std::min(end_column, kColumns) - start.column);
@@ -135,6 +135,14 @@ std::string Runtime::input_line(std::string_view prompt, int end_column) {
   std::string answer = editor.answer();
   trace_result(answer);
   return answer;
+}
+
+void Runtime::write_text(std::string_view text) {
+  if (encoding_ == TextEncoding::Utf8) {
+    screen_.text().write_utf8(text);
+  } else {
+    screen_.text().write(text);
+  }
 }
 
 void Runtime::echo_line(TextLayer::Position start, std::string_view line, std::size_t erase) {

@@ -40,8 +40,10 @@ class Runtime final : private InputSink {
   void cls();
   void color(int foreground);
   void locate(int column, int row);
-  // Writes a code page 932 text at the cursor. Ending 0 leaves the cursor after the text;
-  // ending 2 moves it to the start of the next row.
+  // How the texts of print() and input_line()'s prompts are encoded: code page 932 until set.
+  void set_text_encoding(TextEncoding encoding) { encoding_ = encoding; }
+  // Writes a code page 932 (or UTF-8, see set_text_encoding()) text at the cursor. Ending 0 leaves
+  // the cursor after the text; ending 2 moves it to the start of the next row.
   void print(std::string_view text, int ending);
   // A text of `count` blanks (none for a negative count).
   static std::string space(int count);
@@ -99,6 +101,7 @@ class Runtime final : private InputSink {
   Key next_key(const ReadInfo& read);
   void wait_for_keys(const ReadInfo& read);
   void wait_once(const ReadInfo& read);
+  void write_text(std::string_view text);
   void echo_line(TextLayer::Position start, std::string_view line, std::size_t erase);
   void trace_services();
   template <typename... Args>
@@ -118,6 +121,7 @@ class Runtime final : private InputSink {
   std::optional<std::string> shown_text_;  // the text of the frame last presented
   std::uint64_t traced_services_ = 0;      // services already reported to the tracer
   bool autoplay_shown_ = false;            // autoplay as the frontend was last told
+  TextEncoding encoding_ = TextEncoding::Cp932;
 };
 
 }  // namespace screen

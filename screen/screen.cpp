@@ -9,6 +9,7 @@
 
 #include "font.h"
 #include "palette.h"
+#include "unicode_font.h"
 
 namespace screen {
 namespace {
@@ -83,7 +84,17 @@ void draw_cell_glyph(Frame& frame, const TextLayer& text, int column, int row) {
   const TextLayer::Cell& cell = text.cell(column, row);
   std::optional<font::Glyph> glyph;
   int offset = 0;  // of this cell's pixels within the glyph
-  if (cell.kind == TextLayer::CellKind::Single) {
+  if (cell.kind == TextLayer::CellKind::Narrow) {
+    glyph = unicode_font::glyph(cell.code_point).glyph;
+  } else if (cell.kind == TextLayer::CellKind::Wide && column + 1 < kColumns &&
+             text.cell(column + 1, row).kind == TextLayer::CellKind::WideEnd) {
+    glyph = unicode_font::glyph(cell.code_point).glyph;
+  } else if (cell.kind == TextLayer::CellKind::WideEnd && column > 0 &&
+             text.cell(column - 1, row).kind == TextLayer::CellKind::Wide) {
+    const TextLayer::Cell& first = text.cell(column - 1, row);
+    return draw_glyph_part(frame, unicode_font::glyph(first.code_point).glyph, first.colour, column,
+                           row, kCellWidth);
+  } else if (cell.kind == TextLayer::CellKind::Single) {
     glyph = font::single(cell.byte);
   } else if (cell.kind == TextLayer::CellKind::Lead && column + 1 < kColumns &&
              text.cell(column + 1, row).kind == TextLayer::CellKind::Trail) {

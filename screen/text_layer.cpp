@@ -4,12 +4,24 @@
 #include <string>
 
 #include "cp932.h"
+#include "unicode_font.h"
 
 namespace screen {
 namespace {
 
 bool is_control(std::uint8_t b) {
   return b < 0x20 || b == 0x7F;
+}
+
+bool is_control(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+bool opens_pair(TextLayer::CellKind kind) {
+  return kind == TextLayer::CellKind::Lead || kind == TextLayer::CellKind::Wide;
+}
+bool closes_pair(TextLayer::CellKind kind) {
+  return kind == TextLayer::CellKind::Trail || kind == TextLayer::CellKind::WideEnd;
 }
 
 }  // namespace
@@ -60,11 +72,11 @@ void TextLayer::blank(int column, int row) {
 void TextLayer::put(int column, int row, Cell cell) {
   // A double-byte character lives in two cells: overwriting one half blanks the other.
   const Cell& old = cells_[index(column, row)];
-  if (old.kind == CellKind::Lead && column + 1 < kColumns &&
-      cells_[index(column + 1, row)].kind == CellKind::Trail) {
+  if (opens_pair(old.kind) && column + 1 < kColumns &&
+      closes_pair(cells_[index(column + 1, row)].kind)) {
     blank(column + 1, row);
-  } else if (old.kind == CellKind::Trail && column > 0 &&
-             cells_[index(column - 1, row)].kind == CellKind::Lead) {
+  } else if (closes_pair(old.kind) && column > 0 &&
+             opens_pair(cells_[index(column - 1, row)].kind)) {
     blank(column - 1, row);
   }
   store(column, row, cell);
@@ -111,11 +123,44 @@ void TextLayer::write(std::string_view text) {
   }
 }
 
+bool TextLayer::place(Cell first, Cell second, int cells) {
+  if (cells == 2) {
+    if (cursor_.column == kColumns - 1) new_line();
+    if (cut_) return false;
+  }
+  put(cursor_.column, cursor_.row, first);
+  if (cells == 2) put(cursor_.column + 1, cursor_.row, second);
+  advance(cells);
+  return true;
+}
+
+void TextLayer::write_utf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size() && !cut_;) {
+    const std::optional<cp932::Utf8Char> character = cp932::next_utf8(text, pos);
+    if (!character || is_control(character->code_point)) {
+      place(Cell{CellKind::Blank, ' ', colour_}, {}, 1);
+      pos += character ? character->length : 1;
+      continue;
+    }
+    const char32_t c = character->code_point;
+    const int cells = unicode_font::cells(c);
+    if (!place({cells == 2 ? CellKind::Wide : CellKind::Narrow, ' ', colour_, c},
+               {CellKind::WideEnd, ' ', colour_, c}, cells)) {
+      return;
+    }
+    pos += character->length;
+  }
+}
+
 std::string TextLayer::row_text(int row, int column, int count) const {
   std::string out;
   for (int c = column; c < std::min(column + count, kColumns); ++c) {
     const Cell& cell = cells_[index(c, row)];
-    out += cell.kind == CellKind::Blank ? ' ' : static_cast<char>(cell.byte);
+    if (cell.kind == CellKind::Narrow || cell.kind == CellKind::Wide) {
+      cp932::append_utf8(out, cell.code_point);
+    } else if (cell.kind != CellKind::WideEnd) {
+      out += cell.kind == CellKind::Blank ? ' ' : static_cast<char>(cell.byte);
+    }
   }
   return out;
 }
@@ -132,7 +177,9 @@ std::string TextLayer::utf8() const {
         code_point = cp932::decode_single(cell.byte);
       } else if (cell.kind == CellKind::Lead && column + 1 < kColumns) {
         code_point = cp932::decode_double(cell.byte, cells_[index(column + 1, row)].byte);
-      } else if (cell.kind == CellKind::Trail) {
+      } else if (cell.kind == CellKind::Narrow || cell.kind == CellKind::Wide) {
+        code_point = cell.code_point;
+      } else if (cell.kind == CellKind::Trail || cell.kind == CellKind::WideEnd) {
         continue;
       }
       if (code_point && *code_point != U' ') {

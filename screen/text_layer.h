@@ -1,9 +1,10 @@
 #pragma once
 // The text layer over the drawing: 80 x 25 cells, each holding one byte of a code page 932
-// text and the colour it was written in. A double-byte character takes two cells (its lead
-// byte, then its trail byte); writing over either half blanks the other. A blank cell lets
-// the drawing show through. Every cell whose look changes (its character, its colour, the
-// caret under it) is marked as changed.
+// text, or a character of a UTF-8 text, and the colour it was written in. A double-byte
+// character takes two cells (its lead byte, then its trail byte), as a wide character of a
+// UTF-8 text does; writing over either half blanks the other. A blank cell lets the drawing
+// show through. Every cell whose look changes (its character, its colour, the caret under
+// it) is marked as changed.
 
 #include <array>
 #include <cstdint>
@@ -15,13 +16,20 @@
 
 namespace screen {
 
+// How the program's own texts are encoded: code page 932 (the Japanese lesson), or UTF-8 (its
+// translations). What is typed is always code page 932.
+enum class TextEncoding : std::uint8_t { Cp932, Utf8 };
+
 class TextLayer {
  public:
-  enum class CellKind : std::uint8_t { Blank, Single, Lead, Trail };
+  // Single, Lead and Trail hold code page 932 bytes; Narrow, Wide and WideEnd a character of
+  // a UTF-8 text (one cell, or the two halves of a wide one).
+  enum class CellKind : std::uint8_t { Blank, Single, Lead, Trail, Narrow, Wide, WideEnd };
   struct Cell {
     CellKind kind = CellKind::Blank;
     std::uint8_t byte = ' ';
     std::uint8_t colour = 0;
+    char32_t code_point = 0;  // of a Narrow, Wide or WideEnd cell
     bool operator==(const Cell&) const = default;
   };
   using Position = CellPosition;
@@ -41,6 +49,9 @@ class TextLayer {
   // the next row (a double-byte character is never split over two rows); past row 24 it is
   // cut. Control bytes, and bytes that do not form a character, become blank cells.
   void write(std::string_view text);
+  // The same for a UTF-8 text: a wide character takes two cells. Control characters and
+  // malformed UTF-8 become blank cells.
+  void write_utf8(std::string_view text);
   // Moves the cursor to column 0 of the next row.
   void new_line();
 
@@ -49,8 +60,9 @@ class TextLayer {
   std::optional<Position> caret() const { return caret_; }
 
   const Cell& cell(int column, int row) const { return cells_[index(column, row)]; }
-  // The bytes of row `row` from `column` for `count` cells, blanks as spaces: for tests and
-  // for the recorder's checks.
+  // The bytes of row `row` from `column` for `count` cells, blanks as spaces, a character of
+  // a UTF-8 text in UTF-8 (once, for both halves of a wide one): for tests and for the
+  // recorder's checks.
   std::string row_text(int row, int column = 0, int count = kColumns) const;
   // What the layer says, in UTF-8: its 25 rows, each without its trailing blanks and ended
   // by a line feed. The text a screen reader or a caption takes.
@@ -70,6 +82,8 @@ class TextLayer {
   void blank(int column, int row);
   void store(int column, int row, Cell cell);
   void advance(int cells);
+  // Puts a character of `cells` cells at the cursor, never split over two rows.
+  bool place(Cell first, Cell second, int cells);
 
   std::array<Cell, static_cast<std::size_t>(kColumns) * kRows> cells_{};
   Position cursor_;

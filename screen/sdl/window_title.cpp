@@ -3,12 +3,12 @@
 #include <array>
 #include <charconv>
 
+#include "screen/catalogs.h"
+
 namespace screen::sdl {
 namespace {
 
-constexpr const char* kName = "規格の紙";
 constexpr const char* kSeparator = " — ";
-constexpr const char* kPaused = "一時停止";
 constexpr const char* kTimes = "×";
 
 std::string pace_text(double pace) {
@@ -20,8 +20,10 @@ std::string pace_text(double pace) {
 }  // namespace
 
 std::string window_title(bool paused, double pace) {
-  std::string title = kName;
-  if (paused) title += std::string(kSeparator) + kPaused;
+  const std::string_view language = catalogs::language();
+  std::string title(catalogs::translate(language, "規格の紙"));
+  if (paused)
+    title += std::string(kSeparator) + std::string(catalogs::translate(language, "一時停止"));
   if (pace != 1.0) title += std::string(kSeparator) + pace_text(pace);
   return title;
 }

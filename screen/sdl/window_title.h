@@ -7,7 +7,7 @@
 namespace screen::sdl {
 
 // "規格の紙", with " — 一時停止" while paused and " — 2×" (or "0.5×", ...) at a pace other
-// than 1. UTF-8.
+// than 1, in the language of catalogs::language(). UTF-8.
 std::string window_title(bool paused, double pace);
 
 }  // namespace screen::sdl

@@ -56,6 +56,17 @@ const char* broken_cell(const TextLayer& text, int column, int row) {
         return "a single cell shows a control or lead byte";
       }
       return nullptr;
+    case Kind::Wide:
+      if (column + 1 == screen::kColumns || text.cell(column + 1, row).kind != Kind::WideEnd) {
+        return "a wide cell without its end";
+      }
+      return nullptr;
+    case Kind::WideEnd:
+      if (column == 0 || text.cell(column - 1, row).kind != Kind::Wide) {
+        return "a wide cell's end without its start";
+      }
+      return nullptr;
+    case Kind::Narrow:
     case Kind::Blank:
       return nullptr;
   }

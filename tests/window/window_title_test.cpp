@@ -1,8 +1,10 @@
-// The window's title shows the pause and a pace other than 1.
+// The window's title shows the pause and a pace other than 1, in the language shown.
 
 #include "screen/sdl/window_title.h"
 
 #include <gtest/gtest.h>
+
+#include "screen/catalogs.h"
 
 namespace screen::sdl {
 namespace {
@@ -13,6 +15,12 @@ TEST(WindowTitleTest, ShowsPauseAndPace) {
   EXPECT_EQ(window_title(false, 8.0), "規格の紙 — 8×");
   EXPECT_EQ(window_title(false, 0.25), "規格の紙 — 0.25×");
   EXPECT_EQ(window_title(true, 2.0), "規格の紙 — 一時停止 — 2×");
+}
+
+TEST(WindowTitleTest, SpeaksTheLanguageShown) {
+  catalogs::use("de");
+  EXPECT_EQ(window_title(true, 2.0), "DIN-Formate — Pause — 2×");
+  catalogs::use("ja");
 }
 
 }  // namespace

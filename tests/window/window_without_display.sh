@@ -62,7 +62,7 @@ expect_arguments() {
 }
 
 out=$PWD/window_without_display.out
-usage="usage: kikaku [--autoplay] [--step NAME]
+usage="usage: kikaku [--autoplay] [--step NAME] [--lang LANG]
        kikaku --help | --version"
 expect_arguments 0 out "$usage" --help
 expect_arguments 0 out "kikaku $version" --version

@@ -1,0 +1,208 @@
+// make_language_tables OUTPUT_CPP UNIFONT_JP_HEX UNIFONT_HEX CATALOG.mo...
+//
+// Reads the compiled catalogs (msgfmt's .mo files, each named after its language), takes the
+// glyph of every character they hold and of the Latin, Greek and Cyrillic blocks from GNU
+// Unifont's Japanese variant, or from Unifont itself where the variant has none, and writes
+// the tables of screen/language_tables.h as one C++ source. A character takes the cells its
+// East Asian Width gives, as the C library's wcwidth() tells in the C.UTF-8 locale. Exits
+// with status 1 and a message on standard error for a catalog or a font it cannot use.
+
+#include <array>
+#include <clocale>
+#include <cstdint>
+#include <cwchar>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "unifont_hex.h"
+
+namespace {
+
+using Messages = std::map<std::string, std::string>;  // source -> translation, byte order
+
+std::uint32_t word(const std::string& data, std::size_t at, bool swapped) {
+  if (at + 4 > data.size()) throw std::runtime_error("truncated");
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) {
+    const auto byte = static_cast<std::uint8_t>(data[at + static_cast<std::size_t>(i)]);
+    value |= std::uint32_t{byte} << (swapped ? 24 - 8 * i : 8 * i);
+  }
+  return value;
+}
+
+std::string string_at(const std::string& data, std::size_t table, std::uint32_t i, bool swapped) {
+  const std::uint32_t length = word(data, table + 8 * std::size_t{i}, swapped);
+  const std::uint32_t offset = word(data, table + 8 * std::size_t{i} + 4, swapped);
+  if (std::size_t{offset} + length > data.size()) throw std::runtime_error("truncated");
+  return data.substr(offset, length);
+}
+
+// The messages of a .mo file (GNU gettext's format), without its header entry.
+Messages read_mo(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(path.string() + ": cannot be read");
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string data = bytes.str();
+  try {
+    const std::uint32_t magic = word(data, 0, false);
+    const bool swapped = magic == 0xDE120495u;
+    if (!swapped && magic != 0x950412DEu) throw std::runtime_error("not a .mo file");
+    const std::uint32_t count = word(data, 8, swapped);
+    const std::size_t sources = word(data, 12, swapped);
+    const std::size_t translations = word(data, 16, swapped);
+    Messages messages;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      std::string source = string_at(data, sources, i, swapped);
+      if (source.empty()) continue;
+      messages.emplace(std::move(source), string_at(data, translations, i, swapped));
+    }
+    return messages;
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error(path.string() + ": " + error.what());
+  }
+}
+
+// The code points of a UTF-8 text, which msgfmt has checked.
+void add_code_points(std::set<char32_t>& out, const std::string& utf8) {
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const auto first = static_cast<std::uint8_t>(utf8[pos]);
+    const std::size_t length = first < 0x80 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
+    if ((first & 0xC0) == 0x80 || pos + length > utf8.size())
+      throw std::runtime_error("a catalog holds malformed UTF-8");
+    char32_t c = length == 1 ? first : first & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i)
+      c = c << 6 | (static_cast<std::uint8_t>(utf8[pos + i]) & 0x3Fu);
+    out.insert(c);
+    pos += length;
+  }
+}
+
+struct Glyph {
+  char32_t code_point;
+  int cells;
+  std::array<std::uint16_t, 16> rows;
+};
+
+// The glyph of `c` in the cells wcwidth() gives it, or nothing where no font has one that
+// fits them (a wide glyph for a one-cell character) or the character takes no cell.
+std::optional<Glyph> glyph_of(char32_t c, const tools::Font& japanese, const tools::Font& font) {
+  const int cells = ::wcwidth(static_cast<wchar_t>(c));
+  if (cells < 1) return std::nullopt;
+  auto found = japanese.find(c);
+  if (found == japanese.end() || found->second.width > 8 * cells) found = font.find(c);
+  if (found == font.end() || found->second.width > 8 * cells) return std::nullopt;
+  Glyph glyph{c, cells, found->second.rows};
+  // An 8-pixel glyph of a wide character is centred in its 16 pixels.
+  if (cells == 2 && found->second.width == 8) {
+    for (auto& row : glyph.rows) row = static_cast<std::uint16_t>(row >> 4);
+  }
+  return glyph;
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      // Octal escapes of three digits never run into the digit that follows.
+      const char digits[] = {'\\', static_cast<char>('0' + (byte >> 6)),
+                             static_cast<char>('0' + (byte >> 3 & 7)),
+                             static_cast<char>('0' + (byte & 7)), '\0'};
+      out += digits;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+void write_tables(std::ostream& out, const std::map<std::string, Messages>& catalogs,
+                  const std::vector<Glyph>& glyphs) {
+  out << "// Generated by tools/make_language_tables from po/*.po and GNU Unifont. Do not edit.\n\n"
+         "#include \"screen/language_tables.h\"\n\n#include <iterator>\n\n"
+         "namespace screen::language_tables {\nnamespace {\n\n";
+  std::size_t n = 0;
+  for (const auto& [language, messages] : catalogs) {
+    out << "constexpr Message kMessages" << n++ << "[] = {\n";
+    for (const auto& [source, translation] : messages)
+      out << "    {" << quoted(source) << ", " << quoted(translation) << "},\n";
+    out << "};\n";
+  }
+  out << "\n}  // namespace\n\nconst Catalog kCatalogs[] = {\n";
+  n = 0;
+  for (const auto& [language, messages] : catalogs) {
+    out << "    {" << quoted(language) << ", kMessages" << n << ", std::size(kMessages" << n
+        << ")},\n";
+    ++n;
+  }
+  out << "};\nconst std::size_t kCatalogCount = " << catalogs.size() << ";\n\n";
+  out << "const std::uint32_t kUnicodeCodePoints[] = {\n";
+  for (const Glyph& g : glyphs)
+    out << "    0x" << std::hex << static_cast<std::uint32_t>(g.code_point) << std::dec << ",\n";
+  out << "};\nconst std::uint8_t kUnicodeCells[] = {\n";
+  for (const Glyph& g : glyphs) out << "    " << g.cells << ",\n";
+  out << "};\nconst std::uint16_t kUnicodeRows[] = {\n";
+  for (const Glyph& g : glyphs) {
+    out << "   ";
+    for (const std::uint16_t row : g.rows) out << " 0x" << std::hex << row << std::dec << ",";
+    out << "\n";
+  }
+  out << "};\nconst std::size_t kUnicodeGlyphCount = " << glyphs.size()
+      << ";\n\n}  // namespace screen::language_tables\n";
+}
+
+// The Latin blocks (with Latin Extended Additional, for Vietnamese), Greek and Cyrillic.
+constexpr std::pair<char32_t, char32_t> kBlocks[] = {
+    {0x0020, 0x024F}, {0x1E00, 0x1EFF}, {0x0370, 0x03FF}, {0x0400, 0x04FF}};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::cerr
+        << "usage: make_language_tables OUTPUT_CPP UNIFONT_JP_HEX UNIFONT_HEX CATALOG.mo...\n";
+    return 2;
+  }
+  try {
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+      throw std::runtime_error("the C library has no C.UTF-8 locale, for wcwidth()");
+    const tools::Font japanese = tools::read_unifont_hex(argv[2]);
+    const tools::Font font = tools::read_unifont_hex(argv[3]);
+    std::map<std::string, Messages> catalogs;
+    std::set<char32_t> characters;
+    for (const auto& [first, last] : kBlocks) {
+      for (char32_t c = first; c <= last; ++c) characters.insert(c);
+    }
+    for (int i = 4; i < argc; ++i) {
+      const std::filesystem::path path = argv[i];
+      Messages messages = read_mo(path);
+      for (const auto& [source, translation] : messages) add_code_points(characters, translation);
+      catalogs.emplace(path.stem().string(), std::move(messages));
+    }
+    std::vector<Glyph> glyphs;
+    for (const char32_t c : characters) {
+      if (auto glyph = glyph_of(c, japanese, font)) glyphs.push_back(*glyph);
+    }
+    std::ofstream out(argv[1]);
+    write_tables(out, catalogs, glyphs);
+    if (!out.flush()) throw std::runtime_error(std::string(argv[1]) + ": cannot be written");
+  } catch (const std::exception& error) {
+    std::cerr << "make_language_tables: " << error.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
