@@ -11,10 +11,10 @@
 
 #include "demo/lesson.h"
 #include "demo/steps.h"
+#include "screen/native/steady_time_source.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
 #include "screen/session.h"
-#include "screen/steady/steady_time_source.h"
 #include "screen/time_source.h"
 
 namespace {
