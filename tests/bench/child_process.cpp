@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -59,6 +60,19 @@ double ChildProcess::cpu_seconds() const {
     std::ifstream schedstat(task.path() / "schedstat");
     long long ns = 0;
     if (schedstat >> ns) total += static_cast<double>(ns) * 1e-9;
+  }
+  return total;
+}
+
+long ChildProcess::wakeups() const {
+  long total = 0;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      constexpr std::string_view kName = "voluntary_ctxt_switches:";
+      if (line.rfind(kName, 0) == 0) total += std::stol(line.substr(kName.size()));
+    }
   }
   return total;
 }

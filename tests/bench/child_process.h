@@ -1,6 +1,6 @@
 #pragma once
-// A program started for a measurement: its start time, the CPU time and peak memory it has
-// used so far (from /proc), and its end. The process is sent SIGTERM and reaped when the
+// A program started for a measurement: its start time, the CPU time, wake-ups and peak memory
+// it has used so far (from /proc), and its end. The process is sent SIGTERM and reaped when the
 // object goes, if it has not been ended before.
 
 #include <chrono>
@@ -24,6 +24,9 @@ class ChildProcess {
   Clock::time_point started() const { return started_; }
   // CPU time of all its threads so far, in seconds, as the scheduler counts it.
   double cpu_seconds() const;
+  // Its wake-ups so far: the times any of its threads went to sleep of its own accord
+  // (voluntary context switches), summed over the threads.
+  long wakeups() const;
   // Its peak resident memory so far (VmHWM), in kB.
   long peak_kb() const;
   // Sends SIGTERM and waits; returns the exit status (128 + n after signal n).

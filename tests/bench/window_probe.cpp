@@ -19,6 +19,19 @@
 //       cpu_at_first_wait CPU_S WALL_S
 //       cpu_at_continue_menu CPU_S WALL_S
 //       peak_kb KB                the peak resident memory (VmHWM) at the continue menu
+//       wakeups_turning COUNT SECONDS  the wake-ups (voluntary context switches of all its
+//                                      threads) from the key to the sliding's key wait
+//   kikaku_window_probe wait KIKAKU SHOTS_DIR SECONDS
+//     starts KIKAKU and, once the first key wait shows (shot 0001) and a moment has passed,
+//     counts its wake-ups and CPU time over SECONDS with nothing happening:
+//       wait_wakeups COUNT SECONDS
+//       wait_cpu CPU_S
+//   kikaku_window_probe floor SECONDS PROGRAM ARG...
+//     starts PROGRAM ARG... (kikaku_window_floor), and once its window is mapped (in full
+//     screen, once it fills the screen, with `fullscreen` last) and a moment has passed,
+//     counts its wake-ups and CPU time over SECONDS:
+//       floor_wakeups COUNT SECONDS
+//       floor_cpu CPU_S
 //
 // Exit status 0, 1 when a picture never came, 2 for bad arguments.
 
@@ -202,12 +215,17 @@ int measure_lesson(const std::string& kikaku, const std::filesystem::path& shots
   await([&] { return shows_title(reader, window); }, "the title", std::chrono::milliseconds(2));
   print_cpu("cpu_at_title", child);
   auto from = child.started();
+  long wakeups_from = 0;
   double timed_ms = 0;
   int timed_pauses = 0;
   for (int i = 0; i < 4; ++i) {
     if (i > 0) from = press_key();
+    if (i == 1) wakeups_from = child.wakeups();
     const auto seen = await_picture(reader, child.pid(), shot(shots, i + 1), kSegments[i].name);
     const double ms = ms_between(from, seen);
+    if (i == 1) {
+      std::cout << "wakeups_turning " << child.wakeups() - wakeups_from << ' ' << ms / 1000 << '\n';
+    }
     std::cout << "segment " << kSegments[i].name << ' ' << kSegments[i].pauses << ' ' << ms << '\n';
     if (i == 0) print_cpu("cpu_at_first_wait", child);
     if (i > 0) {
@@ -221,9 +239,46 @@ int measure_lesson(const std::string& kikaku, const std::filesystem::path& shots
   return 0;
 }
 
+// NAME COUNT SECONDS, then NAME_cpu CPU_S: what `child` used over `seconds` from now.
+void print_quiet_use(const std::string& name, const ChildProcess& child, double seconds) {
+  const long wakeups = child.wakeups();
+  const double cpu = child.cpu_seconds();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  std::cout << name << "_wakeups " << child.wakeups() - wakeups << ' ' << seconds << '\n';
+  std::cout << name << "_cpu " << child.cpu_seconds() - cpu << '\n';
+}
+
+// Long enough for a picture's last round trip to X and for the window manager's events.
+constexpr auto kSettle = std::chrono::milliseconds(500);
+
+int measure_wait(const std::string& kikaku, const std::filesystem::path& shots, double seconds) {
+  WindowReader reader;
+  ChildProcess child({kikaku});
+  focus(reader, child.pid());
+  await_picture(reader, child.pid(), shot(shots, 1), "the first key wait");
+  std::this_thread::sleep_for(kSettle);
+  print_quiet_use("wait", child, seconds);
+  return 0;
+}
+
+int measure_floor(double seconds, const std::vector<std::string>& argv) {
+  WindowReader reader;
+  ChildProcess child(argv);
+  const Window window = focus(reader, child.pid());
+  if (argv.back() == "fullscreen") {
+    await([&] { return reader.size(window) == std::optional(reader.screen_size()); }, "full screen",
+          std::chrono::milliseconds(2));
+  }
+  std::this_thread::sleep_for(kSettle);
+  print_quiet_use("floor", child, seconds);
+  return 0;
+}
+
 constexpr const char* kUsage =
     "usage: kikaku_window_probe start KIKAKU RUNS\n"
-    "       kikaku_window_probe lesson KIKAKU SHOTS_DIR [fullscreen]\n";
+    "       kikaku_window_probe lesson KIKAKU SHOTS_DIR [fullscreen]\n"
+    "       kikaku_window_probe wait KIKAKU SHOTS_DIR SECONDS\n"
+    "       kikaku_window_probe floor SECONDS PROGRAM ARG...\n";
 
 }  // namespace
 
@@ -234,6 +289,12 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[0] == "lesson") return measure_lesson(args[1], args[2], false);
     if (args.size() == 4 && args[0] == "lesson" && args[3] == "fullscreen") {
       return measure_lesson(args[1], args[2], true);
+    }
+    if (args.size() == 4 && args[0] == "wait") {
+      return measure_wait(args[1], args[2], std::stod(args[3]));
+    }
+    if (args.size() >= 3 && args[0] == "floor") {
+      return measure_floor(std::stod(args[1]), {args.begin() + 2, args.end()});
     }
   } catch (const std::invalid_argument&) {
   } catch (const std::exception& error) {
