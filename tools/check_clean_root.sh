@@ -12,6 +12,11 @@
 # kept in BUILD_DIR/clean-root/ (default build/), and made again when the package's Depends,
 # the mirror or this script change.
 #
+# The window test without a window manager also runs an X client of the tests' own that holds
+# the screen like a window manager that never maps a window: the host's build of it,
+# BUILD_DIR/default/tests/window/stuck_window_manager (an X client, which needs nothing of
+# the root).
+#
 # Usage: tools/check_clean_root.sh DEB [BUILD_DIR]
 # Exit 0 passed (or skipped, with one line, when the root must be made and no Debian mirror
 # is reachable), 1 failed, 2 bad arguments. Needs root (or sudo) for mmdebstrap, mount and
@@ -37,6 +42,9 @@ readonly suite=bookworm
 deb=$(realpath "$1")
 source_dir=$(realpath "$(dirname "${BASH_SOURCE[0]}")/..")
 cache=$(realpath -m "${2:-$source_dir/build}/clean-root")
+stuck_window_manager=$(realpath -m "${2:-$source_dir/build}/default/tests/window/stuck_window_manager")
+[ -x "$stuck_window_manager" ] ||
+  fail "$stuck_window_manager is missing: build the default preset first"
 root=$cache/root
 full_run='a b c <CR> a b c <CR> a b c <CR> a b c 2<CR>'
 mkdir -p "$cache"
@@ -146,13 +154,14 @@ say "a whole lesson with kikaku-record"
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$scratch/kikaku" --version) ||
   fail "kikaku --version failed"
 
-# run_window SCRIPT: a window test of the source tree against the root's programs; its work
-# folder is kept on a failure.
+# run_window SCRIPT [ARG...]: a window test of the source tree against the root's programs,
+# with the script's further arguments; its work folder is kept on a failure.
 run_window() {
   local name=$1 result=0
+  shift
   say "$name"
   (cd "$scratch" && bash "$source_dir/tests/window/$name.sh" "$scratch/kikaku" \
-    "$scratch/kikaku-record") >"$scratch/$name.log" 2>&1 || result=$?
+    "$scratch/kikaku-record" "$@") >"$scratch/$name.log" 2>&1 || result=$?
   [ "$result" -eq 0 ] && return 0
   rm -rf "$cache/failed" && mkdir -p "$cache/failed"
   cp -r "$scratch/$name.log" "$scratch/$name.work" "$cache/failed/" 2>/dev/null || true
@@ -160,7 +169,7 @@ run_window() {
   grep -m 1 -A 4 -E '^(FAIL|skipped)' "$scratch/$name.log" | sed 's/^/  /' >&2
   exit 1
 }
-run_window window_without_manager
+run_window window_without_manager "$stuck_window_manager"
 run_window window_weston
 
 in_root dpkg --purge kikaku >/dev/null
