@@ -130,6 +130,8 @@ Arguments parse_arguments(int argc, char** argv) {
     } else if (arg == "--lang") {
       take_value(argc, argv, i, args.language);
     } else if (arg == "--help" || arg == "--version") {
+      // They end the command line: what follows would be ignored without a word.
+      if (i != argc - 1) throw UsageError{std::string(arg) + " takes no argument after it"};
       (arg == "--help" ? args.help : args.version) = true;
       return args;
     } else {

@@ -1,7 +1,8 @@
 #pragma once
 // kikaku-record's command line: its options, and the mistakes refused before anything runs
-// (status 2): an unknown argument, a missing or empty value, an option given twice, a bad
-// --hold, and two outputs that would write the same file, which would leave one of them lost.
+// (status 2): an argument after --help or --version, an unknown argument, a missing or
+// empty value, an option given twice, a bad --hold, and two outputs that would write the same
+// file, which would leave one of them lost.
 
 #include <filesystem>
 #include <optional>

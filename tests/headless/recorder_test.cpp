@@ -154,6 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RecorderArguments,
     testing::Values(
         BadArguments{{"--bogus"}, "kikaku-record: unknown argument \"--bogus\""},
+        BadArguments{{"--help", "extra"}, "kikaku-record: --help takes no argument after it"},
+        BadArguments{{"--version", "--bogus"},
+                     "kikaku-record: --version takes no argument after it"},
         BadArguments{{"--keys", "a", "extra"}, "kikaku-record: unknown argument \"extra\""},
         BadArguments{{"--keys"}, "kikaku-record: --keys needs a value"},
         BadArguments{{"--gif", "{dir}/a.gif", "--gif", "{dir}/b.gif"},
