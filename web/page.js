@@ -255,7 +255,9 @@ function inputArrived() {
 }
 
 // A key-down event with DOM key value `name` and code value `code` (the key's place) for the
-// program: 0 when it is the browser's, 1 when the page took it, 2 when it toggles full screen.
+// program: 0 when it is the browser's, 1 when the page took it for the lesson, 2 when it
+// toggles full screen, 3 when the page took it for the runtime alone (the pause or the pace:
+// they leave the offer to go on, and the note, as they were).
 function key(name, flags, code = '') {
   if (inputBuffer === 0) return 0;
   writeInput(`${name}\0${code}`);
@@ -264,7 +266,7 @@ function key(name, flags, code = '') {
   else if (taken === 1) {
     setNotice(null);
     userInput();
-  }
+  } else if (taken === 3) inputArrived();
   return taken;
 }
 
@@ -421,7 +423,7 @@ let pausedForHiding = false;
 function onVisibilityChange() {
   if (document.hidden) {
     if (!watch.paused && ['running', 'waiting'].includes(watch.state)) {
-      pausedForHiding = key('Pause', 0) === 1;
+      pausedForHiding = key('Pause', 0) !== 0;
     }
   } else if (pausedForHiding) {
     pausedForHiding = false;

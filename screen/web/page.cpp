@@ -147,9 +147,10 @@ void wait_for_input(double milliseconds) {
 extern "C" {
 
 // A key-down event, its DOM key value and code value in the input buffer: 0 when the
-// browser keeps it, 1 when the page takes it, 2 when the page takes it and changes full
-// screen. With kRuntimeOnly the page takes only the runtime's own keys (a control of the
-// page has the focus, and keeps the others).
+// browser keeps it, 1 when the page takes it for the lesson, 2 when the page takes it and
+// changes full screen, 3 when the page takes it for the runtime alone (the pause or the pace,
+// which answer nothing the page offers). With kRuntimeOnly the page takes only the runtime's own
+// keys (a control of the page has the focus, and keeps the others).
 EMSCRIPTEN_KEEPALIVE int kikaku_key_down(int flags) {
   using screen::web::PageEvents;
   if (screen::web::connected == nullptr) return 0;
@@ -175,6 +176,8 @@ EMSCRIPTEN_KEEPALIVE int kikaku_key_down(int flags) {
       return 1;
     case PageEvents::KeyDown::ToggleFullscreen:
       return 2;
+    case PageEvents::KeyDown::ForTheRuntime:
+      return 3;
   }
   // Outside a line read the text input takes no text: the key press types it.
   if (screen::web::reading_line || runtime_only) return 0;

@@ -16,6 +16,8 @@ PageEvents::KeyDown PageEvents::key_down(std::string_view key, Modifiers modifie
   } else if (const RuntimeKey* own = std::get_if<RuntimeKey>(&action)) {
     if (*own == RuntimeKey::ToggleFullscreen) return KeyDown::ToggleFullscreen;
     events_.emplace_back(*own);
+    if (*own == RuntimeKey::TogglePause || *own == RuntimeKey::Slower || *own == RuntimeKey::Faster)
+      return KeyDown::ForTheRuntime;
   }
   return KeyDown::Taken;
 }

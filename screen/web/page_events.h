@@ -21,15 +21,17 @@ namespace screen::web {
 class PageEvents {
  public:
   // What the page does with a key-down event.
-  enum class KeyDown { Browser, Taken, ToggleFullscreen };
+  enum class KeyDown { Browser, Taken, ForTheRuntime, ToggleFullscreen };
 
   // Which keys the page takes: all that mean something, or (while a control of the page has
   // the focus, which keeps the others) only the runtime's own.
   enum class Keys { All, RuntimeOnly };
 
   // Maps and keeps a key-down event. Browser: not the page's, the browser keeps its default
-  // action; Taken: the page's (the key, a runtime key, or a held toggle that does nothing);
-  // ToggleFullscreen: the page's, and the page itself changes full screen.
+  // action; Taken: the page's, input for the lesson (a key, Back or Skip, or a held toggle
+  // that does nothing); ForTheRuntime: the page's, but only the pause or the pace, which
+  // leave the lesson's input as it was; ToggleFullscreen: the page's, and the page itself
+  // changes full screen.
   KeyDown key_down(std::string_view key, Modifiers modifiers, bool repeat, Keys keys = Keys::All);
   // Keeps committed text (UTF-8).
   void text(std::string_view utf8);

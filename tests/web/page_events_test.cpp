@@ -51,6 +51,25 @@ TEST(PageEvents, AStepAndAutoplayReachTheRuntimeInTheirPlaceAmongTheKeys) {
   EXPECT_FALSE(events.deliver(sink, ReadInfo::Kind::Keys)) << "a name of no step is no input";
 }
 
+// The pause and the pace are the runtime's alone: the page's offer to go on stays, as it
+// does when the page pauses a hidden lesson. Back, Skip and the lesson's keys answer it.
+TEST(PageEvents, ThePauseAndThePaceAreForTheRuntimeAloneAndBackAndSkipForTheLesson) {
+  PageEvents events;
+  using enum PageEvents::KeyDown;
+  struct Case {
+    const char* key;
+    Modifiers modifiers;
+    PageEvents::KeyDown taken;
+  };
+  for (const Case& c :
+       {Case{"Pause", {}, ForTheRuntime}, Case{"p", {.ctrl = true}, ForTheRuntime},
+        Case{"F11", {.ctrl = true}, ForTheRuntime}, Case{"ArrowUp", {.ctrl = true}, ForTheRuntime},
+        Case{"ArrowLeft", {.ctrl = true}, Taken}, Case{"ArrowRight", {.ctrl = true}, Taken},
+        Case{"Enter", {}, Taken}}) {
+    EXPECT_EQ(events.key_down(c.key, c.modifiers, false), c.taken) << c.key;
+  }
+}
+
 // A control with the focus keeps the keys it uses; the runtime's own keys still reach the
 // runtime, a held one taken as it is anywhere.
 TEST(PageEvents, AControlKeepsTheProgramsKeysButNotTheRuntimes) {
@@ -60,9 +79,9 @@ TEST(PageEvents, AControlKeepsTheProgramsKeysButNotTheRuntimes) {
   using enum PageEvents::KeyDown;
   EXPECT_EQ(events.key_down("Enter", {}, false, kOnControl), Browser);
   EXPECT_EQ(events.key_down("ArrowDown", {}, false, kOnControl), Browser);
-  EXPECT_EQ(events.key_down("Pause", {}, false, kOnControl), Taken);
-  EXPECT_EQ(events.key_down("p", {.ctrl = true}, false, kOnControl), Taken);
-  EXPECT_EQ(events.key_down("F12", {.ctrl = true}, false, kOnControl), Taken);
+  EXPECT_EQ(events.key_down("Pause", {}, false, kOnControl), ForTheRuntime);
+  EXPECT_EQ(events.key_down("p", {.ctrl = true}, false, kOnControl), ForTheRuntime);
+  EXPECT_EQ(events.key_down("F12", {.ctrl = true}, false, kOnControl), ForTheRuntime);
   EXPECT_EQ(events.key_down("ArrowRight", {.ctrl = true}, false, kOnControl), Taken);
   EXPECT_EQ(events.key_down("Pause", {}, true, kOnControl), Taken) << "held";
   EXPECT_EQ(events.key_down("F11", {}, false, kOnControl), ToggleFullscreen);

@@ -237,6 +237,33 @@ test('the offer to go on is not made under ?autoplay, and an input for the lesso
   }
 });
 
+test('the offer to go on stays when the page is hidden and shown again, and through the pause and the pace keys', async () => {
+  const opened = await openPage();
+  const { context, url, errors, close } = opened;
+  let { page } = opened;
+  try {
+    await page.selectOption('#chapters', 'A4-slide');
+    await atStep(page, 'A4-slide');
+    page = await reopen(context, page, url, errors);
+    await page.waitForSelector('#resume:not([hidden])');
+    // Switching tabs pauses a hidden lesson and goes on when it is shown: no answer.
+    for (const hidden of [true, false]) {
+      await page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    }
+    await page.keyboard.press('Control+F12');
+    await page.keyboard.press('Control+F11');
+    assert.equal(await page.isVisible('#resume'), true, 'the offer stays');
+    await page.click('#resume-yes');
+    await atStep(page, 'A4-slide');
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
+
 test('on a phone a tap on the offer, Skip and Back does what it says and is no tap on the picture', async () => {
   const phone = { device: devices['Pixel 7'] };
   const opened = await openPage(phone);
