@@ -13,12 +13,9 @@
 
 #include "change_map.h"
 #include "geometry.h"
+#include "text_encoding.h"
 
 namespace screen {
-
-// How the program's own texts are encoded: code page 932 (the Japanese lesson), or UTF-8 (its
-// translations). What is typed is always code page 932.
-enum class TextEncoding : std::uint8_t { Cp932, Utf8 };
 
 class TextLayer {
  public:
