@@ -298,9 +298,12 @@ void Runtime::present_if_changed() {
     if (now != shown_text_) {
       shown_text_ = std::move(now);
       text = &*shown_text_;
+      missing_glyphs_ = screen_.text().missing_glyphs();
     }
   }
-  frontend_.present({*frame_, steps_.shown_seconds(), changed, text, input_cell()});
+  const std::span<const char32_t> missing =
+      text != nullptr ? std::span<const char32_t>(missing_glyphs_) : std::span<const char32_t>();
+  frontend_.present({*frame_, steps_.shown_seconds(), changed, text, missing, input_cell()});
 }
 
 // --- tracing -------------------------------------------------------------------------------
