@@ -85,6 +85,10 @@ struct FrameUpdate {
   // The text on the screen in UTF-8, its 25 rows each ended by a line feed, when it changed
   // since the last present() (always on the first); otherwise nullptr.
   const std::string* text = nullptr;
+  // The characters on the screen that no glyph covers, each once, whenever `text` is given
+  // (empty otherwise): the screen shows the replacement glyph for each. A frontend names them
+  // where it shows its status (see glyph_notice.h).
+  std::span<const char32_t> missing_glyphs;
   // Where input goes now: the caret while a line is read, else the text cursor (where an
   // input method's window belongs, and a page's text input).
   CellPosition input_cell;

@@ -56,7 +56,7 @@ void Runtime::locate(int column, int row) {
 }
 
 void Runtime::print(std::string_view text, int ending) {
-  trace_op("print", std::string(text), ending);
+  trace_op("print", TraceText{std::string(text), encoding_}, ending);
   write_text(text);
   if (ending == 2) screen_.text().new_line();
 }
@@ -113,7 +113,7 @@ std::string Runtime::input(int count) {
 std::string Runtime::input_line(std::string_view prompt, int end_column) {
   steps_.input_call();
   const std::string_view step = steps_.begin_read(ReadInfo::Kind::Line, prompt);
-  trace_read("input_line", std::string(prompt));
+  trace_read("input_line", TraceText{std::string(prompt), encoding_});
   TextLayer& text = screen_.text();
   write_text(prompt);
   const TextLayer::Position start = text.cursor();
@@ -298,9 +298,12 @@ void Runtime::present_if_changed() {
     if (now != shown_text_) {
       shown_text_ = std::move(now);
       text = &*shown_text_;
+      missing_glyphs_ = screen_.text().missing_glyphs();
     }
   }
-  frontend_.present({*frame_, steps_.shown_seconds(), changed, text, input_cell()});
+  const std::span<const char32_t> missing =
+      text != nullptr ? std::span<const char32_t>(missing_glyphs_) : std::span<const char32_t>();
+  frontend_.present({*frame_, steps_.shown_seconds(), changed, text, missing, input_cell()});
 }
 
 // --- tracing -------------------------------------------------------------------------------

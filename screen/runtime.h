@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend.h"
 #include "key_queue.h"
@@ -119,6 +120,7 @@ class Runtime final : private InputSink {
   StepControl steps_;
   std::unique_ptr<Frame> frame_;           // the frame last presented
   std::optional<std::string> shown_text_;  // the text of the frame last presented
+  std::vector<char32_t> missing_glyphs_;   // its characters that no glyph covers
   std::uint64_t traced_services_ = 0;      // services already reported to the tracer
   bool autoplay_shown_ = false;            // autoplay as the frontend was last told
   TextEncoding encoding_ = TextEncoding::Cp932;

@@ -195,4 +195,15 @@ std::string TextLayer::utf8() const {
   return out;
 }
 
+std::vector<char32_t> TextLayer::missing_glyphs() const {
+  std::vector<char32_t> out;
+  for (const Cell& cell : cells_) {
+    if (cell.kind != CellKind::Narrow || !unicode_font::glyph(cell.code_point).replaced) continue;
+    if (std::find(out.begin(), out.end(), cell.code_point) == out.end()) {
+      out.push_back(cell.code_point);
+    }
+  }
+  return out;
+}
+
 }  // namespace screen

@@ -10,15 +10,13 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "change_map.h"
 #include "geometry.h"
+#include "text_encoding.h"
 
 namespace screen {
-
-// How the program's own texts are encoded: code page 932 (the Japanese lesson), or UTF-8 (its
-// translations). What is typed is always code page 932.
-enum class TextEncoding : std::uint8_t { Cp932, Utf8 };
 
 class TextLayer {
  public:
@@ -67,6 +65,9 @@ class TextLayer {
   // What the layer says, in UTF-8: its 25 rows, each without its trailing blanks and ended
   // by a line feed. The text a screen reader or a caption takes.
   std::string utf8() const;
+  // The characters on the layer that no glyph covers (each shows the replacement glyph), each
+  // once, in the order of the cells.
+  std::vector<char32_t> missing_glyphs() const;
 
   // The cells whose look changed since the changes were last cleared.
   const ChangeMap& changes() const { return changes_; }

@@ -1,7 +1,8 @@
 #pragma once
 // An observer of the runtime's operations, for the recorder's --trace. The runtime calls it
 // for every operation the program performs, with the arguments as passed (coordinates as
-// the program's single-precision values, texts as code page 932 bytes).
+// the program's single-precision values, texts as their bytes with the encoding they are in:
+// the program's own texts in its encoding, what was typed in code page 932).
 //
 // Order of calls: services() whenever event services were counted since the last call and
 // another operation follows; op() for an operation without result; read_begin() and, once
@@ -13,10 +14,18 @@
 #include <string_view>
 #include <variant>
 
+#include "text_encoding.h"
+
 namespace screen {
 
-// An argument: a number as passed, or a code page 932 text.
-using TraceArg = std::variant<float, int, std::string>;
+// A text as the program passed it.
+struct TraceText {
+  std::string bytes;
+  TextEncoding encoding = TextEncoding::Cp932;
+};
+
+// An argument: a number as passed, or a text.
+using TraceArg = std::variant<float, int, TraceText>;
 
 class Tracer {
  public:
@@ -24,6 +33,7 @@ class Tracer {
   virtual void services(std::uint64_t count) = 0;
   virtual void op(std::string_view name, std::span<const TraceArg> args) = 0;
   virtual void read_begin(std::string_view name, std::span<const TraceArg> args) = 0;
+  // `result` is what was typed: code page 932.
   virtual void read_end(std::string_view result) = 0;
 };
 

@@ -27,7 +27,8 @@ HeadlessFrontend::HeadlessFrontend(Options options)
       gif_path_(std::move(options.gif)),
       hold_(options.hold),
       describe_(std::move(options.describe)),
-      realtime_(options.realtime) {
+      realtime_(options.realtime),
+      notices_(options.notices) {
   // The shots' folder is made first, so that the GIF may go in it; the GIF's path is checked
   // before earlier shots go, so that a refused run removes none. (A folder that cannot be
   // made is the shot writer's error to report.)
@@ -69,6 +70,9 @@ void HeadlessFrontend::wait(InputSink& sink, const ReadInfo& read) {
 
 void HeadlessFrontend::present(const FrameUpdate& update) {
   last_frame_ = &update.frame;
+  if (const std::string notice = glyph_notice_.take(update.missing_glyphs); !notice.empty()) {
+    *notices_ << "kikaku-record: " << notice << '\n' << std::flush;
+  }
   if (gif_)
     write_gif([&] { gif_->add(update.frame, update.changed, update.virtual_seconds + held_); });
 }

@@ -13,12 +13,16 @@
 // is put in place when the program ends, and also when the keys run out (it then ends with
 // the read where they did); a run that fails otherwise leaves none.
 //
+// A character that no glyph covers is named once, on a line of `notices` (standard error).
+//
 // A stop signal (see screen/native/stop_signals.h) ends the run at the next poll, wait or file to
 // put in place with ProgramExit{128 + n}, and no GIF.
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,7 @@
 #include "key_player.h"
 #include "key_script.h"
 #include "screen/frontend.h"
+#include "screen/glyph_notice.h"
 #include "screen/native/steady_time_source.h"
 #include "shot_writer.h"
 
@@ -44,6 +49,7 @@ class HeadlessFrontend final : public Frontend {
     bool realtime = false;                       // keep the window's pace
     // Names a read in the message when the keys run out; the program can name its menus.
     std::function<std::string(const ReadInfo&)> describe = describe_read;
+    std::ostream* notices = &std::cerr;  // where characters without a glyph are named
   };
 
   // Starts the GIF and creates the shots directory, without the shots of an earlier run.
@@ -75,6 +81,8 @@ class HeadlessFrontend final : public Frontend {
   bool realtime_;
   SteadyTimeSource steady_;
   const Frame* last_frame_ = nullptr;  // the frame last presented
+  std::ostream* notices_;
+  GlyphNotice glyph_notice_;
 };
 
 }  // namespace screen::headless

@@ -6,8 +6,9 @@
 //     check_events N                 N event services of the program in a row
 //
 // Numbers take the shortest form that reads back to the same single-precision value; texts
-// are code page 932 shown as UTF-8 in double quotes, with JSON's escapes for `"`, `\` and
-// control bytes, and `\u00XX` for a byte that is not part of a character. A read that never
+// are shown as UTF-8 in double quotes, decoded from the encoding they are in (the program's
+// texts in its own, what was typed in code page 932), with JSON's escapes for `"`, `\` and
+// control characters, and `\u00XX` for a byte that is not part of a character. A read that never
 // got its answer (the run ended during it) keeps its line without `->`; finish() ends that
 // line once the run is over. Write errors stay in the stream's state for the caller.
 
@@ -37,7 +38,7 @@ class TraceWriter final : public Tracer {
   std::string line_;      // the line being made, reused
 };
 
-// A code page 932 text as the trace shows it, quotes included.
-std::string trace_text(std::string_view cp932);
+// A text in `encoding` as the trace shows it, quotes included.
+std::string trace_text(std::string_view text, TextEncoding encoding = TextEncoding::Cp932);
 
 }  // namespace screen::headless

@@ -265,6 +265,9 @@ void SdlFrontend::present(const FrameUpdate& update) {
   frame_ = &update.frame;
   for (const Rect& rect : update.changed) changed_.mark_rect(rect);
   frame_held_ = true;
+  if (const std::string notice = glyph_notice_.take(update.missing_glyphs); !notice.empty()) {
+    std::cerr << "kikaku: " << notice << '\n';
+  }
   if (update.input_cell != input_cell_) {
     input_cell_ = update.input_cell;
     place_text_input();

@@ -13,6 +13,8 @@
 // the start of a key wait: there the key press itself answers, whatever an input method would
 // make of it. While an input method composes, the window shows the composition at the cell
 // where input goes (CompositionOverlay), over its picture.
+//
+// A character on the screen that no glyph covers is named once, on standard error.
 
 #include <SDL.h>
 
@@ -24,6 +26,7 @@
 
 #include "screen/change_map.h"
 #include "screen/frontend.h"
+#include "screen/glyph_notice.h"
 #include "window_layout.h"
 #include "window_painter.h"
 #include "window_time_source.h"
@@ -125,6 +128,7 @@ class SdlFrontend final : public Frontend {
   // In full screen made by covering the display, and the window's place before it.
   bool covering_display_ = false;
   SDL_Rect windowed_{};
+  GlyphNotice glyph_notice_;
 };
 
 }  // namespace screen::sdl

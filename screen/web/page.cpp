@@ -49,6 +49,12 @@ EM_JS(void, kikaku_page_show_pace, (int paused, double pace), {
 EM_JS(void, kikaku_page_failed, (const char* message), {
   Module.kikakuPage.failed(UTF8ToString(message));
 })
+EM_JS(void, kikaku_page_missing_glyphs, (const char* notice, int size), {
+  // A page that shows no such notice in its status has it in the console.
+  const text = UTF8ToString(notice, size);
+  if (Module.kikakuPage.missingGlyphs) Module.kikakuPage.missingGlyphs(text);
+  else console.warn('kikaku: ' + text);
+})
 EM_ASYNC_JS(void, kikaku_page_sleep, (double milliseconds), {
   await Module.kikakuPage.sleep(milliseconds);
 })
@@ -129,6 +135,9 @@ void show_pace(bool paused, double pace) {
 }
 void failed(const char* message) {
   kikaku_page_failed(message);
+}
+void missing_glyphs(std::string_view notice) {
+  kikaku_page_missing_glyphs(notice.data(), static_cast<int>(notice.size()));
 }
 void sleep(double milliseconds) {
   kikaku_page_sleep(milliseconds);

@@ -58,6 +58,9 @@ void ended();
 void show_pace(bool paused, double pace);
 // The program stops on an error; the page says so.
 void failed(const char* message);
+// Characters on the screen that no glyph covers, each named once (GlyphNotice's UTF-8): the
+// page's status says so where the page offers missingGlyphs(), else its console.
+void missing_glyphs(std::string_view notice);
 
 // Yields to the browser for `milliseconds`, by a timer. Below a timer's 4 ms floor it yields
 // for one turn of the event loop only (a posted message), so that a fast pace is not slowed.

@@ -62,6 +62,9 @@ void WebFrontend::present(const FrameUpdate& update) {
   // The runtime keeps the frame in place until its next present, so the page draws from it.
   page::frame_ready(update.frame.rgba.data(), update.changed, update.input_cell);
   if (update.text == nullptr) return;
+  if (const std::string notice = glyph_notice_.take(update.missing_glyphs); !notice.empty()) {
+    page::missing_glyphs(notice);
+  }
   if (auto message = message_line_.changed(*update.text)) {
     tell_untold();
     untold_ = std::move(message);

@@ -12,7 +12,8 @@
 // the program says; what the picture shows follows the step it is shown at. Each read's step goes
 // to the page (its address names it); a step chosen on the page and autoplay turned on or off reach
 // the runtime with the page's other input, the page's autoplay button shows autoplay as the runtime
-// says it is, and autoplay's time limit on a wait is kept by the page's timers.
+// says it is, and autoplay's time limit on a wait is kept by the page's timers. A character
+// that no glyph covers is named to the page once.
 
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "page_events.h"
 #include "page_guide.h"
 #include "screen/frontend.h"
+#include "screen/glyph_notice.h"
 #include "step_trail.h"
 
 namespace screen::web {
@@ -69,6 +71,7 @@ class WebFrontend final : public Frontend {
   // A message presented and not told yet: told with the read that follows at once (the
   // message it asks with), else as the program runs on.
   std::optional<std::string> untold_;
+  GlyphNotice glyph_notice_;
 };
 
 }  // namespace screen::web

@@ -11,6 +11,7 @@
 
 #include "demo/lesson.h"
 #include "lesson_fixture.h"
+#include "screen/catalogs.h"
 #include "screen/headless/headless_frontend.h"
 #include "screen/headless/trace_writer.h"
 #include "screen/program_exit.h"
@@ -73,6 +74,28 @@ TEST(Trace, AWholeRunMatchesTheCommittedTrace) {
                 << ":\n  expected: " << (line < want.size() ? want[line] : "(end)")
                 << "\n  actual:   " << (line < got.size() ? got[line] : "(end)")
                 << "\nthe whole trace is in " << actual_copy;
+}
+
+// Every language's run traces what it printed and asked, in UTF-8: Japanese decoded from code
+// page 932, the translations as they are.
+TEST(Trace, EveryLanguageTracesItsTextsInUtf8) {
+  for (const std::string_view language : screen::catalogs::languages()) {
+    screen::catalogs::use(language);
+    const std::string trace = trace_of("a b c 2<CR>");
+    screen::catalogs::use("ja");
+    const auto shown = [&](std::string_view source) {
+      return '"' + std::string(screen::catalogs::translate(language, source)) + '"';
+    };
+    const auto lines = lines_of(trace);
+    for (const std::string& expected :
+         {"print " + shown("用紙の半分です。") + " 2",
+          "print " + shown("拡大します。(ANY KEY)") + " 2",
+          "input_line " + shown("メニュー　１：続行する　２：終了　") + " -> \"2\"",
+          "print " + shown("規 格 の 紙") + " 0"}) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+          << language << ": no line " << expected;
+    }
+  }
 }
 
 // The wait before the enlargement is answered by an input method that commits two

@@ -77,7 +77,7 @@ class CountingTracer final : public screen::Tracer {
   void services(std::uint64_t) override {}
   void op(std::string_view name, std::span<const screen::TraceArg> args) override {
     if (name != "print") return;
-    if (std::get<std::string>(args[0]) == demo::texts().half_of_sheet) ++lessons;
+    if (std::get<screen::TraceText>(args[0]).bytes == demo::texts().half_of_sheet) ++lessons;
   }
   void read_begin(std::string_view, std::span<const screen::TraceArg>) override {
     // A key answers one read at most. The other reads are the drains, at most two for each

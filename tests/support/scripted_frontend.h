@@ -84,7 +84,7 @@ class LineTracer : public screen::Tracer {
       } else if (const int* i = std::get_if<int>(&arg)) {
         line += std::to_string(*i);
       } else {
-        line += std::get<std::string>(arg);
+        line += std::get<screen::TraceText>(arg).bytes;
       }
     }
     return line;
