@@ -42,7 +42,7 @@ test('the table of sizes is there', () => {
 
 // The table's smaller sizes are the window's rule (the picture's top-left part at 1×); the
 // page's reduces it to fit (below).
-test('the program’s rule gives the table’s place for every size it fits, and the page its size', async () => {
+test('the program’s rule gives the table’s place wherever the picture fits, and the page its size', async () => {
   const results = await inPage(
     async (areas) => {
       const { pictureSize } = await import(window.testModules.layout);
@@ -55,7 +55,10 @@ test('the program’s rule gives the table’s place for every size it fits, and
     if (rect.width > area[0] || rect.height > area[1]) return;
     assert.deepEqual(results[i].rect, rect, `${area.join(' × ')}: ${why}`);
     const { width, height } = results[i].size;
-    assert.deepEqual([width, height, results[i].size.whole], [rect.width, rect.height, rect.scale > 0]);
+    assert.deepEqual(
+      [width, height, results[i].size.whole],
+      [rect.width, rect.height, rect.scale > 0],
+    );
   });
 });
 
