@@ -5,6 +5,8 @@
 // lesson's message line in Japanese and English, says in words what the picture shows
 // (lesson_words.h), and answers the menus with buttons, as the guide below tells it.
 
+#include <emscripten/emscripten.h>
+
 #include <exception>
 #include <string>
 #include <string_view>
@@ -52,6 +54,21 @@ bool run(screen::web::WebFrontend& frontend) {
 }
 
 }  // namespace
+
+extern "C" {
+
+// The lesson's steps in order, each ended by a line feed: the page's chapters, its links and
+// the SCORM adapter's list of steps to show (web/steps.js). The page asks once it is loaded.
+EMSCRIPTEN_KEEPALIVE const char* kikaku_steps() {
+  static const std::string list = [] {
+    std::string names;
+    for (const std::string& step : demo::step_guide().steps) names += step + '\n';
+    return names;
+  }();
+  return list.c_str();
+}
+
+}  // extern "C"
 
 int main() {
   // How the next run begins: after the end, the user may start it again at a step chosen,

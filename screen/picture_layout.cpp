@@ -34,6 +34,15 @@ PictureRect picture_rect(int output_width, int output_height) {
                  0);
 }
 
+PictureRect fitted_picture_rect(int output_width, int output_height) {
+  if (output_width >= kWidth && output_height >= kHeight)
+    return picture_rect(output_width, output_height);
+  const bool width_limits = output_width * kHeight <= output_height * kWidth;
+  const int width = width_limits ? output_width : output_height * kWidth / kHeight;
+  const int height = width_limits ? output_width * kHeight / kWidth : output_height;
+  return centred(output_width, output_height, std::max(1, width), std::max(1, height), 0);
+}
+
 PictureRect cell_rect(const PictureRect& picture, CellPosition cell) {
   // Cell edges at the picture's pixel edges, scaled and rounded down, so that neighbouring
   // cells meet.

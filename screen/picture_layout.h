@@ -25,6 +25,11 @@ struct PictureRect {
 // fills that side. An output smaller than the picture shows its top-left part at factor 1.
 PictureRect picture_rect(int output_width, int output_height);
 
+// The same for an output that always shows all of the picture (a page's canvas): one smaller
+// than the picture shows it reduced to fit, centred, each side at least one pixel, at a
+// fractional factor (0).
+PictureRect fitted_picture_rect(int output_width, int output_height);
+
 // The text cell `cell` inside `picture`.
 PictureRect cell_rect(const PictureRect& picture, CellPosition cell);
 

@@ -6,6 +6,8 @@
 // `keys` (see page.js): key(name, flags), text(t). The answers keep the room of the widest
 // pair of them while there are none (a hidden pair in index.html holds it), so that the
 // picture never moves when they come and go.
+import { bilingual } from './bilingual.js';
+
 const CTRL = 1; // the modifier bit of the program's kikaku_key_down()
 
 function textElement(tag, lang, text, id = '') {
@@ -16,13 +18,11 @@ function textElement(tag, lang, text, id = '') {
   return made;
 }
 
-const span = (lang, text) => textElement('span', lang, text);
-
 function button(className, japanese, english, onPress) {
   const element = document.createElement('button');
   element.type = 'button';
   element.className = className;
-  element.append(span('ja', japanese), ' ', span('en', english));
+  element.append(...bilingual(japanese, english));
   element.addEventListener('click', onPress);
   return element;
 }

@@ -4,7 +4,8 @@
 // The picture's size is the program's rule (screen/picture_layout.h, the window's too), which
 // the page lends this module once the program is loaded (usePictureRule): a picture pixel
 // becomes a whole number of device pixels when that fills the space well; otherwise the
-// picture takes all the space, at a fractional scale (web/picture.js keeps it sharp). The
+// picture takes all the space, at a fractional scale (web/picture.js keeps it sharp), and
+// below the picture's size it is reduced to fit. The
 // panel of captions and buttons goes below the picture, or beside it when the space is wide
 // enough for the picture to be larger that way (a phone in landscape, most screens in full
 // screen); either way it keeps the room its content needs, so that no control leaves the
@@ -27,18 +28,14 @@ export function usePictureRule(rule) {
 
 // The picture's size in device pixels in an area of `width` × `height` device pixels, and
 // whether it is a whole factor; nothing (0 × 0) before the program lends its rule. An area
-// smaller than the picture shows it reduced to fit, below one device pixel a pixel.
+// smaller than the picture shows it reduced to fit, below one device pixel a pixel (the
+// program's rule for an output that shows all of it).
 export function pictureSize(width, height) {
   if (!pictureRule) return { width: 0, height: 0, whole: false };
   // (Rounding error must not lose the last pixel of a side.)
   const [w, h] = [width, height].map((size) => Math.max(0, Math.floor(size + 1e-6)));
   const rect = pictureRule(w, h);
-  if (rect.width <= w && rect.height <= h) {
-    return { width: rect.width, height: rect.height, whole: rect.scale > 0 };
-  }
-  const fit = Math.min(w / WIDTH, h / HEIGHT);
-  const pixels = (size) => Math.max(1, Math.floor(size * fit + 1e-6));
-  return { width: pixels(WIDTH), height: pixels(HEIGHT), whole: false };
+  return { width: rect.width, height: rect.height, whole: rect.scale > 0 };
 }
 
 // The panel's room, in CSS pixels, measured in the page: { below, sides }, its height below

@@ -16,6 +16,8 @@
 //
 // window.kikaku.wasm tells how far the load is: { received, total } in bytes.
 
+import { bilingual } from './bilingual.js';
+
 // The build writes the size and SHA-256 of its kikaku.wasm and the SHA-256 of its kikaku.js
 // here.
 const WASM_BYTES = Number('@KIKAKU_WASM_BYTES@');
@@ -83,15 +85,6 @@ const wholeStyle = () =>
 // An address past every cache: a file the browser refused or kept is fetched anew.
 const fresh = (address, attempt) => (attempt > 1 ? `${address}?retry=${attempt}` : address);
 
-function spans(japanese, english) {
-  return [japanese, english].map((text, i) => {
-    const span = document.createElement('span');
-    span.lang = i === 0 ? 'ja' : 'en';
-    span.textContent = text;
-    return span;
-  });
-}
-
 const kilobytes = (bytes) => Math.round(bytes / 1024);
 
 async function sha256(bytes) {
@@ -141,8 +134,7 @@ export class Loader {
       return true;
     }
     if (!this.status.contains(this.box)) {
-      this.box.replaceChildren(...spans(...LOADING), ' ', this.progress, ' ', this.count);
-      this.box.firstChild.after(' ');
+      this.box.replaceChildren(...bilingual(...LOADING), ' ', this.progress, ' ', this.count);
       this.status.replaceChildren(this.box);
     }
     const { received, total } = this.watch.wasm;
@@ -161,14 +153,12 @@ export class Loader {
     retry.id = 'retry';
     // The status over the picture lets clicks through to it; its button takes them.
     retry.style.pointerEvents = 'auto';
-    retry.append(...spans(...RETRY));
-    retry.firstChild.after(' ');
+    retry.append(...bilingual(...RETRY));
     retry.addEventListener('click', () => this.attempt());
     // Each language on a line of its own, and the button under them.
     const box = document.createElement('span');
-    const [japanese, english] = spans(error.japanese, error.message);
     const lineBreak = () => document.createElement('br');
-    box.append(japanese, lineBreak(), english, lineBreak(), retry);
+    box.append(...bilingual(error.japanese, error.message, lineBreak()), lineBreak(), retry);
     this.failure = { box };
     this.setState('failed');
   }

@@ -18,14 +18,13 @@
 // In a frame of another page it takes the keyboard only when clicked or tapped. A hidden
 // page pauses the lesson. window.kikaku tells how far the program is (for tests, and for
 // the curious).
+import { bilingual } from './bilingual.js';
 import { Controls } from './controls.js';
 import { HEIGHT, WIDTH, measurePanel, place, usePictureRule } from './layout.js';
 import { Loader } from './loader.js';
-import { Picture, pictureRect } from './picture.js';
+import { Picture, cellRect, pictureRect } from './picture.js';
 import { Steps } from './steps.js';
 
-const CELL_WIDTH = 8;
-const CELL_HEIGHT = 16;
 // Timers of nested callbacks are clamped to at least this; shorter yields use a message.
 const TIMER_FLOOR_MS = 4;
 // Modifier bits of the program's kikaku_key_down().
@@ -123,13 +122,7 @@ function showStatus() {
     status.replaceChildren();
     return;
   }
-  const [japanese, english] = message.map((text, i) => {
-    const span = document.createElement('span');
-    span.lang = i === 0 ? 'ja' : 'en';
-    span.textContent = text;
-    return span;
-  });
-  status.replaceChildren(japanese, ' ', english);
+  status.replaceChildren(...bilingual(...message));
 }
 
 function setState(state) {
@@ -163,6 +156,8 @@ function draw() {
 // --- layout: the picture fills the space the page has ------------------------------------
 
 let caret = { column: 0, row: 0 };
+// The picture as layout() last sized it: device pixels, and device pixels a CSS pixel.
+let shown = { width: 0, height: 0, ratio: 1 };
 
 // The lesson's box inside its padding (the safe area's, in full screen).
 function contentBox(element) {
@@ -191,6 +186,7 @@ function layout() {
   // The canvas has a pixel for each device pixel its box covers. (The device pixels that a
   // ResizeObserver reports are CSS pixels under a browser's device emulation.)
   picture.resize(size.width, size.height);
+  shown = { width: size.width, height: size.height, ratio };
   placeKeyboard();
 }
 
@@ -204,12 +200,16 @@ function requestLayout() {
   });
 }
 
-// The text input sits on the caret's cell, in the cells' size.
+// The text input sits on the caret's cell, in the cells' size, where the program's rule puts
+// that cell in the picture (as the window places an input method's window); nowhere before
+// the program is loaded.
 function placeKeyboard() {
-  const scale = canvas.getBoundingClientRect().width / WIDTH;
-  keyboard.style.left = `${canvas.offsetLeft + caret.column * CELL_WIDTH * scale}px`;
-  keyboard.style.top = `${canvas.offsetTop + caret.row * CELL_HEIGHT * scale}px`;
-  keyboard.style.fontSize = `${CELL_HEIGHT * scale * 0.9}px`;
+  const { width, height, ratio } = shown;
+  if (width === 0) return;
+  const cell = cellRect(width, height, caret.column, caret.row);
+  keyboard.style.left = `${canvas.offsetLeft + cell.x / ratio}px`;
+  keyboard.style.top = `${canvas.offsetTop + cell.y / ratio}px`;
+  keyboard.style.fontSize = `${(cell.height / ratio) * 0.9}px`;
 }
 
 function toggleFullscreen() {
@@ -302,6 +302,14 @@ function setAutoplay(on) {
   if (inputBuffer === 0) return;
   Module._kikaku_autoplay(on ? 1 : 0);
   inputArrived();
+}
+
+// The lesson's steps in order, as the program names them (kikaku_steps(), each name ended by a
+// line feed).
+function programSteps() {
+  const at = Module._kikaku_steps();
+  const text = decoder.decode(Module.HEAPU8.subarray(at, Module.HEAPU8.indexOf(0, at)));
+  return text.split('\n').filter((name) => name !== '');
 }
 
 const steps = new Steps({ goTo: goToStep, setAutoplay }, (message) => {
@@ -613,6 +621,7 @@ window.Module = {
   onRuntimeInitialized: () => {
     usePictureRule(pictureRect);
     layout();
+    steps.know(programSteps());
   },
   print: (line) => console.log(line),
   printErr: (line) => console.error(line),

@@ -31,11 +31,19 @@ function ints(address, count) {
   return Array.from(program().HEAP32.subarray(at, at + count));
 }
 
-// The picture's place in an area of `width` × `height` device pixels, by the program's rule
-// (screen/picture_layout.h): { x, y, width, height, scale } (scale 0: fractional).
+// The picture's place in an area of `width` × `height` device pixels, all of it shown, by the
+// program's rule (screen/picture_layout.h): { x, y, width, height, scale } (scale 0:
+// fractional).
 export function pictureRect(width, height) {
   const [x, y, w, h, scale] = ints(program()._kikaku_picture_rect(width, height), 5);
   return { x, y, width: w, height: h, scale };
+}
+
+// Text cell `column`, `row` of the picture shown at `width` × `height` device pixels, by the
+// program's rule: { x, y, width, height } in those pixels.
+export function cellRect(width, height, column, row) {
+  const [x, y, w, h] = ints(program()._kikaku_cell_rect(width, height, column, row), 4);
+  return { x, y, width: w, height: h };
 }
 
 export class Picture {

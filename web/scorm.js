@@ -1,11 +1,11 @@
 // The lesson as a SCORM 1.2 SCO: where an LMS lends the page its API (window.API in a parent
 // frame, in the opener, or in the opener of the popup the SCO is framed in, as SCORM 1.2's
 // run-time environment says), the page reports to it:
-//   - LMSInitialize at once; cmi.core.lesson_status "incomplete" at the start, unless the
-//     LMS holds "completed" already (a status is never lowered);
+//   - LMSInitialize once the program is loaded; cmi.core.lesson_status "incomplete" at the
+//     start, unless the LMS holds "completed" already (a status is never lowered);
 //   - cmi.core.lesson_location, the step at each read (A4-slide);
 //   - cmi.suspend_data, the steps shown so far, in this session and the ones before it
-//     ("A3-turn,A3-slide"); "completed" once all sixteen have been shown, so that a jump to
+//     ("A3-turn,A3-slide"); "completed" once all of them have been shown, so that a jump to
 //     the last steps completes nothing;
 //   - on leaving (pagehide): cmi.core.exit "suspend" ("" once completed), the
 //     session's time, LMSCommit and LMSFinish;
@@ -18,16 +18,16 @@
 // An LMS that answers a call with an error or throws gets nothing more from that call; the
 // lesson never hears of it.
 //
-// What the page tells it: at each read, the page dispatches
+// What the page tells it: once the program is loaded, before its first run, the lesson's
+// steps in order, the path on which every menu goes on (the program's own list):
+//   window.dispatchEvent(new CustomEvent('kikaku:steps', { detail: { steps } }))
+// which is when the adapter connects to the LMS; at each read, the page dispatches
 //   window.dispatchEvent(new CustomEvent('kikaku:step', { detail: { step } }))
 // with the read's step name ('' for a read off the path where every menu goes on), and
 // before it offers to go on from its storage, a cancelable 'kikaku:offer' event. This
-// module must run before the page's own script reads the fragment: sco.js connects it, and
+// module must listen before the page's program is loaded: sco.js connects it, and
 // the SCORM package's build puts sco.js before page.js.
-import { STEPS as CHAPTERS } from './steps.js';
 
-// The steps of the path on which every menu goes on, in order: the page's chapters.
-export const STEPS = CHAPTERS.map((step) => step.name);
 // SCORM 1.2 looks this many frames up for the API.
 const MOST_PARENTS = 7;
 // How cmi.suspend_data lists the steps shown.
@@ -76,14 +76,15 @@ export function findApi(win) {
   return api;
 }
 
-// The steps that cmi.suspend_data lists, as a set (what the LMS holds may be anything).
-export function seenIn(text) {
+// The lesson's `steps` that cmi.suspend_data lists, as a set (what the LMS holds may be
+// anything).
+export function seenIn(text, steps) {
   const named = new Set(String(text ?? '').split(SEPARATOR));
-  return new Set(STEPS.filter((step) => named.has(step)));
+  return new Set(steps.filter((step) => named.has(step)));
 }
 
-// cmi.suspend_data for the steps `seen`, in the lesson's order.
-const suspendData = (seen) => STEPS.filter((step) => seen.has(step)).join(SEPARATOR);
+// cmi.suspend_data for the steps `seen`, in the order of the lesson's `steps`.
+const suspendData = (seen, steps) => steps.filter((step) => seen.has(step)).join(SEPARATOR);
 
 // A SCORM 1.2 session's time, "HHHH:MM:SS".
 export function timespan(milliseconds) {
@@ -106,9 +107,11 @@ function call(api, name, ...args) {
 const succeeded = (answer) => answer === 'true';
 
 export class Course {
-  // `win` is the page's window; `now()` the time in milliseconds.
-  constructor(win, now = () => Date.now()) {
+  // `win` is the page's window; `steps` the lesson's, in order; `now()` the time in
+  // milliseconds.
+  constructor(win, steps, now = () => Date.now()) {
     this.win = win;
+    this.steps = steps;
     this.now = now;
     this.api = null;
     this.completed = false;
@@ -126,11 +129,11 @@ export class Course {
     this.api = api;
     const status = call(api, 'LMSGetValue', 'cmi.core.lesson_status');
     this.completed = status === 'completed' || status === 'passed';
-    this.seen = seenIn(call(api, 'LMSGetValue', 'cmi.suspend_data'));
+    this.seen = seenIn(call(api, 'LMSGetValue', 'cmi.suspend_data'), this.steps);
     if (!this.completed) this.set('cmi.core.lesson_status', 'incomplete');
     const entry = call(api, 'LMSGetValue', 'cmi.core.entry');
     const location = call(api, 'LMSGetValue', 'cmi.core.lesson_location');
-    const resumed = entry === 'resume' && STEPS.includes(location) ? location : null;
+    const resumed = entry === 'resume' && this.steps.includes(location) ? location : null;
     this.location = resumed;
     this.completeIfAllSeen();
     this.commit();
@@ -139,7 +142,7 @@ export class Course {
 
   // Completed once every step has been shown.
   completeIfAllSeen() {
-    if (!this.completed && this.seen.size === STEPS.length) {
+    if (!this.completed && this.seen.size === this.steps.length) {
       this.completed = this.set('cmi.core.lesson_status', 'completed');
     }
   }
@@ -154,7 +157,7 @@ export class Course {
 
   // A read began at `step`.
   reached(step) {
-    if (this.api === null || this.finished || !STEPS.includes(step)) return;
+    if (this.api === null || this.finished || !this.steps.includes(step)) return;
     let changed = false;
     if (step !== this.location && this.set('cmi.core.lesson_location', step)) {
       this.location = step;
@@ -162,7 +165,7 @@ export class Course {
     }
     if (!this.seen.has(step)) {
       this.seen.add(step);
-      this.set('cmi.suspend_data', suspendData(this.seen));
+      this.set('cmi.suspend_data', suspendData(this.seen, this.steps));
       this.completeIfAllSeen();
       changed = true;
     }
@@ -192,16 +195,18 @@ function startAt(win, step) {
   }
 }
 
-// Reports the page in `win` to its LMS, if it has one; the LMS alone then says where the
-// lesson starts (a fragment the address had is dropped, and the page's own offer to go on is
-// refused).
+// Reports the page in `win` to its LMS, if it has one, once the page knows the lesson's
+// steps; the LMS alone then says where the lesson starts (a fragment the address had is
+// dropped, and the page's own offer to go on is refused).
 export function connect(win) {
-  const course = new Course(win);
-  const step = course.start();
-  if (course.api === null) return course;
-  startAt(win, step ?? '');
-  win.addEventListener('kikaku:offer', (event) => event.preventDefault());
-  win.addEventListener('kikaku:step', (event) => course.reached(event.detail?.step ?? ''));
-  win.addEventListener('pagehide', () => course.leave());
-  return course;
+  const report = (event) => {
+    const course = new Course(win, event.detail?.steps ?? []);
+    const step = course.start();
+    if (course.api === null) return;
+    startAt(win, step ?? '');
+    win.addEventListener('kikaku:offer', (offer) => offer.preventDefault());
+    win.addEventListener('kikaku:step', (read) => course.reached(read.detail?.step ?? ''));
+    win.addEventListener('pagehide', () => course.leave());
+  };
+  win.addEventListener('kikaku:steps', report, { once: true });
 }

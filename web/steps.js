@@ -4,28 +4,31 @@
 // else) and, opened again at the bare address, offers over the title to go on from it; the
 // autoplay button (and ?autoplay in the address) lets the lesson play by itself. The program
 // names each read's step (screen/web/page.cpp) and takes a step chosen and autoplay through
-// `program`: { goTo(name), setAutoplay(on) }.
+// `program`: { goTo(name), setAutoplay(on) }. The steps themselves are the program's: the page
+// asks it for them once it is loaded (know()), and tells whoever hosts it:
+//   window.dispatchEvent(new CustomEvent('kikaku:steps', { detail: { steps } }))
+import { bilingual } from './bilingual.js';
 
-// The steps of the path on which every menu goes on, in order, with their labels.
-const SHEET = [
-  ['turn', '回転', 'turning'],
-  ['slide', '移動', 'sliding'],
-  ['enlarge', '拡大', 'enlarging'],
-];
-export const STEPS = ['3', '4', '5', '6'].flatMap((sheet) => [
-  ...SHEET.map(([what, ja, en]) => ({
-    name: `A${sheet}-${what}`,
-    ja: `A${sheet} · ${ja}`,
-    en: `A${sheet} · ${en}`,
-  })),
-  sheet === '6'
-    ? { name: 'final', ja: '最後のメニュー', en: 'final menu' }
-    : { name: `A${sheet}-menu`, ja: `A${sheet} · メニュー`, en: `A${sheet} · menu` },
-]);
-const byName = new Map(STEPS.map((step) => [step.name, step]));
+// What a sheet's step does, in Japanese and English, for its label ('A3-turn': A3 · 回転).
+const DOING = {
+  turn: ['回転', 'turning'],
+  slide: ['移動', 'sliding'],
+  enlarge: ['拡大', 'enlarging'],
+  menu: ['メニュー', 'menu'],
+};
+const FINAL = { ja: '最後のメニュー', en: 'final menu' };
+
+// Step `name` with its labels, { name, ja, en }; a name of no known kind is its own label.
+function described(name) {
+  if (name === 'final') return { name, ...FINAL };
+  const [, sheet, what] = /^(A\d+)-(\w+)$/.exec(name) ?? [];
+  const [ja, en] = DOING[what] ?? [];
+  if (!ja) return { name, ja: name, en: name };
+  return { name, ja: `${sheet} · ${ja}`, en: `${sheet} · ${en}` };
+}
 
 // A step's label in both languages, as the chapters list shows it.
-export const label = (step) => `${step.ja} / ${step.en}`;
+const label = (step) => `${step.ja} / ${step.en}`;
 
 const STORED = 'kikaku.step';
 
@@ -47,13 +50,6 @@ function remember(name) {
   }
 }
 
-function span(lang, text) {
-  const made = document.createElement('span');
-  made.lang = lang;
-  made.textContent = text;
-  return made;
-}
-
 export class Steps {
   // `program`: { goTo(name), setAutoplay(on) }; `say([japanese, english])` puts a note in
   // the status.
@@ -65,20 +61,30 @@ export class Steps {
     this.chapters = document.getElementById('chapters');
     this.offer = document.getElementById('resume');
     this.autoplayButton = document.getElementById('autoplay');
-    for (const step of STEPS) {
-      const option = document.createElement('option');
-      option.value = step.name;
-      option.textContent = label(step);
-      this.chapters.append(option);
-    }
+    this.byName = new Map(); // the program's steps, once it is loaded
     this.chapters.addEventListener('change', () => this.choose(this.chapters.value));
     this.autoplayButton.addEventListener('click', () => program.setAutoplay(!this.autoplay));
     document.getElementById('resume-no').addEventListener('click', () => this.withdrawOffer());
     // A link to another step of the page that is open (the fragment alone changes).
     window.addEventListener('hashchange', () => {
       const name = this.fragment();
-      if (byName.has(name) && name !== this.current) this.choose(name);
+      if (this.byName.has(name) && name !== this.current) this.choose(name);
     });
+  }
+
+  // The program's steps, in order (its kikaku_steps()), before its first run: the chapters
+  // list offers them, and whoever hosts the page hears them (scorm.js).
+  know(names) {
+    this.byName = new Map(names.map((name) => [name, described(name)]));
+    this.chapters.replaceChildren(
+      ...[...this.byName.values()].map((step) => {
+        const option = document.createElement('option');
+        option.value = step.name;
+        option.textContent = label(step);
+        return option;
+      }),
+    );
+    window.dispatchEvent(new CustomEvent('kikaku:steps', { detail: { steps: names } }));
   }
 
   fragment() {
@@ -95,7 +101,7 @@ export class Steps {
   begin() {
     const name = this.fragment();
     const autoplay = new URLSearchParams(window.location.search).has('autoplay');
-    if (byName.has(name)) {
+    if (this.byName.has(name)) {
       this.program.goTo(name);
     } else if (name !== '') {
       this.say([
@@ -112,14 +118,10 @@ export class Steps {
   }
 
   offerToGoOn(name) {
-    const step = byName.get(name);
+    const step = this.byName.get(name);
     if (!step) return;
     const go = document.getElementById('resume-yes');
-    go.replaceChildren(
-      span('ja', `続きから ${step.ja}`),
-      ' ',
-      span('en', `Go on from ${step.en}`),
-    );
+    go.replaceChildren(...bilingual(`続きから ${step.ja}`, `Go on from ${step.en}`));
     go.onclick = () => this.choose(name);
     this.offer.hidden = false;
   }
@@ -135,12 +137,12 @@ export class Steps {
 
   choose(name) {
     this.withdrawOffer();
-    if (byName.has(name)) this.program.goTo(name);
+    if (this.byName.has(name)) this.program.goTo(name);
   }
 
   // A read began; `name` is its step (or empty).
   reached(name) {
-    if (!byName.has(name)) return;
+    if (!this.byName.has(name)) return;
     this.current = name;
     this.chapters.value = name;
     remember(name);

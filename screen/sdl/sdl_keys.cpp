@@ -65,9 +65,10 @@ constexpr std::array<std::pair<SDL_Keycode, char>, 6> kKeypadOperators{{
     {SDLK_KP_COMMA, ','},
 }};
 
+// What `table` holds for keycode `key`, if it holds it.
 template <typename Value, std::size_t N>
-std::optional<Value> find(const std::array<std::pair<SDL_Keycode, Value>, N>& table,
-                          SDL_Keycode key) {
+std::optional<Value> value_for_key(const std::array<std::pair<SDL_Keycode, Value>, N>& table,
+                                   SDL_Keycode key) {
   for (const auto& [code, value] : table) {
     if (code == key) return value;
   }
@@ -78,9 +79,9 @@ std::optional<Value> find(const std::array<std::pair<SDL_Keycode, Value>, N>& ta
 // or the keypad's.
 std::optional<char32_t> named_character(SDL_Keycode key, Uint16 modifiers) {
   if ((modifiers & KMOD_NUM) != 0) {
-    if (const auto digit = find(kKeypadDigits, key)) return static_cast<char32_t>(*digit);
+    if (const auto digit = value_for_key(kKeypadDigits, key)) return static_cast<char32_t>(*digit);
   }
-  if (const auto op = find(kKeypadOperators, key)) return static_cast<char32_t>(*op);
+  if (const auto op = value_for_key(kKeypadOperators, key)) return static_cast<char32_t>(*op);
   if ((key & SDLK_SCANCODE_MASK) != 0 || key < 0x20 || key == 0x7F) return std::nullopt;
   return static_cast<char32_t>(key);
 }
@@ -88,8 +89,8 @@ std::optional<char32_t> named_character(SDL_Keycode key, Uint16 modifiers) {
 }  // namespace
 
 std::optional<KeyboardKey> keyboard_key(SDL_Keycode key, Uint16 modifiers) {
-  if (const auto found = find(kKeys, key)) return found;
-  if ((modifiers & KMOD_NUM) == 0) return find(kKeypadCursorKeys, key);
+  if (const auto found = value_for_key(kKeys, key)) return found;
+  if ((modifiers & KMOD_NUM) == 0) return value_for_key(kKeypadCursorKeys, key);
   return std::nullopt;
 }
 

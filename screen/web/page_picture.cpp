@@ -1,7 +1,8 @@
 // The picture's size and its scaling for the page, in the program's own code: the page asks
-// picture_rect() where the picture goes, and has PictureScaler scale the rectangles that
-// changed into an image of the canvas's device pixels, which it puts on the canvas as they
-// are (web/picture.js). So the page shows exactly what the window shows at the same size.
+// fitted_picture_rect() where the picture goes and cell_rect() where its text input goes,
+// and has PictureScaler scale the rectangles that changed into an image of the canvas's
+// device pixels, which it puts on the canvas as they are (web/picture.js). So the page shows
+// exactly what the window shows at the same size.
 // WebAssembly build only.
 
 #include <emscripten/emscripten.h>
@@ -36,11 +37,20 @@ std::array<int, 5> answer{};
 
 extern "C" {
 
-// The picture's place in an area of `width` x `height` device pixels: x, y, width, height
-// and the whole factor (0 when fractional), at the address returned.
+// The picture's place in an area of `width` x `height` device pixels, all of it shown: x, y,
+// width, height and the whole factor (0 when fractional), at the address returned.
 EMSCRIPTEN_KEEPALIVE int* kikaku_picture_rect(int width, int height) {
-  const screen::PictureRect r = screen::picture_rect(width, height);
+  const screen::PictureRect r = screen::fitted_picture_rect(width, height);
   answer = {r.x, r.y, r.width, r.height, r.scale};
+  return answer.data();
+}
+
+// Text cell `column`, `row` of a picture shown at `width` x `height` device pixels: its x, y,
+// width and height in those pixels, at the address returned.
+EMSCRIPTEN_KEEPALIVE int* kikaku_cell_rect(int width, int height, int column, int row) {
+  const screen::PictureRect r =
+      screen::cell_rect({0, 0, width, height, 0}, screen::CellPosition{column, row});
+  answer = {r.x, r.y, r.width, r.height, 0};
   return answer.data();
 }
 

@@ -57,6 +57,19 @@ TEST(PictureRectTest, WholeFactorWhenItFillsNinetyPercentElseFractional) {
   }
 }
 
+// A page's canvas shows all of the picture: below the picture's size, reduced to fit.
+TEST(PictureRectTest, FittedReducesBelowThePictureAndIsThePlainRuleAbove) {
+  const std::vector<SizeCase> cases{
+      {480, 800, {0, 250, 480, 300, 0}, "less than 1x by the width"},
+      {700, 300, {110, 0, 480, 300, 0}, "less than 1x by the height"},
+      {0, 0, {0, 0, 1, 1, 0}, "no room at all"},
+      {1366, 768, picture_rect(1366, 768), "larger: the plain rule"},
+  };
+  for (const SizeCase& c : cases) {
+    EXPECT_EQ(fitted_picture_rect(c.output_width, c.output_height), c.expected) << c.why;
+  }
+}
+
 // At every size of the table the scaler gives each picture pixel's centre its colour.
 TEST(PictureRectTest, EveryCentreExactAtEverySizeOfTheTable) {
   std::mt19937 random(7);

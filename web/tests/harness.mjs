@@ -44,6 +44,15 @@ export const RECORD =
   process.env.KIKAKU_RECORD ?? join(SOURCE_DIR, 'build/default/app/kikaku-record');
 export const WIDTH = 640;
 export const HEIGHT = 400;
+// The lesson's 16 steps in the order a plain run reaches them, as the tests expect the
+// program to name them (the page and the SCORM adapter take them from it): the recorder's
+// shot i of a plain run is at step i.
+export const STEPS = [
+  ...['3', '4', '5'].flatMap((sheet) =>
+    ['turn', 'slide', 'enlarge', 'menu'].map((what) => `A${sheet}-${what}`),
+  ),
+  ...['A6-turn', 'A6-slide', 'A6-enlarge', 'final'],
+];
 
 // --- time limits and clean-up ------------------------------------------------------------
 //

@@ -40,7 +40,9 @@ test('the table of sizes is there', () => {
   assert.ok(TABLE.length >= 20, `${TABLE.length} cases`);
 });
 
-test('the program’s rule gives the table’s place for every size, and the page its size', async () => {
+// The table's smaller sizes are the window's rule (the picture's top-left part at 1×); the
+// page's reduces it to fit (below).
+test('the program’s rule gives the table’s place wherever the picture fits, and the page its size', async () => {
   const results = await inPage(
     async (areas) => {
       const { pictureSize } = await import(window.testModules.layout);
@@ -50,15 +52,13 @@ test('the program’s rule gives the table’s place for every size, and the pag
     TABLE.map((c) => c.area),
   );
   TABLE.forEach(({ area, rect, why }, i) => {
+    if (rect.width > area[0] || rect.height > area[1]) return;
     assert.deepEqual(results[i].rect, rect, `${area.join(' × ')}: ${why}`);
-    const fits = rect.width <= area[0] && rect.height <= area[1];
-    if (fits) {
-      const { width, height } = results[i].size;
-      assert.deepEqual(
-        [width, height, results[i].size.whole],
-        [rect.width, rect.height, rect.scale > 0],
-      );
-    }
+    const { width, height } = results[i].size;
+    assert.deepEqual(
+      [width, height, results[i].size.whole],
+      [rect.width, rect.height, rect.scale > 0],
+    );
   });
 });
 

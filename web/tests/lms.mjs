@@ -17,8 +17,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
-import { STEPS } from '../scorm.js';
-import { canvasPixels, pixelDifference, recorderShots } from './harness.mjs';
+import { STEPS, canvasPixels, pixelDifference, recorderShots } from './harness.mjs';
 import { temporary } from './hosts.mjs';
 
 const TESTS_DIR = dirname(fileURLToPath(import.meta.url));

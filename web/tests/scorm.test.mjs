@@ -9,7 +9,8 @@ import { execFileSync } from 'node:child_process';
 import { test } from 'node:test';
 
 import { scormManifest } from '../make_channels.mjs';
-import { Course, STEPS, connect, findApi, seenIn, timespan } from '../scorm.js';
+import { Course, connect, findApi, seenIn, timespan } from '../scorm.js';
+import { STEPS } from './harness.mjs';
 import { StrictLms } from './strict_lms.mjs';
 
 // An LMS's API holding `values`, logging every call; `answer(name, args)` may change what a
@@ -53,7 +54,7 @@ const page = (api, parent = null) => {
 // Runs a course through `steps`, then leaves; resolves to what start() said.
 function session(win, steps) {
   let clock = 0;
-  const course = new Course(win, () => clock);
+  const course = new Course(win, STEPS, () => clock);
   const start = course.start();
   for (const step of steps) {
     clock += 1000;
@@ -127,7 +128,10 @@ for (const { steps, completed, why = 'the whole lesson', held = {} } of completi
     session(page(api), steps);
     assert.equal(values['cmi.core.lesson_status'], completed ? 'completed' : 'incomplete');
     assert.deepEqual(log.slice(-4), leaving(completed ? '' : 'suspend'));
-    const seen = new Set([...seenIn(held['cmi.suspend_data']), ...seenIn(steps.join(','))]);
+    const seen = new Set([
+      ...seenIn(held['cmi.suspend_data'], STEPS),
+      ...seenIn(steps.join(','), STEPS),
+    ]);
     const listed = STEPS.filter((step) => seen.has(step)).join(',');
     assert.equal(values['cmi.suspend_data'], listed, 'the steps shown, in order');
   });
@@ -259,7 +263,7 @@ test('under a strict LMS: a lesson left halfway, resumed, completed and opened a
 
 test('under a strict LMS nothing is called after LMSFinish, nor without LMSInitialize', () => {
   const strict = new StrictLms();
-  const course = new Course(page(strict));
+  const course = new Course(page(strict), STEPS);
   course.start();
   course.reached('A3-turn');
   course.leave();
@@ -268,7 +272,7 @@ test('under a strict LMS nothing is called after LMSFinish, nor without LMSIniti
   course.leave();
   assert.equal(strict.calls.length, calls);
   // A second page in the same session (a reload after LMSFinish) is refused: the plain page.
-  const again = new Course(page(strict));
+  const again = new Course(page(strict), STEPS);
   assert.equal(again.start(), null);
   again.reached('A3-turn');
   again.leave();
@@ -350,6 +354,8 @@ test('under an LMS the LMS alone decides the start', () => {
   for (const { why, api, href, start, offers = false } of cases) {
     const win = scoWindow(api, href);
     connect(win);
+    // The page tells the program's steps once it is loaded, before its first run.
+    win.dispatchEvent(new CustomEvent('kikaku:steps', { detail: { steps: STEPS } }));
     assert.equal(win.location.href, start, why);
     const offer = new CustomEvent('kikaku:offer', { cancelable: true });
     assert.equal(win.dispatchEvent(offer), offers, `${why}: the page offers to go on`);

@@ -15,14 +15,10 @@ import {
   openPage,
   pixelDifference,
   recorderShots,
+  STEPS,
   waitFor,
 } from './harness.mjs';
 
-// The 16 steps in the order a plain run reaches them: the recorder's shot i is at step i.
-const STEPS = ['3', '4', '5'].flatMap((sheet) =>
-  ['turn', 'slide', 'enlarge', 'menu'].map((what) => `A${sheet}-${what}`),
-);
-STEPS.push('A6-turn', 'A6-slide', 'A6-enlarge', 'final');
 const SHOTS = recorderShots('a b c 1<CR> a b c 1<CR> a b c 1<CR> a b c 2<CR>');
 
 // Waits until the lesson waits at a read of step `name`, at a later wait than `after`.
