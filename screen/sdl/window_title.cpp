@@ -19,8 +19,18 @@ std::string pace_text(double pace) {
 
 }  // namespace
 
-std::string window_title(bool paused, double pace) {
+std::string frame_place(const FramePosition& position) {
+  if (position.frame == 0) return {};
+  std::string place(position.label);
+  if (!place.empty()) place += " · ";
+  place += std::to_string(position.frame);
+  if (position.frames > 0) place += " / " + std::to_string(position.frames);
+  return place;
+}
+
+std::string window_title(bool paused, double pace, const std::string& place) {
   std::string title = kName;
+  if (!place.empty()) title += kSeparator + place;
   if (paused) title += std::string(kSeparator) + kPaused;
   if (pace != 1.0) title += std::string(kSeparator) + pace_text(pace);
   return title;
