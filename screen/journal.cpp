@@ -8,6 +8,7 @@ void Journal::clear() {
   entries_.clear();
   reads_.clear();
   frames_first_.reset();
+  moved_ = false;
   start_run();
 }
 
@@ -72,6 +73,7 @@ void Journal::forget_up_to(std::size_t index) {
     read->at = moved(read->at, base.at, first.at);
     read->entries = read->entries - base.entries + first.entries;
   }
+  moved_ = true;
   // The first read stands for `index` now, and so does the animation after it.
   reads_.front().frames_after = base.frames_after;
   // The keys typed between the first read and `index` went with the reads they came before.

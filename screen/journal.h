@@ -77,6 +77,11 @@ class Journal {
   std::optional<std::size_t> frames_after(std::ptrdiff_t index) const;
   void set_frames_after(std::ptrdiff_t index, std::size_t frames);
 
+  // Whether the journal's moments are still those of the runs that journaled them: a replay
+  // of it from its start then meets every frame point where they met one. Forgetting moves
+  // them (forget_up_to()), and the frame points of a replay no longer fall where theirs did.
+  bool moments_as_run() const { return !moved_; }
+
   // Whether read `index` (after the first) may stand for the first read: both are fresh.
   bool stands_for_first(std::size_t index) const;
   // The last read before `index` that may stand for the first read; 0 when there is none.
@@ -92,7 +97,8 @@ class Journal {
  private:
   std::vector<Entry> entries_;
   std::vector<Read> reads_;
-  std::optional<std::size_t> frames_first_;  // of the animation before the first read
+  std::optional<std::size_t> frames_first_;
+  bool moved_ = false;              // of the animation before the first read
   Moment run_from_, journal_from_;  // journal moment = run moment - run_from_ + journal_from_
 };
 

@@ -47,6 +47,9 @@ void SessionState::go_back_to(std::size_t index) {
 void SessionState::go_to_frame(const FrameSpot& spot, bool count_frames) {
   target_ = {};
   if (spot.read >= 0) aim_at_read(static_cast<std::size_t>(spot.read));
+  // Frames are met where the journal's runs met them only by a replay from its start: one
+  // that goes on from a later read meets the frame points at other moments after it.
+  target_.from = 0;
   target_.frame = spot;
   target_.count_frames = count_frames;
   journal_.cut_at(spot.at);

@@ -60,7 +60,8 @@ class SessionState {
   std::size_t add_read(Journal::Moment at, std::string step, bool keys_pending);
   // The next run replays the journal up to read `index` and drops what came after it.
   void go_back_to(std::size_t index);
-  // The next run replays the journal up to frame `spot` and drops what came from it on.
+  // The next run replays the journal from its start up to frame `spot` and drops what came
+  // from it on. Only while the journal's moments are as run (Journal::moments_as_run()).
   void go_to_frame(const FrameSpot& spot, bool count_frames);
   // The next run starts from the program's start, live, with an empty journal.
   void start_over();

@@ -149,7 +149,9 @@ void StepControl::frames_counted() {
 }
 
 void StepControl::count_frames() {
-  if (state_ == nullptr || frames_.frames() || !frames_.frame_moment()) return;
+  if (state_ == nullptr || frames_.frames() || !frames_.frame_moment() ||
+      !state_->journal().moments_as_run())
+    return;
   save();
   state_->go_to_frame(
       {frames_.read(), frames_.frame(), state_->journal().journaled(*frames_.frame_moment())},
@@ -158,8 +160,12 @@ void StepControl::count_frames() {
 }
 
 void StepControl::go_frame_back() {
-  const auto to = frames_.back_target(
+  auto to = frames_.back_target(
       at_read_, [this](Journal::Moment at) { return state_->journal().journaled(at); });
+  // Where a replay cannot meet the frames where they were shown, the read they follow is as
+  // far as one frame back can go.
+  if (const auto* spot = std::get_if<FrameSpot>(&to); spot && !state_->journal().moments_as_run())
+    to = spot->read < 0 ? FrameControl::BackTarget{} : static_cast<std::size_t>(spot->read);
   if (std::holds_alternative<std::monostate>(to)) return;
   save();
   if (const auto* read = std::get_if<std::size_t>(&to)) {
