@@ -56,6 +56,8 @@ constexpr std::string_view kHelp =
     "  Ctrl+Down, Ctrl+Up  the same, for desktops that take Ctrl+F11 and Ctrl+F12\n"
     "  Ctrl+Left           back to the step before (during an animation, to its start)\n"
     "  Ctrl+Right          skip the animation (at a key wait: go on and skip)\n"
+    "  Shift+Right         pause and show the next frame (at a key wait or a menu: nothing)\n"
+    "  Shift+Left          pause and show the frame before, across steps; Pause goes on\n"
     "  closing the window  ends the lesson at once\n"
     "\n"
     "The picture fills the window by a whole factor where that fills 90 % of its limiting\n"

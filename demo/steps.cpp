@@ -40,6 +40,18 @@ std::vector<std::string> default_path() {
   return steps;
 }
 
+// A step's words for a title: "A4 · 回転", "A4 · メニュー", "最後のメニュー" (UTF-8).
+std::string step_label(std::string_view step) {
+  if (step == "final") return "最後のメニュー";
+  if (step.size() < 4 || step[0] != 'A') return std::string(step);
+  const std::string_view what = step.substr(3);
+  const std::string_view words = what == kWaits[0]   ? "回転"
+                                 : what == kWaits[1] ? "移動"
+                                 : what == kWaits[2] ? "拡大"
+                                                     : "メニュー";
+  return std::string(step.substr(0, 2)) + " · " + std::string(words);
+}
+
 }  // namespace
 
 screen::StepGuide step_guide() {
@@ -48,6 +60,7 @@ screen::StepGuide step_guide() {
       .answer = [](std::string_view) -> std::optional<std::string> {
         return texts().answer_continue;
       },
+      .label = step_label,
       .steps = default_path(),
       .first_step_starts_afresh = true,
   };

@@ -55,6 +55,7 @@ class Framebuffer {
   // The cells written since the changes were last cleared.
   const ChangeMap& changes() const { return changes_; }
   void clear_changes() { changes_.clear(); }
+  void mark_all_changed() { changes_.mark_all(); }
 
   // Two drawings are equal when their pixels are.
   bool operator==(const Framebuffer& other) const { return pixels_ == other.pixels_; }

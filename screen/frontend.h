@@ -22,6 +22,7 @@
 // frontend then sees the read reached as a new read, after a present() of the whole frame.
 // Virtual time as frontends see it counts only what they were shown, so it never goes back.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -44,8 +45,8 @@ class InputSink {
   // types for one of its characters (cp932::encode_typed), becomes one key; the others are
   // ignored.
   virtual void type_text(std::string_view utf8) = 0;
-  // A key of the runtime's own (pause, pace, back and skip; full screen is the frontend's
-  // business).
+  // A key of the runtime's own (pause, pace, back and skip, a frame back or on; full screen
+  // is the frontend's business).
   virtual void runtime_key(RuntimeKey key) = 0;
   // Goes to the read of a step (see ReadInfo::step) as the program reaches it when every
   // read is answered as autoplay answers it; false, doing nothing, for a name of no step.
@@ -94,6 +95,15 @@ struct FrameUpdate {
   CellPosition input_cell;
 };
 
+// Where the lesson stands while it is paused at a frame of an animation.
+struct FramePosition {
+  std::string_view step;   // the step of the read the animation follows; empty before the first
+  std::string_view label;  // that step as a title names it, UTF-8 ("A4 · 回転"), or empty
+  std::size_t frame = 0;   // the frame shown, 1 for the animation's first; 0: not at a frame
+  std::size_t frames = 0;  // the animation's count of frames; 0 when not known
+  bool stepped = false;    // a frame step showed it (not a plain pause)
+};
+
 // What a read is waiting for.
 struct ReadInfo {
   enum class Kind : std::uint8_t { Keys, Line, Pause };
@@ -137,6 +147,9 @@ class Frontend {
   virtual TimeSource* time_source() { return nullptr; }
   // The pace changed or a pause began or ended: the window shows it in its title.
   virtual void show_pace(bool /*paused*/, double /*pace*/) {}
+  // The lesson is paused at a frame (once a frame step has shown it, and when a pause begins
+  // in an animation), or no longer (frame 0).
+  virtual void show_frame(const FramePosition& /*position*/) {}
   // Autoplay is on or off: at the start of every run, and whenever it changes (turned on or
   // off through InputSink::set_autoplay, or ended by a key for the program).
   virtual void show_autoplay(bool /*on*/) {}

@@ -7,6 +7,8 @@ namespace screen {
 void Journal::clear() {
   entries_.clear();
   reads_.clear();
+  frames_first_.reset();
+  moved_ = false;
   start_run();
 }
 
@@ -27,6 +29,26 @@ void Journal::cut_at_read(std::size_t index) {
   if (index >= reads_.size()) return;
   entries_.resize(reads_[index].entries);
   reads_.resize(index);
+}
+
+void Journal::cut_at(Moment at) {
+  const auto after = [&](const auto& item) { return item.at >= at; };
+  entries_.erase(std::find_if(entries_.begin(), entries_.end(), after), entries_.end());
+  reads_.erase(std::find_if(reads_.begin(), reads_.end(), after), reads_.end());
+}
+
+std::optional<std::size_t> Journal::frames_after(std::ptrdiff_t index) const {
+  if (index < 0) return frames_first_;
+  const auto at = static_cast<std::size_t>(index);
+  return at < reads_.size() ? reads_[at].frames_after : std::nullopt;
+}
+
+void Journal::set_frames_after(std::ptrdiff_t index, std::size_t frames) {
+  if (index < 0) {
+    frames_first_ = frames;
+  } else if (static_cast<std::size_t>(index) < reads_.size()) {
+    reads_[static_cast<std::size_t>(index)].frames_after = frames;
+  }
 }
 
 bool Journal::stands_for_first(std::size_t index) const {
@@ -51,6 +73,9 @@ void Journal::forget_up_to(std::size_t index) {
     read->at = moved(read->at, base.at, first.at);
     read->entries = read->entries - base.entries + first.entries;
   }
+  moved_ = true;
+  // The first read stands for `index` now, and so does the animation after it.
+  reads_.front().frames_after = base.frames_after;
   // The keys typed between the first read and `index` went with the reads they came before.
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(first.entries),
                  entries_.begin() + static_cast<std::ptrdiff_t>(base.entries));

@@ -18,6 +18,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,14 @@ class Journal {
     std::size_t entries = 0;  // the keys that came before the read began
     std::string step;         // the step's name
     bool fresh = false;       // began as the first read began
+    // The frames of the animation after the read, once a run has counted them.
+    std::optional<std::size_t> frames_after;
   };
 
   // A key, and a read, at the run's moment `at`.
   void add_key(Moment at, Key key) { entries_.push_back({journaled(at), key}); }
   void add_read(Moment at, std::string step, bool fresh = false) {
-    reads_.push_back({journaled(at), entries_.size(), std::move(step), fresh});
+    reads_.push_back({journaled(at), entries_.size(), std::move(step), fresh, std::nullopt});
   }
 
   // A run starts: its moments are the journal's.
@@ -65,7 +68,19 @@ class Journal {
   // Keeps the run up to the moment read `index` began: the reads before it and the keys
   // that came before it.
   void cut_at_read(std::size_t index);
+  // Keeps the run up to moment `at`: the reads begun before it and the keys that came before
+  // it (a key that came at `at` came after what was shown then).
+  void cut_at(Moment at);
   void clear();
+
+  // The frames of the animation after read `index` (-1: before the first read), when known.
+  std::optional<std::size_t> frames_after(std::ptrdiff_t index) const;
+  void set_frames_after(std::ptrdiff_t index, std::size_t frames);
+
+  // Whether the journal's moments are still those of the runs that journaled them: a replay
+  // of it from its start then meets every frame point where they met one. Forgetting moves
+  // them (forget_up_to()), and the frame points of a replay no longer fall where theirs did.
+  bool moments_as_run() const { return !moved_; }
 
   // Whether read `index` (after the first) may stand for the first read: both are fresh.
   bool stands_for_first(std::size_t index) const;
@@ -82,6 +97,8 @@ class Journal {
  private:
   std::vector<Entry> entries_;
   std::vector<Read> reads_;
+  std::optional<std::size_t> frames_first_;
+  bool moved_ = false;              // of the animation before the first read
   Moment run_from_, journal_from_;  // journal moment = run moment - run_from_ + journal_from_
 };
 

@@ -60,7 +60,17 @@ Key key_for(NamedKey key);
 
 // Keys that the runtime keeps for itself: they never reach the program's queue. Back returns
 // to the read before (or, during an animation, to the read that started it); Skip ends an
-// animation at once at the next read.
-enum class RuntimeKey { ToggleFullscreen, TogglePause, Slower, Faster, Back, Skip };
+// animation at once at the next read. FrameBack and FrameForward pause and show the frame
+// before or after the one shown (see frame_control.h).
+enum class RuntimeKey {
+  ToggleFullscreen,
+  TogglePause,
+  Slower,
+  Faster,
+  Back,
+  Skip,
+  FrameBack,
+  FrameForward
+};
 
 }  // namespace screen

@@ -22,9 +22,11 @@ std::optional<RuntimeKey> runtime_key(KeyboardKey key, Modifiers modifiers) {
       return std::nullopt;
     case KeyboardKey::Left:
       if (modifiers.ctrl) return RuntimeKey::Back;
+      if (modifiers.shift) return RuntimeKey::FrameBack;
       return std::nullopt;
     case KeyboardKey::Right:
       if (modifiers.ctrl) return RuntimeKey::Skip;
+      if (modifiers.shift) return RuntimeKey::FrameForward;
       return std::nullopt;
     // The pace's second pair: desktops take Ctrl+F11 and Ctrl+F12 for their workspaces.
     case KeyboardKey::Down:
@@ -92,9 +94,11 @@ static_assert(function_keys(KeyboardKey::F1, KeyboardKey::F10) == 10 &&
               "F1 to F10 follow one another in KeyboardKey and in NamedKey");
 
 // Keys that act once a press: a held toggle would flicker, a held Back or Skip would run
-// through the steps.
+// through the steps. A held frame key steps on frame by frame, as the pace keys change the
+// pace again.
 bool acts_once(RuntimeKey key) {
-  return key != RuntimeKey::Slower && key != RuntimeKey::Faster;
+  return key != RuntimeKey::Slower && key != RuntimeKey::Faster && key != RuntimeKey::FrameBack &&
+         key != RuntimeKey::FrameForward;
 }
 
 }  // namespace

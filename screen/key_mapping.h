@@ -1,8 +1,8 @@
 #pragma once
 // What a key pressed with its modifiers means to the runtime, the same in the window, on the
 // page and in the recorder's key scripts: a key for the program's queue, a key of the
-// runtime's own (full screen, pause, pace, back, skip), a held toggle that does nothing, or
-// nothing.
+// runtime's own (full screen, pause, pace, back, skip, a frame back or on), a held toggle that does
+// nothing, or nothing.
 //
 // Each frontend names the key the user pressed as a KeyboardKey (from SDL's keycodes, the
 // DOM's key values, a script's key names) and asks key_action(). Printable characters are
@@ -51,10 +51,12 @@ struct Modifiers {
   bool ctrl = false;
   bool alt = false;
   bool meta = false;  // the Windows or Command key
+  bool shift = false;
 };
 
-// The auto-repeat of a held full-screen, pause, back or skip key: taken, but it does nothing
-// (a held toggle would flicker between its two states, a held Back run through the steps).
+// The auto-repeat of a held full-screen, pause, back or skip key (not of a frame key): taken, but
+// it does nothing (a held toggle would flicker between its two states, a held Back run through the
+// steps).
 struct HeldToggle {
   bool operator==(const HeldToggle&) const = default;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <utility>
 
 #include "cp932.h"
 #include "line_editor.h"
@@ -23,7 +24,9 @@ Runtime::Runtime(Frontend& frontend, Tracer* tracer, SessionState* state)
     : frontend_(frontend),
       tracer_(tracer),
       clock_(frontend.time_source()),
-      steps_(state, clock_, keys_),
+      state_(state),
+      frames_(state),
+      steps_(state, clock_, keys_, frames_),
       frame_(std::make_unique<Frame>()) {
   // The frontend is polled at the very first event service, so that keys typed before the
   // program's first read reach the queue while the lesson is busy.
@@ -154,7 +157,18 @@ void Runtime::echo_line(TextLayer::Position start, std::string_view line, std::s
 }
 
 void Runtime::begin_read(const ReadInfo& read) {
-  if (steps_.quiet()) return;
+  if (steps_.quiet()) {
+    // A live run presents here, so that the next frame counts only what changes after.
+    forget_changes();
+    return;
+  }
+  // A frame step on that comes to a read ends there: the read waits for its answer.
+  frames_.stop_stepping();
+  if (frames_.held()) {
+    frames_.hold(false);
+    if (clock_.paused()) clock_.toggle_pause();
+    frontend_.show_pace(clock_.paused(), clock_.pace());
+  }
   // Where frame points with nothing to show were passed at once, the read is shown at its time.
   if (clock_.wakes_for_input()) keep_pace();
   present_if_changed();
@@ -208,7 +222,15 @@ void Runtime::wait_once(const ReadInfo& read) {
 
 void Runtime::press(Key key) {
   steps_.add_user_key(key);
+  key_ends_frame_hold();
   show_autoplay_if_changed();
+}
+
+void Runtime::key_ends_frame_hold() {
+  if (!frames_.held()) return;
+  frames_.hold(false);
+  if (clock_.paused()) clock_.toggle_pause();
+  frontend_.show_pace(clock_.paused(), clock_.pace());
 }
 
 void Runtime::type_text(std::string_view utf8) {
@@ -219,6 +241,7 @@ void Runtime::type_text(std::string_view utf8) {
     steps_.add_user_key(Key(std::string_view(text).substr(pos, length)));
     pos += length;
   }
+  if (!text.empty()) key_ends_frame_hold();
   show_autoplay_if_changed();
 }
 
@@ -250,20 +273,97 @@ void Runtime::runtime_key(RuntimeKey key) {
       return steps_.back();
     case RuntimeKey::Skip:
       return steps_.skip();
+    case RuntimeKey::FrameBack:
+      return step_frame_back();
+    case RuntimeKey::FrameForward:
+      return step_frame_on();
   }
   frontend_.show_pace(clock_.paused(), clock_.pace());
+}
+
+// --- frames ----------------------------------------------------------------------------------
+
+void Runtime::step_frame_on() {
+  // A read waits for its answer, which no frame step gives.
+  if (steps_.waiting()) return;
+  steps_.autoplay().set(false);
+  show_autoplay_if_changed();
+  frames_.step_on();
+  frames_.hold(true);
+  // The pause ends until the next frame is shown.
+  if (clock_.paused()) clock_.toggle_pause();
+}
+
+void Runtime::step_frame_back() {
+  steps_.autoplay().set(false);
+  show_autoplay_if_changed();
+  frames_.stop_stepping();
+  if (!steps_.waiting() && !clock_.paused()) {
+    clock_.toggle_pause();
+    frames_.hold(true);
+    frontend_.show_pace(true, clock_.pace());
+  }
+  steps_.frame_back();
+}
+
+void Runtime::frame_point_shows() {
+  const bool reached = steps_.frame_shown();
+  if (steps_.quiet()) return forget_changes();
+  if (reached) return;
+  // The present that follows shows the next frame: a frame step on ends there.
+  if (!frames_.stepping_on()) return;
+  frames_.stop_stepping();
+  frames_.mark_landed();
+  if (!clock_.paused()) clock_.toggle_pause();
+}
+
+void Runtime::forget_changes() {
+  if (!screen_.changed()) return;
+  screen_.forget_changes();
+  changes_forgotten_ = true;
+}
+
+FramePosition Runtime::frame_position(bool stepped) const {
+  FramePosition position;
+  position.step = steps_.step();
+  if (state_ != nullptr && state_->guide().label && !position.step.empty())
+    label_ = state_->guide().label(position.step);
+  position.label = label_;
+  position.frame = frames_.frame();
+  position.frames = frames_.frames().value_or(0);
+  position.stepped = stepped;
+  return position;
+}
+
+void Runtime::hold_at_frame() {
+  const bool stepped = frames_.take_landed();
+  if (stepped) {
+    steps_.count_frames();
+    frontend_.show_pace(clock_.paused(), clock_.pace());
+  }
+  if (frames_.frame() > 0) frontend_.show_frame(frame_position(stepped));
+  const ReadInfo pause{ReadInfo::Kind::Pause, 0, {}, input_cell(), steps_.shown_seconds(), {}};
+  while (clock_.paused() && !steps_.quiet()) {
+    frontend_.wait(*this, pause);
+    steps_.act(nullptr);
+  }
+  if (!clock_.paused()) frames_.hold(false);
+  frontend_.show_frame({});
+  clock_.restart();
 }
 
 // --- pacing --------------------------------------------------------------------------------
 
 void Runtime::service_slow_path() {
   const bool frame_point = clock_.take_frame_point();
+  if (frame_point && screen_.changed()) frame_point_shows();
   if (steps_.quiet()) return steps_.at_quiet_service();
   if (frame_point) {
     // A frame point with nothing to show is passed at once where the sleep wakes for input:
     // the next one that shows a change sleeps until its time, taking input as it comes.
     if (clock_.wakes_for_input() && !screen_.changed()) return;
-    keep_pace();
+    // A frame step on shows its frame at once.
+    if (!clock_.paused()) keep_pace();
     present_if_changed();
   }
   // Events are taken after the sleep, so that a key pressed while the clock slept reaches
@@ -271,14 +371,7 @@ void Runtime::service_slow_path() {
   // the keys are drained.
   frontend_.poll(*this);
   steps_.act(nullptr);
-  if (frame_point && clock_.paused() && !steps_.quiet()) {
-    const ReadInfo pause{ReadInfo::Kind::Pause, 0, {}, input_cell(), steps_.shown_seconds(), {}};
-    while (clock_.paused() && !steps_.quiet()) {
-      frontend_.wait(*this, pause);
-      steps_.act(nullptr);
-    }
-    clock_.restart();
-  }
+  if (frame_point && clock_.paused() && !steps_.quiet()) hold_at_frame();
 }
 
 void Runtime::keep_pace() {
@@ -288,8 +381,10 @@ void Runtime::keep_pace() {
   }
 }
 
-void Runtime::present_if_changed() {
-  if (steps_.quiet() || !screen_.changed()) return;
+bool Runtime::present_if_changed() {
+  if (steps_.quiet()) return false;
+  if (std::exchange(changes_forgotten_, false)) screen_.mark_all_changed();
+  if (!screen_.changed()) return false;
   const bool text_changed = screen_.text().text_changed() || !shown_text_;
   const std::vector<Rect> changed = screen_.compose_changes(*frame_);
   const std::string* text = nullptr;
@@ -304,6 +399,7 @@ void Runtime::present_if_changed() {
   const std::span<const char32_t> missing =
       text != nullptr ? std::span<const char32_t>(missing_glyphs_) : std::span<const char32_t>();
   frontend_.present({*frame_, steps_.shown_seconds(), changed, text, missing, input_cell()});
+  return true;
 }
 
 // --- tracing -------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame_control.h"
 #include "frontend.h"
 #include "key_queue.h"
 #include "pacing_clock.h"
@@ -96,7 +97,19 @@ class Runtime final : private InputSink {
   // Sleeps until real time reaches virtual time, taking input that comes meanwhile (a pause
   // ends the sleep).
   void keep_pace();
-  void present_if_changed();
+  // Presents the screen if it changed; whether it did.
+  bool present_if_changed();
+  // At a frame point where a frame is presented, or would be in a quiet run.
+  void frame_point_shows();
+  void step_frame_on();
+  void step_frame_back();
+  // The pause at a frame point: waits until it ends, telling the frontend where it stands.
+  void hold_at_frame();
+  FramePosition frame_position(bool stepped) const;
+  // Drops the screen's changes in a quiet run, which presents nothing.
+  void forget_changes();
+  // A key for the program ends a pause of the frame steps.
+  void key_ends_frame_hold();
   void begin_read(const ReadInfo& read);
   CellPosition input_cell() const;
   Key next_key(const ReadInfo& read);
@@ -117,6 +130,8 @@ class Runtime final : private InputSink {
   WorldMapping mapping_;
   KeyQueue keys_;
   PacingClock clock_;
+  SessionState* state_;
+  FrameControl frames_;
   StepControl steps_;
   std::unique_ptr<Frame> frame_;           // the frame last presented
   std::optional<std::string> shown_text_;  // the text of the frame last presented
@@ -124,6 +139,8 @@ class Runtime final : private InputSink {
   std::uint64_t traced_services_ = 0;      // services already reported to the tracer
   bool autoplay_shown_ = false;            // autoplay as the frontend was last told
   TextEncoding encoding_ = TextEncoding::Cp932;
+  mutable std::string label_;       // the words of the step of the frame held
+  bool changes_forgotten_ = false;  // a quiet run dropped changes: the next present is whole
 };
 
 }  // namespace screen

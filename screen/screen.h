@@ -28,6 +28,13 @@ class Screen {
   // when the changes were last taken (or all of it was composed), and forgets the changes.
   // The rectangles composed, which cover every pixel that may differ.
   std::vector<Rect> compose_changes(Frame& frame);
+  // Forgets the changes without composing them (nothing is shown), and marks everything as
+  // changed (what is shown next is composed whole).
+  void forget_changes() {
+    drawing_.clear_changes();
+    text_.clear_changes();
+  }
+  void mark_all_changed() { drawing_.mark_all_changed(); }
 
  private:
   Framebuffer drawing_;

@@ -31,13 +31,29 @@ std::size_t SessionState::add_read(Journal::Moment at, std::string step, bool ke
   return index - before;
 }
 
-void SessionState::go_back_to(std::size_t index) {
+void SessionState::aim_at_read(std::size_t index) {
   const Journal::Read& read = journal_.reads().at(index);
-  target_ = {index, read.at, read.step, 0, {}};
+  target_ = {index, read.at, read.step, 0, {}, std::nullopt, false};
   target_.from = journal_.stands_for_first(index) ? index : journal_.fresh_read_before(index);
   if (target_.from > 0) target_.from_read = journal_.reads()[target_.from];
+}
+
+void SessionState::go_back_to(std::size_t index) {
+  aim_at_read(index);
   journal_.cut_at_read(index);
   back_landing_ = index;
+}
+
+void SessionState::go_to_frame(const FrameSpot& spot, bool count_frames) {
+  target_ = {};
+  if (spot.read >= 0) aim_at_read(static_cast<std::size_t>(spot.read));
+  // Frames are met where the journal's runs met them only by a replay from its start: one
+  // that goes on from a later read meets the frame points at other moments after it.
+  target_.from = 0;
+  target_.frame = spot;
+  target_.count_frames = count_frames;
+  journal_.cut_at(spot.at);
+  back_landing_.reset();
 }
 
 void SessionState::start_over() {

@@ -13,6 +13,15 @@
 
 namespace screen {
 
+// A frame of an animation: the read it follows (-1: the program's start), its place among
+// the animation's frames (1 for the first) and the moment it was presented, as the journal
+// has it.
+struct FrameSpot {
+  std::ptrdiff_t read = -1;
+  std::size_t frame = 0;
+  Journal::Moment at;
+};
+
 class SessionState {
  public:
   struct Options {
@@ -31,6 +40,10 @@ class SessionState {
     // (journal.h); 0 when it goes on from the first read itself.
     std::size_t from = 0;
     Journal::Read from_read;
+    // Past that read (or from the start), quietly on to this frame, shown paused; with
+    // `count_frames`, first on to the next read to count the animation's frames.
+    std::optional<FrameSpot> frame;
+    bool count_frames = false;
   };
 
   explicit SessionState(Options options);
@@ -47,6 +60,9 @@ class SessionState {
   std::size_t add_read(Journal::Moment at, std::string step, bool keys_pending);
   // The next run replays the journal up to read `index` and drops what came after it.
   void go_back_to(std::size_t index);
+  // The next run replays the journal from its start up to frame `spot` and drops what came
+  // from it on. Only while the journal's moments are as run (Journal::moments_as_run()).
+  void go_to_frame(const FrameSpot& spot, bool count_frames);
   // The next run starts from the program's start, live, with an empty journal.
   void start_over();
   // The next run goes quietly to the read of `step`, answering as autoplay does.
@@ -61,8 +77,13 @@ class SessionState {
   double pace = 1;
   bool paused = false;
   double shown_seconds = 0;  // of the runs before, as frontends saw time pass
+  // The pause is a frame step's: a key for the program ends it too.
+  bool frame_held = false;
 
  private:
+  // Aims the next run at read `index` of the journal, as it began.
+  void aim_at_read(std::size_t index);
+
   StepGuide guide_;
   Journal journal_;
   Target target_;

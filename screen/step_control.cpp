@@ -1,6 +1,7 @@
 #include "step_control.h"
 
 #include <utility>
+#include <variant>
 
 #include "program_exit.h"
 #include "program_restart.h"
@@ -13,15 +14,17 @@ constexpr std::size_t kSeekReads = 1000;
 
 }  // namespace
 
-StepControl::StepControl(SessionState* state, PacingClock& clock, KeyQueue& keys)
-    : state_(state), clock_(clock), keys_(keys), autoplay_(state, clock) {
+StepControl::StepControl(SessionState* state, PacingClock& clock, KeyQueue& keys,
+                         FrameControl& frames)
+    : state_(state), clock_(clock), keys_(keys), frames_(frames), autoplay_(state, clock) {
   if (state_ == nullptr) return;
   clock_.restore(state_->pace, state_->paused);
   shown_base_ = state_->shown_seconds;
   SessionState::Target target = state_->take_target();
   target_step_ = std::move(target.step);
   target_at_ = target.at;
-  if (target.read) {
+  frames_.aim(target.frame, target.count_frames);
+  if (target.read || target.frame) {
     replay_.emplace(state_->journal(), target.from, target.from_read, keys_, clock_);
     become_quiet(Mode::Replay);
   } else if (!target_step_.empty()) {
@@ -74,15 +77,24 @@ std::string_view StepControl::begin_read(ReadInfo::Kind kind, std::string_view p
     const auto& reads = state_->journal().reads();
     if (at < reads.size()) {
       if (reads[at].step != step_) fail();
-      last_read_ = static_cast<std::ptrdiff_t>(at);
+      note_read(at, frames_.read() + 1 == static_cast<std::ptrdiff_t>(at));
       return step_;
     }
-    if (!reaches_target()) fail();
+    if (frames_.counting()) frames_counted();
+    if (frames_.aim() || !reaches_target()) fail();
   }
-  last_read_ = static_cast<std::ptrdiff_t>(state_->add_read(now(), step_, !keys_.empty()));
+  const std::size_t next = state_->journal().reads().size();
+  const bool follows = frames_.read() + 1 == static_cast<std::ptrdiff_t>(next);
+  if (follows) state_->journal().set_frames_after(frames_.read(), frames_.frame());
+  note_read(state_->add_read(now(), step_, !keys_.empty()), follows);
   if (mode_ == Mode::Seek && index >= kSeekReads) fail();
   if (mode_ != Mode::Seek || step_ == target_step_) become_live();
   return step_;
+}
+
+void StepControl::note_read(std::size_t index, bool follows) {
+  last_read_ = static_cast<std::ptrdiff_t>(index);
+  frames_.read_begins(last_read_, follows);
 }
 
 bool StepControl::reaches_target() const {
@@ -91,6 +103,7 @@ bool StepControl::reaches_target() const {
 }
 
 void StepControl::program_ends() {
+  if (frames_.counting()) frames_counted();
   if (mode_ != Mode::Skip) fail();
   become_live();
 }
@@ -115,6 +128,60 @@ void StepControl::wait_begins() {
   if (state_ != nullptr) state_->read_waits();
 }
 
+// --- frames ----------------------------------------------------------------------------------
+
+bool StepControl::frame_shown() {
+  if (state_ == nullptr || !frames_.frame_shown(now())) return false;
+  if (mode_ != Mode::Replay || !replay_->typed_all() ||
+      state_->journal().journaled(now()) != frames_.aim()->at)
+    fail();
+  frames_.aim(std::nullopt, false);
+  frames_.mark_landed();
+  become_live();
+  return true;
+}
+
+void StepControl::frames_counted() {
+  state_->journal().set_frames_after(frames_.aim()->read, frames_.frame());
+  save();
+  state_->go_to_frame(*frames_.aim(), false);
+  throw ProgramRestart{};
+}
+
+void StepControl::count_frames() {
+  if (state_ == nullptr || frames_.frames() || !frames_.frame_moment() ||
+      !state_->journal().moments_as_run())
+    return;
+  save();
+  state_->go_to_frame(
+      {frames_.read(), frames_.frame(), state_->journal().journaled(*frames_.frame_moment())},
+      true);
+  throw ProgramRestart{};
+}
+
+void StepControl::go_frame_back() {
+  auto to = frames_.back_target(
+      at_read_, [this](Journal::Moment at) { return state_->journal().journaled(at); });
+  // Where a replay cannot meet the frames where they were shown, the read they follow is as
+  // far as one frame back can go.
+  if (const auto* spot = std::get_if<FrameSpot>(&to); spot && !state_->journal().moments_as_run())
+    to = spot->read < 0 ? FrameControl::BackTarget{} : static_cast<std::size_t>(spot->read);
+  if (std::holds_alternative<std::monostate>(to)) return;
+  save();
+  if (const auto* read = std::get_if<std::size_t>(&to)) {
+    // A read reached waits for its answer: the pause of the frame steps ends there.
+    state_->go_back_to(*read);
+    state_->paused = false;
+    state_->frame_held = false;
+  } else {
+    const FrameSpot& spot = std::get<FrameSpot>(to);
+    state_->go_to_frame(spot, !state_->journal().frames_after(spot.read));
+    state_->paused = true;
+    state_->frame_held = true;
+  }
+  throw ProgramRestart{};
+}
+
 // --- Back, Skip and steps --------------------------------------------------------------------
 
 bool StepControl::go_to_step(std::string_view step) {
@@ -127,10 +194,12 @@ void StepControl::act(const ReadInfo* read) {
   if (state_ == nullptr) {
     backs_ = 0;
     skip_ = false;
+    frame_back_ = false;
     chosen_step_.reset();
     return;
   }
   if (backs_ > 0 || chosen_step_) restart();
+  if (std::exchange(frame_back_, false)) go_frame_back();
   if (!std::exchange(skip_, false)) return;
   if (read != nullptr && read->kind == ReadInfo::Kind::Line) return;
   if (read != nullptr && read->kind == ReadInfo::Kind::Keys) answer_as_autoplay(*read);
@@ -146,10 +215,14 @@ std::ptrdiff_t StepControl::back_target() {
   return to - (std::exchange(backs_, 0) - 1);
 }
 
-void StepControl::restart() {
+void StepControl::save() {
   state_->pace = clock_.pace();
   state_->paused = clock_.paused();
   state_->shown_seconds = shown_seconds();
+}
+
+void StepControl::restart() {
+  save();
   if (chosen_step_) {
     state_->seek(*std::exchange(chosen_step_, std::nullopt));
     throw ProgramRestart{};

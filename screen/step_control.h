@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "autoplay.h"
+#include "frame_control.h"
 #include "frontend.h"
 #include "journal.h"
 #include "key_queue.h"
@@ -30,7 +31,7 @@ namespace screen {
 class StepControl {
  public:
   // Without a session's state every run is live, and Back, Skip and autoplay do nothing.
-  StepControl(SessionState* state, PacingClock& clock, KeyQueue& keys);
+  StepControl(SessionState* state, PacingClock& clock, KeyQueue& keys, FrameControl& frames);
 
   bool quiet() const { return mode_ != Mode::Live; }
   // Whether the program's operations are new ones: false while a replay repeats them.
@@ -59,13 +60,25 @@ class StepControl {
   // A live read waits for input: between these calls Back goes to the read before.
   void wait_begins();
   void wait_ends() { at_read_ = false; }
+  bool waiting() const { return at_read_; }
+  // The step of the read begun last.
+  std::string_view step() const { return step_; }
   Autoplay& autoplay() { return autoplay_; }
   const Autoplay& autoplay() const { return autoplay_; }
   // Types autoplay's answer to `read`, journaled as the user's keys are.
   void answer_as_autoplay(const ReadInfo& read);
 
+  // A frame was presented at a frame point, or would have been in a quiet run; true when a
+  // replay reached the frame it goes to, and the run became live there.
+  bool frame_shown();
+  // At a frame a frame step showed, paused: where the count of its animation's frames is not
+  // known, the program starts afresh to count them and comes back to it (throws
+  // ProgramRestart).
+  void count_frames();
+
   // Input from the frontend, acted on by act().
   void back() { ++backs_; }
+  void frame_back() { frame_back_ = true; }
   void skip() { skip_ = true; }
   bool go_to_step(std::string_view step);
   // After the frontend gave input: a Back or a chosen step starts the program afresh
@@ -84,12 +97,20 @@ class StepControl {
   bool reaches_target() const;
   // The read a Back given now goes to; negative for the program's start.
   std::ptrdiff_t back_target();
+  // Keeps in the session's state what the next run takes from this one.
+  void save();
   [[noreturn]] void restart();
+  void go_frame_back();
+  // A read of the journal began: the frames shown so far were the animation before it.
+  void note_read(std::size_t index, bool follows);
+  // A run that counted the frames of an animation goes on to the frame it aims at.
+  [[noreturn]] void frames_counted();
   [[noreturn]] void fail() const;
 
   SessionState* state_;
   PacingClock& clock_;
   KeyQueue& keys_;
+  FrameControl& frames_;
   Autoplay autoplay_;
   std::optional<Replay> replay_;
   Mode mode_ = Mode::Live;
@@ -106,6 +127,7 @@ class StepControl {
   bool at_read_ = false;
   int backs_ = 0;  // Backs given since the last act()
   bool skip_ = false;
+  bool frame_back_ = false;
   std::optional<std::string> chosen_step_;
 };
 

@@ -21,6 +21,8 @@ struct StepGuide {
   // The answer autoplay types at a line read, without its Enter; nothing leaves the read to
   // the user.
   std::function<std::optional<std::string>(std::string_view prompt)> answer;
+  // A step's words for a title, in UTF-8 ("A4 · 回転"); none leaves the step unnamed there.
+  std::function<std::string(std::string_view step)> label = {};
   // The steps of the path on which every menu goes on, in order: the steps a run can start at.
   std::vector<std::string> steps;
   // Whether the program begins every read of the first of `steps`, when no key is pending,

@@ -62,7 +62,7 @@ void HeadlessFrontend::poll(InputSink& sink) {
 
 void HeadlessFrontend::wait(InputSink& sink, const ReadInfo& read) {
   stop_if_signalled();
-  if (keys_.next_for_read(sink)) return;
+  if (keys_.next_for_read(sink, read.kind == ReadInfo::Kind::Pause)) return;
   // The read's own hold is already counted; the GIF ends at the read's time.
   if (gif_) finish_gif(read.virtual_seconds);
   throw ProgramExit{3, "keys ran out at " + describe_(read)};
@@ -81,6 +81,11 @@ void HeadlessFrontend::read_started(const ReadInfo& read) {
   if (read.kind == ReadInfo::Kind::Pause) return;
   if (shots_ && last_frame_ != nullptr) shots_->take(*last_frame_);
   held_ += hold_;
+}
+
+void HeadlessFrontend::show_frame(const FramePosition& position) {
+  if (shots_ && position.stepped && last_frame_ != nullptr)
+    shots_->take_frame(*last_frame_, position.frame);
 }
 
 void HeadlessFrontend::program_ended(const Frame& last, double virtual_seconds) {

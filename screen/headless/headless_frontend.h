@@ -1,7 +1,8 @@
 #pragma once
 // The recorder's frontend: it runs the program at full speed (or at the window's pace with
 // `realtime`), types the keys of a script as the program reads input, and takes a shot at
-// the start of every key wait and line input and when the program ends. When the script is
+// the start of every key wait and line input, at every frame a frame step shows, and when the
+// program ends. When the script is
 // used up at a read, the run ends with status 3 and a line that names the read.
 //
 // It takes the frames the runtime presents, as a window does, and shoots the last one; it
@@ -61,6 +62,8 @@ class HeadlessFrontend final : public Frontend {
 
   void present(const FrameUpdate& update) override;
   void read_started(const ReadInfo& read) override;
+  // A frame a frame step showed: a shot of its own, named by its place in its animation.
+  void show_frame(const FramePosition& position) override;
   void program_ended(const Frame& last, double virtual_seconds) override;
 
   TimeSource* time_source() override { return realtime_ ? &steady_ : nullptr; }

@@ -8,8 +8,10 @@
 // The runtime's own keys are never read: they take effect when the player reaches them.
 // Headless, only the pace keys have an effect, and only when the recorder keeps the
 // window's pace; a pause never reaches the runtime, since a paused recorder would wait for
-// ever. Back and Skip are the exception: like a key, each is given at a read (or with its
-// busy group), and it always reaches the runtime.
+// ever. Back, Skip and the frame keys are the exception: like a key, each is given at a read
+// (or with its busy group), and it always reaches the runtime. A frame key pauses the
+// program, and the pause waits for the script's next key: after a frame key a pause key is
+// given at the next read too, and reaches the runtime there when that read is the pause.
 
 #include <cstddef>
 #include <vector>
@@ -26,9 +28,9 @@ class KeyPlayer {
 
   // At an event service: types the busy groups that are due.
   void service(InputSink& sink);
-  // At a read that has no key: types the due busy groups or, when there are none, the next
-  // key. False, typing nothing, when the script is used up.
-  bool next_for_read(InputSink& sink);
+  // At a read that has no key (`paused`: the pause): types the due busy groups or, when there
+  // are none, the next key. False, typing nothing, when the script is used up.
+  bool next_for_read(InputSink& sink, bool paused = false);
 
  private:
   // Applies the runtime keys that come next.
@@ -37,10 +39,14 @@ class KeyPlayer {
   std::size_t type_groups(InputSink& sink);
   void type(InputSink& sink, const ScriptKey& key);
   bool at_end() const { return next_ == script_.size(); }
+  // A runtime key that takes effect as soon as the player reaches it.
+  bool acts_at_once(const ScriptItem& item) const;
 
   std::vector<ScriptItem> script_;
   std::size_t next_ = 0;  // index of the first item not typed yet
   bool pass_pace_;
+  bool held_ = false;      // a frame key paused the program, and nothing went on since
+  bool at_pause_ = false;  // the read being answered is the pause
 };
 
 }  // namespace screen::headless

@@ -48,8 +48,8 @@ struct KeyName {
   ScriptKey key;
 };
 
-const std::array<KeyName, 39>& key_names() {
-  static const std::array<KeyName, 39> names{{
+const std::array<KeyName, 41>& key_names() {
+  static const std::array<KeyName, 41> names{{
       {"cr", NamedKey::Enter},
       {"space", NamedKey::Space},
       {"bs", NamedKey::Backspace},
@@ -86,6 +86,8 @@ const std::array<KeyName, 39>& key_names() {
       {"c-up", runtime_combination(KeyboardKey::Up, {.ctrl = true})},
       {"c-left", runtime_combination(KeyboardKey::Left, {.ctrl = true})},
       {"c-right", runtime_combination(KeyboardKey::Right, {.ctrl = true})},
+      {"s-left", runtime_combination(KeyboardKey::Left, {.shift = true})},
+      {"s-right", runtime_combination(KeyboardKey::Right, {.shift = true})},
       {"lt", std::string("<")},
       {"lb", std::string("[")},
       {"rb", std::string("]")},

@@ -6,7 +6,7 @@
 // `<End>`, `<PageUp>`, `<PageDown>`, `<Insert>`, `<Del>`, `<F1>` to `<F12>`), or one of the
 // runtime's own keys (`<Pause>`, `<C-P>`, `<C-F11>`, `<C-F12>`, `<C-Down>`, `<C-Up>`,
 // `<F11>`, `<A-CR>`, and
-// `<C-Left>` and `<C-Right>`: back and skip);
+// `<C-Left>` and `<C-Right>`: back and skip; `<S-Left>` and `<S-Right>`: a frame back and on);
 // `<lt>`, `<lb>` and `<rb>` type a literal `<`, `[` and `]`. ASCII white space between keys
 // is ignored. Keys inside `[` `]` form one busy group, typed while the program is busy
 // rather than at a read.

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -24,10 +26,26 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kExtension = ".png";
 
+constexpr std::string_view kFrame = "-frame-";
+
 std::string shot_name(unsigned number) {
   char name[32];
   std::snprintf(name, sizeof name, "%04u.png", number);
   return name;
+}
+
+std::string frame_shot_name(unsigned number, std::size_t index) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%04u-frame-%02zu.png", number, index);
+  return name;
+}
+
+// The number `digits` spell, when they are digits and nothing else.
+std::optional<std::size_t> number_in(std::string_view digits) {
+  std::size_t number = 0;
+  const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc{} || stop != digits.data() + digits.size()) return std::nullopt;
+  return number;
 }
 
 [[noreturn]] void fail_at(const fs::path& path, const std::string& why) {
@@ -38,11 +56,14 @@ std::string shot_name(unsigned number) {
 
 bool is_shot_name(std::string_view name) {
   if (name.size() <= kExtension.size() || !name.ends_with(kExtension)) return false;
-  const std::string_view digits = name.substr(0, name.size() - kExtension.size());
-  unsigned number = 0;
-  const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  return error == std::errc{} && stop == digits.data() + digits.size() && number > 0 &&
-         shot_name(number) == name;
+  const std::string_view stem = name.substr(0, name.size() - kExtension.size());
+  const std::size_t frame = stem.find(kFrame);
+  const auto number = number_in(stem.substr(0, frame));
+  if (!number || *number == 0 || *number > std::numeric_limits<unsigned>::max()) return false;
+  const auto shot = static_cast<unsigned>(*number);
+  if (frame == std::string_view::npos) return shot_name(shot) == name;
+  const auto index = number_in(stem.substr(frame + kFrame.size()));
+  return index && *index > 0 && frame_shot_name(shot, *index) == name;
 }
 
 ShotWriter::ShotWriter(fs::path directory) : directory_(std::move(directory)) {
@@ -79,7 +100,15 @@ void ShotWriter::remove_earlier_shots() const {
 }
 
 void ShotWriter::take(const Frame& frame) {
-  const fs::path path = directory_ / shot_name(next_);
+  write(shot_name(next_), frame);
+}
+
+void ShotWriter::take_frame(const Frame& frame, std::size_t index) {
+  write(frame_shot_name(next_, index), frame);
+}
+
+void ShotWriter::write(const std::string& name, const Frame& frame) {
+  const fs::path path = directory_ / name;
   try {
     write_png(path, frame);
   } catch (const PngError& error) {

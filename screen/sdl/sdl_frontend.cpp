@@ -282,8 +282,17 @@ void SdlFrontend::read_started(const ReadInfo& read) {
 }
 
 void SdlFrontend::show_pace(bool paused, double pace) {
-  SDL_SetWindowTitle(window_.get(), window_title(paused, pace).c_str());
+  paused_ = paused;
+  pace_ = pace;
+  SDL_SetWindowTitle(window_.get(), window_title(paused_, pace_, place_).c_str());
   pump_due_ = true;
+}
+
+void SdlFrontend::show_frame(const FramePosition& position) {
+  std::string place = frame_place(position);
+  if (place == place_) return;
+  place_ = std::move(place);
+  show_pace(paused_, pace_);
 }
 
 bool SdlFrontend::handle(const SDL_Event& event, InputSink& sink) {

@@ -54,6 +54,7 @@ class SdlFrontend final : public Frontend {
   void read_started(const ReadInfo& read) override;
   TimeSource* time_source() override { return &time_; }
   void show_pace(bool paused, double pace) override;
+  void show_frame(const FramePosition& position) override;
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -95,6 +96,10 @@ class SdlFrontend final : public Frontend {
   // to SDL that may have read events or left requests to send, and every kPumpInterval.
   std::optional<X11EventCheck> x11_events_;
   bool pump_due_ = true;
+  // What the title shows, kept so that each of them can change alone.
+  bool paused_ = false;
+  double pace_ = 1;
+  std::string place_;
   Clock::time_point last_pump_{};
   WindowTimeSource time_;
   // The latest frame presented (the runtime keeps it unchanged until the next present), and

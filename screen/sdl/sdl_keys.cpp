@@ -99,7 +99,8 @@ KeyAction key_action(SDL_Keycode key, Uint16 modifiers, bool repeat) {
   if (!keyboard) return std::monostate{};
   const Modifiers held{.ctrl = (modifiers & KMOD_CTRL) != 0,
                        .alt = (modifiers & KMOD_ALT) != 0,
-                       .meta = (modifiers & KMOD_GUI) != 0};
+                       .meta = (modifiers & KMOD_GUI) != 0,
+                       .shift = (modifiers & KMOD_SHIFT) != 0};
   return screen::key_action(*keyboard, held, repeat, Combinations::ToProgram);
 }
 

@@ -1,8 +1,8 @@
 // How long a jump takes: Back at the final menu until the read before it is shown again
 // (the whole program replayed up to it), and Skip at the first key wait at 1x until the next
 // read is shown (the turning run without pacing), each from a run that reached its read at
-// full speed. The same Back, and a step chosen, after the lesson started again 1, 10 and 200
-// times: compare them with the first lesson's Back of the same run.
+// full speed. The same Back, a frame back, and a step chosen, after the lesson started again 1, 10
+// and 200 times: compare them with the first lesson's Back of the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -43,14 +43,22 @@ class JumpFrontend final : public screen::Frontend {
   void present(const screen::FrameUpdate&) override {}
   void read_started(const screen::ReadInfo&) override {
     if (reads_++ <= act_at_) return;
-    seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-    throw screen::ProgramExit{0, {}};
+    stop();
+  }
+  // A frame back ends at the frame it shows.
+  void show_frame(const screen::FramePosition& position) override {
+    if (position.stepped && reads_ > act_at_) stop();
   }
   screen::TimeSource* time_source() override { return paced_ ? &steady_ : nullptr; }
 
   double seconds = 0;
 
  private:
+  [[noreturn]] void stop() {
+    seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    throw screen::ProgramExit{0, {}};
+  }
+
   std::vector<std::string> keys_;
   std::size_t act_at_, reads_ = 0;
   screen::RuntimeKey key_;
@@ -105,6 +113,22 @@ void BM_BackAtTheFinalMenuAfterRestarts(benchmark::State& state) {
        screen::RuntimeKey::Back, false);
 }
 BENCHMARK(BM_BackAtTheFinalMenuAfterRestarts)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// A frame back at the final menu: to the last frame of the enlarging before it, by a replay
+// up to that frame. Compare it with the Back at the final menu after as many restarts.
+void BM_FrameBackAtTheFinalMenuAfterRestarts(benchmark::State& state) {
+  const auto restarts = static_cast<int>(state.range(0));
+  jump(state, after_restarts(restarts), 16 * static_cast<std::size_t>(restarts) + 15,
+       screen::RuntimeKey::FrameBack, false);
+}
+BENCHMARK(BM_FrameBackAtTheFinalMenuAfterRestarts)
+    ->Arg(0)
     ->Arg(1)
     ->Arg(10)
     ->Arg(200)

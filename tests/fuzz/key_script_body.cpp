@@ -44,6 +44,10 @@ std::string_view name_of(RuntimeKey key) {
       return "C-Left";
     case RuntimeKey::Skip:
       return "C-Right";
+    case RuntimeKey::FrameBack:
+      return "S-Left";
+    case RuntimeKey::FrameForward:
+      return "S-Right";
   }
   return "?";
 }

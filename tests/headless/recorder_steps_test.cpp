@@ -127,6 +127,50 @@ TEST_F(RecorderSteps, AGifHoldsEveryReadOfARunWithBackAndSkipAsItsShotShowsIt) {
     EXPECT_EQ(kikaku_test::differing_pixels(held[i], shots[i]), 0) << "shot " << i + 1;
 }
 
+// <S-Left> and <S-Right> in key scripts: each frame stepped to has a shot of its own,
+// numbered with the reads' and named by its place in its animation, and shows what stepping
+// on from the animation's start showed at that place; the reads' shots stay the plain run's.
+TEST_F(RecorderSteps, FrameKeysShootTheFramesTheyShowAtTheirPlaces) {
+  const auto shoot = [&](const std::string& name, const std::string& keys) {
+    const fs::path dir = root_ / name;
+    EXPECT_EQ(record({"--keys", keys, "--shots", dir.string()}, root_ / (name + ".err")).status, 3)
+        << kikaku_test::file_text(root_ / (name + ".err"));
+    return dir;
+  };
+  const auto shot = [](const fs::path& dir, const std::string& name) {
+    auto image = kikaku_test::read_png(dir / name);
+    EXPECT_TRUE(image) << "no shot " << name;
+    return image.value_or(kikaku_test::RgbImage{});
+  };
+  // The turning's first frames, stepped on from its start.
+  const fs::path on = shoot("frames-on", "a [<S-Right>] <S-Right> <S-Right>");
+  EXPECT_EQ(kikaku_test::names_in(on),
+            (std::vector<std::string>{"0001.png", "0002-frame-01.png", "0003-frame-02.png",
+                                      "0004-frame-03.png"}));
+  // Back inside the turning, to its first frame and to the read before it.
+  const fs::path back =
+      shoot("frames-back", "a [<S-Right>] <S-Right> <S-Right> <S-Left> <S-Left> <S-Left>");
+  EXPECT_EQ(kikaku_test::names_in(back),
+            (std::vector<std::string>{"0001.png", "0002-frame-01.png", "0003-frame-02.png",
+                                      "0004-frame-03.png", "0005-frame-02.png", "0006-frame-01.png",
+                                      "0007.png"}));
+  EXPECT_EQ(
+      kikaku_test::differing_pixels(shot(back, "0005-frame-02.png"), shot(on, "0003-frame-02.png")),
+      0);
+  EXPECT_EQ(
+      kikaku_test::differing_pixels(shot(back, "0006-frame-01.png"), shot(on, "0002-frame-01.png")),
+      0);
+  EXPECT_EQ(kikaku_test::differing_pixels(shot(back, "0007.png"), (*plain_)[0]), 0);
+  // At a menu a frame on does nothing; a frame back shows the enlarging's last frame, and
+  // Pause goes on from it to the menu again.
+  const fs::path menu = shoot("frames-menu", "a b c <S-Right> <S-Left> <Pause>");
+  const auto names = kikaku_test::names_in(menu);
+  ASSERT_EQ(names.size(), 6u);
+  EXPECT_TRUE(names[4].starts_with("0005-frame-")) << names[4];
+  EXPECT_EQ(names[5], "0006.png");
+  EXPECT_EQ(kikaku_test::differing_pixels(shot(menu, "0006.png"), (*plain_)[3]), 0);
+}
+
 // The lines of a trace from the one before the last that is `from` on; none without it.
 std::vector<std::string> trace_from(const std::string& trace, const std::string& from) {
   std::vector<std::string> lines;

@@ -36,6 +36,10 @@ inline std::string describe_runtime_key(screen::RuntimeKey key) {
       return "runtime Back";
     case screen::RuntimeKey::Skip:
       return "runtime Skip";
+    case screen::RuntimeKey::FrameBack:
+      return "runtime FrameBack";
+    case screen::RuntimeKey::FrameForward:
+      return "runtime FrameForward";
   }
   return "runtime ?";
 }

@@ -38,6 +38,36 @@ expect_shot 0005
 wmctrl -i -c "$wid"
 expect_exit 0
 
+echo "Shift+Right and Shift+Left step frames, the title says which; Pause goes on"
+start_kikaku
+expect_shot 0001
+xdotool key a
+sleep 0.3
+xdotool key shift+Right
+await title_has ' / ' || fail "the title never named a frame: $(xprop -id "$wid" _NET_WM_NAME)"
+frame=$(xprop -id "$wid" -notype _NET_WM_NAME | sed -n 's/.*回転 · \([0-9]*\) \/ .*/\1/p')
+[[ -n $frame ]] || fail "no frame of the turning in the title: $(xprop -id "$wid" _NET_WM_NAME)"
+while ((frame < 3)); do
+  xdotool key shift+Right
+  frame=$((frame + 1))
+  await title_has "回転 · $frame / " || fail "Shift+Right did not show frame $frame"
+done
+xdotool key shift+Left shift+Left
+want=$((frame - 2))
+await title_has "回転 · $want / " || fail "two frames back is not frame $want: $(xprop -id "$wid" _NET_WM_NAME)"
+# The recorder's shot of that frame: frame 1, then one step on for each frame after it.
+keys='a [<S-Right>]'
+for ((i = 1; i < want; i++)); do keys+=' <S-Right>'; done
+name=$(printf '%04d-frame-%02d' $((want + 1)) "$want")
+"$record" --keys "$keys" --shots "$work/frames" 2>/dev/null
+cp "$work/frames/$name.png" "$work/expected/frame.png" || fail "no shot $name of the recorder"
+expect_shot frame
+xdotool key Pause
+expect_shot 0002
+! title_has '回転 ·' || fail "the title still names a frame"
+wmctrl -i -c "$wid"
+expect_exit 0
+
 echo "--step A4-slide starts there"
 start_kikaku --step A4-slide
 expect_shot A4-slide

@@ -23,5 +23,13 @@ TEST(WindowTitleTest, SpeaksTheLanguageShown) {
   catalogs::use("ja");
 }
 
+TEST(WindowTitleTest, ShowsTheFrameHeldBeforeThePause) {
+  const FramePosition turning{.step = "A4-turn", .label = "A4 · 回転", .frame = 7, .frames = 18};
+  EXPECT_EQ(window_title(true, 1.0, frame_place(turning)),
+            "規格の紙 — A4 · 回転 · 7 / 18 — 一時停止");
+  EXPECT_EQ(frame_place({.step = {}, .label = {}, .frame = 3, .frames = 0}), "3");
+  EXPECT_EQ(frame_place({}), "");
+}
+
 }  // namespace
 }  // namespace screen::sdl
