@@ -358,6 +358,7 @@ const site = await servedSite();
 try {
   const only = process.env.KIKAKU_BENCH_ONLY ?? 'wait,fractional,first';
   if (only.includes('wait')) await idleAndTurning(site, WHOLE, 'a whole factor', true);
+  else if (only.includes('turning')) await idleAndTurning(site, WHOLE, 'a whole factor', false);
   if (only.includes('fractional')) await idleAndTurning(site, FRACTIONAL, 'a fractional factor', false);
   if (only.includes('first')) await firstPictures(site);
 } finally {
