@@ -101,6 +101,7 @@ export class Loader {
     this.program = null; // the promise of kikaku.js's call for its instance
     this.style = null; // the promise of page.css applying
     this.attempts = 0;
+    this.handedOver = Promise.resolve(); // the downloaded kikaku.wasm in the worker's reach
     this.failure = null;
     this.done = false;
     this.progress = document.createElement('progress');
@@ -167,26 +168,27 @@ export class Loader {
     this.failure = null;
     this.attempts += 1;
     this.setState('loading');
-    this.wasm ??= this.forgetOnFailure('wasm', this.fetchWasm());
+    // Compiled as soon as it is here and checked, while kikaku.js and the style arrive.
+    this.wasm ??= this.forgetOnFailure('wasm', this.fetchWasm().then(compile));
     this.program ??= this.forgetOnFailure('program', this.loadProgram());
     this.style ??= this.forgetOnFailure('style', this.loadStyle());
     try {
-      const [bytes, { imports, receive }] = await Promise.all([
+      const [wasm, { imports, receive }] = await Promise.all([
         this.wasm,
         this.program,
         this.style,
       ]);
-      // The page's downloads are done: the worker now takes its files from the browser.
-      registerWorker();
+      performance.mark('kikaku: files here');
+      // The page's downloads are done: the worker now takes its files from the browser, once
+      // the downloaded kikaku.wasm is handed over (the first picture does not wait for that).
+      this.handedOver.then(registerWorker);
       let instance;
       try {
-        ({ instance } = await WebAssembly.instantiate(bytes, imports));
+        instance = await WebAssembly.instantiate(wasm, imports);
+        performance.mark('kikaku: wasm instantiated');
       } catch (error) {
         this.wasm = null;
-        throw new LoadError(
-          `${WASM} はこのページのプログラムではありません（${error.message}）。`,
-          `${WASM} is not this page's program (${error.message}).`,
-        );
+        throw notThisProgram(error);
       }
       this.done = true;
       receive(instance);
@@ -269,7 +271,7 @@ export class Loader {
 
   async fetchWasm() {
     const inline = document.getElementById(INLINE_WASM);
-    if (inline) return this.inlineWasm(inline.textContent);
+    if (inline) return this.inlineWasm(inline.textContent, inline.dataset.encoding);
     // The first download is boot.js's, begun with the page; a retry's is past the cache.
     const begun = this.tried ? null : window.kikakuBoot?.wasm;
     const stall = begun?.controller ?? new AbortController();
@@ -300,8 +302,10 @@ export class Loader {
         bytes.set(chunk, at);
         at += chunk.length;
       }
+      performance.mark('kikaku: wasm received');
       await this.check(bytes);
-      await handOver(bytes);
+      performance.mark('kikaku: wasm checked');
+      this.handedOver = handOver(bytes);
       return bytes;
     } finally {
       this.tried = true;
@@ -309,10 +313,16 @@ export class Loader {
     }
   }
 
-  // The one-file page's kikaku.wasm, decoded from its base64.
-  async inlineWasm(text) {
+  // The one-file page's kikaku.wasm, decoded from its base64 and, with an `encoding`
+  // ("gzip"), decompressed by the browser.
+  async inlineWasm(text, encoding) {
     const binary = atob(text.replace(/\s+/g, ''));
-    const bytes = Uint8Array.from(binary, (character) => character.charCodeAt(0));
+    let bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
+    if (encoding) {
+      const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream(encoding));
+      bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+    }
     this.watch.wasm.received = bytes.length;
     await this.check(bytes);
     return bytes;
@@ -328,6 +338,18 @@ export class Loader {
       !sizeDiffers && known && globalThis.crypto?.subtle && (await sha256(bytes)) !== WASM_SHA256;
     if (sizeDiffers || hashDiffers) throw twoVersions(WASM);
   }
+}
+
+const notThisProgram = (error) =>
+  new LoadError(
+    `${WASM} はこのページのプログラムではありません（${error.message}）。`,
+    `${WASM} is not this page's program (${error.message}).`,
+  );
+
+function compile(bytes) {
+  return WebAssembly.compile(bytes).catch((error) => {
+    throw notThisProgram(error);
+  });
 }
 
 // Why the browser could not load `what` from `address`: asked of the server again, past

@@ -150,7 +150,10 @@ function draw() {
   picture.put(new ImageData(pixels, WIDTH, HEIGHT));
   const end = performance.now();
   watch.drawMs += end - start;
-  if (watch.firstFrameAt === null) watch.firstFrameAt = end;
+  if (watch.firstFrameAt === null) {
+    watch.firstFrameAt = end;
+    performance.mark('kikaku: first picture');
+  }
 }
 
 // --- layout: the picture fills the space the page has ------------------------------------
@@ -506,6 +509,7 @@ function nextTurn() {
 
 const page = {
   started(buffer, size) {
+    if (watch.runs === 0) performance.mark('kikaku: lesson started');
     inputBuffer = buffer;
     inputBufferSize = size;
     watch.runs += 1;
@@ -528,6 +532,11 @@ const page = {
       placeKeyboard();
     }
     picture.changed(rects);
+    // The first picture is shown at once, not an animation frame later.
+    if (watch.firstFrameAt === null) {
+      draw();
+      return;
+    }
     if (!drawRequested) {
       drawRequested = true;
       requestAnimationFrame(draw);
@@ -619,6 +628,7 @@ window.Module = {
   kikakuPage: page,
   // The picture's size is the program's rule: the layout waits for it.
   onRuntimeInitialized: () => {
+    performance.mark('kikaku: runtime initialized');
     usePictureRule(pictureRect);
     layout();
     steps.know(programSteps());

@@ -15,6 +15,31 @@ import { HEIGHT, WIDTH } from './layout.js';
 // More pending rectangles than this are drawn as one, the whole picture.
 const MAX_RECTS = 256;
 const WHOLE = [0, 0, WIDTH, HEIGHT];
+// Two rectangles are drawn as the one that bounds them when that draws at most this many
+// picture pixels more: each drawing costs the browser far more than a few pixels do.
+const SLACK = 4096;
+
+const area = ([, , width, height]) => width * height;
+
+function bounds([ax, ay, aw, ah], [bx, by, bw, bh]) {
+  const [x, y] = [Math.min(ax, bx), Math.min(ay, by)];
+  return [x, y, Math.max(ax + aw, bx + bw) - x, Math.max(ay + ah, by + bh) - y];
+}
+
+// `rects` as fewer rectangles that cover them, each pair joined that costs at most SLACK.
+export function joined(rects) {
+  const list = [...rects];
+  for (let i = 0; i < list.length; i += 1) {
+    for (let j = i + 1; j < list.length; j += 1) {
+      const both = bounds(list[i], list[j]);
+      if (area(both) - area(list[i]) - area(list[j]) > SLACK) continue;
+      list[i] = both;
+      list.splice(j, 1);
+      j = i; // the grown rectangle may now join those passed over
+    }
+  }
+  return list;
+}
 
 function canvasOf(width, height) {
   const canvas = document.createElement('canvas');
@@ -59,7 +84,12 @@ export class Picture {
   // The latest frame changed in `rects` (a flat list of x, y, width, height).
   changed(rects) {
     if (this.pending === null) return;
-    for (let at = 0; at < rects.length; at += 4) this.pending.push(rects.slice(at, at + 4));
+    for (let at = 0; at < rects.length; at += 4) {
+      const rect = rects.slice(at, at + 4);
+      // A frame handed over again names the same rectangles: they are drawn once.
+      const known = this.pending.some((p) => p.every((value, i) => value === rect[i]));
+      if (!known) this.pending.push(rect);
+    }
     if (this.pending.length > MAX_RECTS) this.pending = null;
   }
 
@@ -70,7 +100,7 @@ export class Picture {
   // Puts the pending rectangles of `frame` (an ImageData of 640 × 400, normally a view of
   // the program's memory) and shows them.
   put(frame) {
-    const rects = this.pending ?? [WHOLE];
+    const rects = this.pending ? joined(this.pending) : [WHOLE];
     this.pending = [];
     for (const [x, y, width, height] of rects) {
       this.backingContext.putImageData(frame, 0, 0, x, y, width, height);

@@ -590,7 +590,7 @@ async function openFirefox({ viewport, embedded, url }) {
 
 // An X display for WebKitGTK: DISPLAY, or an Xvfb of this process's own, started once.
 let display = null;
-function xDisplay() {
+export function xDisplay() {
   if (process.env.DISPLAY) return Promise.resolve(process.env.DISPLAY);
   display ??= new Promise((done, fail) => {
     // Xvfb picks a free display and writes its number on descriptor 3.

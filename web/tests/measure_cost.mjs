@@ -1,0 +1,366 @@
+// Measures what the page costs the browser (a benchmark, not a test), each figure beside a
+// floor page measured in the same run (web/tests/floors/), in a fresh Chromium window pinned
+// to the CPUs of KIKAKU_BENCH_CPUS (default: the last one):
+//   - at a key wait, nothing moving: the renderer's and the GPU process's share of a core and
+//     their wake-ups a second, against a still canvas of the same size and picture;
+//   - during the first sheet's turning, at 1× and at a fractional factor: the same, against
+//     a canvas of the same size whose small rectangle changes ten times a second;
+//   - the first picture: milliseconds from navigation start on a first visit, on a repeated
+//     one (the service worker's cache) and for the one file opened from disk, against a
+//     page with one canvas filled by an inline script; and where the page's time goes
+//     (its Performance timeline's marks, at the first visit).
+//
+//   node web/tests/measure_cost.mjs [RUNS]     (after building the web and default presets)
+//
+// The processes' time and wake-ups are their threads' (/proc/PID/task/*/schedstat: time on
+// a CPU, and the times they were put on one); every figure is the median of RUNS (5).
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { availableParallelism, tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+import { chromium } from 'playwright-core';
+
+import { oneFile } from '../make_channels.mjs';
+import { serve } from '../serve.mjs';
+import { CHROMIUM_ARGS, SITE_DIR, chromiumOnPath, xDisplay } from './harness.mjs';
+
+const RUNS = Number(process.argv[2] ?? 5);
+// A window on an X display (Xvfb's, unless DISPLAY names one), as a visitor's is; with
+// KIKAKU_BENCH_HEADLESS=1, headless.
+const HEADLESS = process.env.KIKAKU_BENCH_HEADLESS === '1';
+const CPUS = process.env.KIKAKU_BENCH_CPUS ?? String(availableParallelism() - 1);
+const FLOORS = join(dirname(fileURLToPath(import.meta.url)), 'floors');
+const WAIT_MS = 10000; // how long a key wait and the still floor are measured
+const SETTLE_MS = 1500; // after the page reaches what is measured
+const TICKING_MS = 5000;
+const TURNING_MS = 1500; // of the turning's 1.8 s at 1×, from the key that starts it
+// A window that shows the picture at 2×, and one that shows it at a fractional factor.
+const WHOLE = { width: 1400, height: 1000 };
+const FRACTIONAL = { width: 1150, height: 900 };
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// --- the browser's processes ---------------------------------------------------------------
+
+function parentOf(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+  } catch {
+    return null;
+  }
+}
+
+// The processes under `root` (itself too): { pid, kind } with kind renderer, gpu or other.
+function processesOf(root) {
+  const all = readdirSync('/proc').filter((name) => /^\d+$/.test(name)).map(Number);
+  const under = new Set([root]);
+  for (let grown = true; grown; ) {
+    grown = false;
+    for (const pid of all) {
+      if (!under.has(pid) && under.has(parentOf(pid))) {
+        under.add(pid);
+        grown = true;
+      }
+    }
+  }
+  return [...under].map((pid) => {
+    let line = '';
+    try {
+      line = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+    } catch {
+      // gone meanwhile
+    }
+    const type = line.match(/--type=([a-z-]+)/)?.[1];
+    const kind = type === 'renderer' ? 'renderer' : type === 'gpu-process' ? 'gpu' : 'other';
+    return { pid, kind };
+  });
+}
+
+// Every thread's time on a CPU (ns) and the times it was put on one, by thread id.
+function threadTimes(pid) {
+  const times = new Map();
+  let tasks = [];
+  try {
+    tasks = readdirSync(`/proc/${pid}/task`);
+  } catch {
+    return times;
+  }
+  for (const tid of tasks) {
+    try {
+      const [run, , slices] = readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8')
+        .trim()
+        .split(' ')
+        .map(Number);
+      times.set(tid, { run, slices });
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return times;
+}
+
+// A meter of the renderer's and the GPU process's time under `root`, from now on: stop()
+// resolves to { renderer, gpu }, each { cpu: % of a core, wakeups: a second }.
+function meter(root) {
+  const snapshot = () =>
+    processesOf(root)
+      .filter(({ kind }) => kind !== 'other')
+      .map(({ pid, kind }) => ({ pid, kind, times: threadTimes(pid) }));
+  const before = snapshot();
+  const start = process.hrtime.bigint();
+  return () => {
+    const after = snapshot();
+    const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+    const result = { renderer: { cpu: 0, wakeups: 0 }, gpu: { cpu: 0, wakeups: 0 } };
+    for (const { pid, kind, times } of after) {
+      const earlier = before.find((p) => p.pid === pid)?.times ?? new Map();
+      for (const [tid, { run, slices }] of times) {
+        const was = earlier.get(tid) ?? { run: 0, slices: 0 };
+        result[kind].cpu += (run - was.run) / 1e7 / seconds;
+        result[kind].wakeups += (slices - was.slices) / seconds;
+      }
+    }
+    return result;
+  };
+}
+
+// The browser's own process: the one on the profile `profile` that is no child of its kind.
+function browserProcess(profile) {
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let line = '';
+    try {
+      line = readFileSync(`/proc/${name}/cmdline`, 'utf8');
+    } catch {
+      continue;
+    }
+    if (line.includes(`--user-data-dir=${profile}`) && !line.includes('--type=')) return Number(name);
+  }
+  throw new Error(`no browser runs on ${profile}`);
+}
+
+// Headless Chromium on a fresh profile, on the CPUs to measure on; the processes it starts
+// later inherit them.
+async function launch(viewport) {
+  const profile = mkdtempSync(join(tmpdir(), 'kikaku-bench-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumOnPath(),
+    headless: HEADLESS,
+    args: CHROMIUM_ARGS,
+    env: HEADLESS ? process.env : { ...process.env, DISPLAY: await xDisplay() },
+    viewport,
+    deviceScaleFactor: 1,
+  });
+  const root = browserProcess(profile);
+  for (const { pid } of processesOf(root)) {
+    execFileSync('taskset', ['-a', '-c', '-p', CPUS, String(pid)], { stdio: 'ignore' });
+  }
+  const page = context.pages()[0] ?? (await context.newPage());
+  const close = async () => {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser: { close }, page, root };
+}
+
+// --- the cases -----------------------------------------------------------------------------
+
+async function servedSite() {
+  const { server, url } = await serve(SITE_DIR, 0);
+  return { url, close: () => server.close() };
+}
+
+// The floors, with the lesson's picture as the page showed it (a PNG data address).
+async function servedFloors(pictureUrl) {
+  const dir = mkdtempSync(join(tmpdir(), 'kikaku-floors-'));
+  cpSync(FLOORS, dir, { recursive: true });
+  if (pictureUrl) writeFileSync(join(dir, 'picture.png'), Buffer.from(pictureUrl.split(',')[1], 'base64'));
+  const { server, url } = await serve(dir, 0);
+  return {
+    url,
+    close: () => {
+      server.close();
+      rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+const canvasOf = (page) =>
+  page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return { width: canvas.width, height: canvas.height, picture: canvas.toDataURL() };
+  });
+
+// The page at its first key wait for WAIT_MS, and the turning that the next key starts.
+async function lessonRun(site, viewport, measureWait) {
+  const { browser, page, root } = await launch(viewport);
+  try {
+    await page.goto(site.url);
+    await page.waitForFunction(() => window.kikaku?.reads === 1 && window.kikaku.state === 'waiting', null, { polling: 250 });
+    await sleep(SETTLE_MS);
+    let wait = null;
+    if (measureWait) {
+      const stop = meter(root);
+      await sleep(WAIT_MS);
+      wait = stop();
+    }
+    const canvas = await canvasOf(page);
+    const stop = meter(root);
+    await page.keyboard.press('a');
+    await sleep(TURNING_MS);
+    const turning = stop();
+    // Polled seldom: a poll at every animation frame would cost the renderer more than the
+    // page does.
+    await page.waitForFunction(() => window.kikaku.reads >= 2, null, { polling: 250 });
+    const { state } = await page.evaluate(() => window.kikaku);
+    if (state !== 'waiting') throw new Error(`the turning ended ${state}, not waiting`);
+    return { wait, turning, canvas };
+  } finally {
+    await browser.close();
+  }
+}
+
+async function floorRun(floors, name, viewport, canvas, ms) {
+  const { browser, page, root } = await launch(viewport);
+  try {
+    await page.goto(`${floors.url}${name}.html?w=${canvas.width}&h=${canvas.height}`);
+    await page.waitForFunction(() => window.floorReady === true);
+    await sleep(SETTLE_MS);
+    const stop = meter(root);
+    await sleep(ms);
+    return stop();
+  } finally {
+    await browser.close();
+  }
+}
+
+const both = ({ renderer, gpu }) => renderer.cpu + gpu.cpu;
+const summary = (runs) => ({
+  renderer: median(runs.map((r) => r.renderer.cpu)),
+  gpu: median(runs.map((r) => r.gpu.cpu)),
+  both: median(runs.map(both)),
+  wakeups: median(runs.map((r) => r.renderer.wakeups + r.gpu.wakeups)),
+});
+const cost = (s) =>
+  `renderer ${s.renderer.toFixed(2)} % + GPU process ${s.gpu.toFixed(2)} % = ${s.both.toFixed(2)} % of a core, ${s.wakeups.toFixed(0)} wake-ups a second`;
+
+async function idleAndTurning(site, viewport, what, measureWait) {
+  const page = { wait: [], turning: [] };
+  const floor = { still: [], ticking: [] };
+  let size = null;
+  for (let i = 0; i < RUNS; i += 1) {
+    const run = await lessonRun(site, viewport, measureWait);
+    size = run.canvas;
+    if (measureWait) page.wait.push(run.wait);
+    page.turning.push(run.turning);
+    const floors = await servedFloors(run.canvas.picture);
+    try {
+      if (measureWait) floor.still.push(await floorRun(floors, 'still', viewport, run.canvas, WAIT_MS));
+      floor.ticking.push(await floorRun(floors, 'ticking', viewport, run.canvas, TICKING_MS));
+    } finally {
+      floors.close();
+    }
+  }
+  const factor = (size.width / 640).toFixed(3).replace(/\.?0+$/, '');
+  console.log(`${what}: canvas ${size.width} × ${size.height} (${factor}×), medians of ${RUNS}`);
+  const pairs = measureWait ? [['key wait', page.wait, 'still canvas', floor.still]] : [];
+  pairs.push(['turning', page.turning, 'ticking canvas', floor.ticking]);
+  for (const [name, runs, floorName, floorRuns] of pairs) {
+    const [p, f] = [summary(runs), summary(floorRuns)];
+    console.log(`  ${name.padEnd(9)} ${cost(p)}`);
+    console.log(`  ${floorName.padEnd(9)} ${cost(f)}`);
+    console.log(`  ${' '.repeat(9)} ${(p.both / f.both).toFixed(2)} × the floor`);
+  }
+}
+
+// --- the first picture -----------------------------------------------------------------------
+
+const firstFrameAt = (page) =>
+  page
+    .waitForFunction(() => (window.kikaku?.firstFrameAt ?? null) !== null, null, { timeout: 60000, polling: 100 })
+    .then(() => page.evaluate(() => window.kikaku.firstFrameAt));
+
+// The page's marks and measures up to its first picture, at a first visit.
+const timeline = (page) =>
+  page.evaluate(() =>
+    performance
+      .getEntriesByType('mark')
+      .concat(performance.getEntriesByType('measure'))
+      .map(({ name, startTime, duration }) => ({ name, startTime, duration })),
+  );
+
+async function visits(url, worker) {
+  const { browser, page } = await launch(WHOLE);
+  try {
+    await page.goto(url);
+    const first = await firstFrameAt(page);
+    const marks = await timeline(page);
+    if (worker) await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await page.reload();
+    return { first, repeated: await firstFrameAt(page), marks };
+  } finally {
+    await browser.close();
+  }
+}
+
+async function fromDisk(path) {
+  const { browser, page } = await launch(WHOLE);
+  try {
+    await page.goto(pathToFileURL(path).href);
+    return await firstFrameAt(page);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function firstPictures(site) {
+  const floors = await servedFloors(null);
+  const disk = mkdtempSync(join(tmpdir(), 'kikaku-disk-'));
+  const lessonFile = join(disk, 'kikaku.html');
+  writeFileSync(lessonFile, await oneFile(SITE_DIR));
+  cpSync(join(FLOORS, 'first.html'), join(disk, 'first.html'));
+  const times = { page: [], floor: [], pageDisk: [], floorDisk: [] };
+  let marks = [];
+  try {
+    for (let i = 0; i < RUNS; i += 1) {
+      const page = await visits(site.url, true);
+      times.page.push(page);
+      marks = page.marks;
+      times.floor.push(await visits(`${floors.url}first.html`, false));
+      times.pageDisk.push(await fromDisk(lessonFile));
+      times.floorDisk.push(await fromDisk(join(disk, 'first.html')));
+    }
+  } finally {
+    floors.close();
+    rmSync(disk, { recursive: true, force: true });
+  }
+  console.log(`first picture, ms from navigation start, medians of ${RUNS}:`);
+  const row = (what, p, f) =>
+    console.log(`  ${what.padEnd(16)} page ${p.toFixed(0)}, floor ${f.toFixed(0)}: ${(p / f).toFixed(2)} × the floor`);
+  const of = (list, key) => median(list.map((v) => v[key]));
+  row('a first visit', of(times.page, 'first'), of(times.floor, 'first'));
+  row('a repeated one', of(times.page, 'repeated'), of(times.floor, 'repeated'));
+  row('one file, disk', median(times.pageDisk), median(times.floorDisk));
+  if (marks.length > 0) {
+    console.log('  where the time of the last first visit went:');
+    for (const { name, startTime, duration } of marks.sort((a, b) => a.startTime - b.startTime)) {
+      const span = duration ? `, ${duration.toFixed(0)} ms` : '';
+      console.log(`    ${startTime.toFixed(0).padStart(5)} ms ${name}${span}`);
+    }
+  }
+}
+
+const site = await servedSite();
+try {
+  const only = process.env.KIKAKU_BENCH_ONLY ?? 'wait,fractional,first';
+  if (only.includes('wait')) await idleAndTurning(site, WHOLE, 'a whole factor', true);
+  else if (only.includes('turning')) await idleAndTurning(site, WHOLE, 'a whole factor', false);
+  if (only.includes('fractional')) await idleAndTurning(site, FRACTIONAL, 'a fractional factor', false);
+  if (only.includes('first')) await firstPictures(site);
+} finally {
+  site.close();
+}
