@@ -100,7 +100,9 @@ function translateElement(element) {
   if (element.tagName === 'OPTION') {
     const [japanese, english] = element.textContent.split(' / ');
     const translated = english === undefined ? null : translate(japanese);
-    if (translated !== null) element.textContent = `${collapse(japanese)} / ${translated}`;
+    const text = `${collapse(japanese)} / ${translated}`;
+    // Only a change: setting the same text again would be observed again, without end.
+    if (translated !== null && element.textContent !== text) element.textContent = text;
     return;
   }
   if (element.lang !== 'en') return;

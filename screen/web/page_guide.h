@@ -41,6 +41,8 @@ struct PageGuide {
       describe;
   // The answers of the line read with `prompt` (code page 932); none for a free line.
   std::function<std::vector<Answer>(std::string_view prompt)> answers;
+  // Whether the program shows its source's language (the message goes first).
+  bool source_language = true;
 };
 
 }  // namespace screen::web
