@@ -2,7 +2,8 @@
 // the keyboard. A run ends with the lesson's own end; the canvas keeps the last screen, and
 // Enter starts the lesson again (as does a step chosen, or autoplay), for as long as the page
 // is open. The page captions the
-// lesson's message line in Japanese and English, says in words what the picture shows
+// lesson's message line in Japanese and English (or in the language the page chose, with its
+// Japanese), says in words what the picture shows
 // (lesson_words.h), and answers the menus with buttons, as the guide below tells it.
 
 #include <emscripten/emscripten.h>
@@ -17,9 +18,11 @@
 #include "demo/lesson.h"
 #include "demo/steps.h"
 #include "demo/texts.h"
+#include "screen/catalogs.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
 #include "screen/session.h"
+#include "screen/web/page.h"
 #include "screen/web/web_frontend.h"
 
 namespace {
@@ -28,13 +31,20 @@ namespace {
 constexpr screen::CellPosition kMessageStart{demo::layout::kMessageColumn,
                                              demo::layout::kMessageRow};
 
+// Marks a source text of the catalogs: the page translates the answers' buttons.
+constexpr const char* translated(const char* source) {
+  return source;
+}
+
 std::vector<screen::web::Answer> answers(std::string_view prompt) {
   const demo::Texts& t = demo::texts();
   if (prompt == t.continue_prompt) {
-    return {{t.answer_continue, "1 続行する", "go on"}, {t.answer_quit, "2 終了", "stop"}};
+    return {{t.answer_continue, translated("1 続行する"), "go on"},
+            {t.answer_quit, translated("2 終了"), "stop"}};
   }
   if (prompt == t.final_prompt) {
-    return {{t.answer_continue, "1 最初から", "start again"}, {t.answer_quit, "2 終了", "stop"}};
+    return {{t.answer_continue, translated("1 最初から"), "start again"},
+            {t.answer_quit, translated("2 終了"), "stop"}};
   }
   return {};
 }
@@ -71,14 +81,19 @@ EMSCRIPTEN_KEEPALIVE const char* kikaku_steps() {
 }  // extern "C"
 
 int main() {
+  // The language the page chose (its address, the student's choice, the LMS), before the
+  // lesson's first text.
+  screen::catalogs::use(screen::web::page::language());
+  const bool japanese = screen::catalogs::language() == "ja";
   // How the next run begins: after the end, the user may start it again at a step chosen,
   // or with autoplay.
   screen::web::PageEvents::Restart restart;
   for (;;) {
     const screen::web::PageGuide guide{.message_start = kMessageStart,
-                                       .english = app::english,
+                                       .english = japanese ? app::english : app::japanese,
                                        .describe = app::describe,
-                                       .answers = answers};
+                                       .answers = answers,
+                                       .source_language = japanese};
     screen::web::WebFrontend frontend(guide);
     frontend.begin_with(restart);
     if (!run(frontend)) return 1;

@@ -3,12 +3,19 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "demo/texts.h"
+#include "screen/catalogs.h"
 #include "screen/cp932.h"
 
 namespace app {
 namespace {
+
+// Marks a source text of the catalogs (tools/make_pot.sh finds it by this name).
+constexpr std::string_view translated(std::string_view source) {
+  return source;
+}
 
 // The sheets as the lesson draws them, a pixel to a millimetre: each is exactly half of the
 // one before, and the last is the half of A6 that its lesson shows. `standard` is the size
@@ -26,10 +33,32 @@ constexpr std::array<Sheet, 5> kSheets{{{"A3", "420", "297", nullptr},
                                         {"A7", "105", "74.25", "74 × 105"}}};
 constexpr std::size_t kLastLesson = 3;  // A6's
 
-// A menu's prompt as the message line shows it: without its closing full-width blank, and
-// followed by what has been typed.
+// A prompt without the blanks it ends with (spaces, or the full-width blank in either
+// encoding): the message line shows none of them.
+std::string_view without_blanks(std::string_view prompt) {
+  for (;;) {
+    if (prompt.ends_with(' ')) {
+      prompt.remove_suffix(1);
+    } else if (prompt.ends_with("\x81\x40") || prompt.ends_with("\u3000")) {
+      prompt.remove_suffix(prompt.ends_with("\x81\x40") ? 2 : 3);
+    } else {
+      return prompt;
+    }
+  }
+}
+
+// A menu's prompt as the message line shows it: without its closing blanks, and followed by
+// what has been typed.
 bool shows_prompt(const std::string& message, const std::string& prompt) {
-  return (message + screen::cp932::from_utf8("　")).starts_with(prompt);
+  return message.starts_with(without_blanks(prompt));
+}
+
+// A message of the message line (UTF-8) as the lesson's texts hold it: code page 932 for
+// Japanese, UTF-8 for the catalogs' languages.
+std::string as_written(std::string_view message_utf8) {
+  return demo::texts().encoding == screen::TextEncoding::Cp932
+             ? screen::cp932::from_utf8(message_utf8)
+             : std::string(message_utf8);
 }
 
 // The lesson a step belongs to ("A5-slide": A5's), if it belongs to one.
@@ -57,70 +86,112 @@ std::string size(const Sheet& sheet) {
   return std::string(sheet.width) + " × " + sheet.height + " mm";
 }
 
-// The standard's size of a sheet where it differs from the exact half the lesson draws.
-std::string standard_ja(const Sheet& sheet) {
-  if (sheet.standard == nullptr) return {};
-  return std::string("(ちょうどの半分です。規格の ") + sheet.name + " は 1 mm 未満を切り捨てた " +
-         sheet.standard + " mm です)";
+std::string upright(const Sheet& half) {
+  return std::string(half.height) + " × " + half.width + " mm";
 }
 
-std::string standard_en(const Sheet& sheet) {
+// The language of a description's second text: the one the lesson shows, or English beside
+// the Japanese lesson.
+std::string_view second_language() {
+  const std::string_view shown = screen::catalogs::language();
+  return shown == "ja" ? "en" : shown;
+}
+
+// `words` (a Japanese source text with {name} fields) in Japanese and in the second
+// language, each with its fields filled in. A field's value may be a text with fields of its
+// own, filled in the same language.
+using Fields = std::vector<std::pair<std::string_view, std::string>>;
+
+std::string fill(std::string_view text, const Fields& fields) {
+  std::string out(text);
+  for (const auto& [name, value] : fields) {
+    const std::string field = "{" + std::string(name) + "}";
+    for (auto at = out.find(field); at != std::string::npos;
+         at = out.find(field, at + value.size())) {
+      out.replace(at, field.size(), value);
+    }
+  }
+  return out;
+}
+
+struct Words {
+  std::string japanese;
+  std::string second;
+};
+
+Words words(std::string_view source, const Fields& fields) {
+  return {fill(source, fields),
+          fill(screen::catalogs::translate(second_language(), source), fields)};
+}
+
+// The standard's size of a sheet where it differs from the exact half the lesson draws.
+Words standard(const Sheet& sheet) {
   if (sheet.standard == nullptr) return {};
-  return std::string(" (the exact half; the standard's ") + sheet.name + " is " + sheet.standard +
-         " mm, rounded down to whole millimetres)";
+  return words(
+      translated(
+          "(ちょうどの半分です。規格の {sheet} は 1 mm 未満を切り捨てた {standard} mm です)"),
+      {{"sheet", sheet.name}, {"standard", sheet.standard}});
+}
+
+// `source` with the field {standard} filled in from `of`, the rest from `fields`.
+screen::web::Description described(std::string_view source, const Sheet& of, Fields fields) {
+  const Words note = standard(of);
+  Fields japanese = fields;
+  japanese.emplace_back("standard", note.japanese);
+  fields.emplace_back("standard", note.second);
+  return {fill(source, japanese),
+          fill(screen::catalogs::translate(second_language(), source), fields)};
 }
 
 // The words for the lesson of `sheet`, at each of its messages. `next` is its half as a
 // sheet: a half stands upright as next.height × next.width, and lies turned as next's size.
 screen::web::Description halving(const Sheet& sheet, const Sheet* before, const Sheet& next) {
-  const std::string upright = std::string(next.height) + " × " + next.width + " mm";
-  const std::string ja_before =
-      before ? std::string("、") + before->name + " の半分です。" : " です。";
-  const std::string en_before = before ? std::string(", the half of ") + before->name : "";
-  return {std::string(sheet.name) + " の用紙、" + size(sheet) + standard_ja(sheet) + ja_before +
-              "左半分の枠の写しが右へ滑り、二つの半分が点滅します。半分はどちらも " + upright +
-              " です。",
-          std::string("The ") + sheet.name + " sheet, " + size(sheet) + standard_en(sheet) +
-              en_before +
-              ". A copy of its left half's outline slides across it, then its two halves "
-              "blink: each half is " +
-              upright + "."};
+  const Fields fields{{"sheet", sheet.name},
+                      {"size", size(sheet)},
+                      {"before", before ? before->name : ""},
+                      {"upright", upright(next)}};
+  if (before == nullptr) {
+    return described(
+        translated("{sheet} の用紙、{size}{standard} です。左半分の枠の写しが右へ滑り、"
+                   "二つの半分が点滅します。半分はどちらも {upright} です。"),
+        sheet, fields);
+  }
+  return described(
+      translated("{sheet} の用紙、{size}{standard}、{before} の半分です。左半分の枠の写し"
+                 "が右へ滑り、二つの半分が点滅します。半分はどちらも {upright} です。"),
+      sheet, fields);
 }
 
 screen::web::Description halves(const Sheet& sheet, const Sheet& next) {
-  const std::string upright = std::string(next.height) + " × " + next.width + " mm";
-  return {std::string(sheet.name) + " の用紙(" + size(sheet) + ")が二つの半分(どちらも " + upright +
-              ")に分かれ、右半分に印が付いています。次に、右半分が下の辺の中央を中心に 4 "
-              "分の 1 回転します。",
-          std::string("The ") + sheet.name + " sheet (" + size(sheet) +
-              ") shows its two halves, each " + upright +
-              "; the right half is marked. Next, the right half turns a quarter turn about "
-              "the middle of the bottom edge."};
+  const Words w =
+      words(translated("{sheet} の用紙({size})が二つの半分(どちらも {upright})に分かれ、右半分に印"
+                       "が付いています。次に、右半分が下の辺の中央を中心に 4 分の 1 回転します。"),
+            {{"sheet", sheet.name}, {"size", size(sheet)}, {"upright", upright(next)}});
+  return {w.japanese, w.second};
 }
 
 screen::web::Description turned(const Sheet& next) {
-  return {"右半分が 4 分の 1 回転し、長い辺を下にして横向き(" + size(next) +
-              ")になりました。次に、用紙の左端まで移動します。",
-          "The right half has turned a quarter turn: it now lies on its long side, " + size(next) +
-              ". Next, it slides to the sheet's left edge."};
+  const Words w =
+      words(translated("右半分が 4 分の 1 回転し、長い辺を下にして横向き({size})になりま"
+                       "した。次に、用紙の左端まで移動します。"),
+            {{"size", size(next)}});
+  return {w.japanese, w.second};
 }
 
 screen::web::Description slid(const Sheet& sheet) {
-  return {std::string("回転した半分が左端まで移動し、") + sheet.name +
-              " の用紙の左下の角に収まりました。次に、その角から用紙の対角線に沿って拡大します。",
-          std::string("The turned half has slid to the left edge: it lies in the bottom left "
-                      "corner of the ") +
-              sheet.name +
-              " sheet. Next, it is enlarged from that corner along the sheet's diagonal."};
+  const Words w =
+      words(translated("回転した半分が左端まで移動し、{sheet} の用紙の左下の角に収まりまし"
+                       "た。次に、その角から用紙の対角線に沿って拡大します。"),
+            {{"sheet", sheet.name}});
+  return {w.japanese, w.second};
 }
 
 screen::web::Description covered(const Sheet& sheet, const Sheet& next) {
-  return {std::string("半分を最大 1.414 倍(2 の平方根)まで拡大すると、") + sheet.name +
-              " の用紙をまた覆います。半分は同じ形の小さな用紙です。" + sheet.name + " の半分は " +
-              next.name + "、" + size(next) + " です" + standard_ja(next) + "。",
-          std::string("Enlarged up to 1.414 times (the square root of 2), the half covers the ") +
-              sheet.name + " sheet again: a half is a smaller sheet of the same shape. Half of " +
-              sheet.name + " is " + next.name + ", " + size(next) + standard_en(next) + "."};
+  return described(
+      translated("半分を最大 1.414 倍(2 の平方根)まで拡大すると、{sheet} の用紙をまた覆"
+                 "います。半分は同じ形の小さな用紙です。{sheet} の半分は {next}、{size} "
+                 "です{standard}。"),
+      next, {{"sheet", sheet.name}, {"next", next.name}, {"size", size(next)}});
 }
 
 // The words of lesson `lesson`'s message `message`.
@@ -140,7 +211,7 @@ screen::web::Description words_of(const std::string& message, std::size_t lesson
 
 std::string english(std::string_view message_utf8) {
   const demo::Texts& t = demo::texts();
-  const std::string message = screen::cp932::from_utf8(message_utf8);
+  const std::string message = as_written(message_utf8);
   const std::array<std::pair<const std::string*, const char*>, 4> messages{{
       {&t.half_of_sheet, "Half of the sheet."},
       {&t.turning, "Turning — press any key."},
@@ -155,10 +226,32 @@ std::string english(std::string_view message_utf8) {
   return {};
 }
 
+std::string japanese(std::string_view message) {
+  if (screen::catalogs::language() == "ja") return std::string(message);
+  const std::array<std::string_view, 4> messages{{"用紙の半分です。", "回転します。(ANY KEY)",
+                                                  "移動します。(ANY KEY)",
+                                                  "拡大します。(ANY KEY)"}};
+  for (const std::string_view source : messages) {
+    if (message == screen::catalogs::translate(screen::catalogs::language(), source))
+      return std::string(source);
+  }
+  for (const std::string_view source : {std::string_view("メニュー　１：続行する　２：終了　"),
+                                        std::string_view("メニュー　１：最初から　２：終了　")}) {
+    const std::string_view shown =
+        without_blanks(screen::catalogs::translate(screen::catalogs::language(), source));
+    if (!message.starts_with(shown)) continue;
+    std::string_view typed = message.substr(shown.size());
+    while (typed.starts_with(' ')) typed.remove_prefix(1);
+    std::string out(without_blanks(source));
+    return typed.empty() ? out : out + "\u3000" + std::string(typed);
+  }
+  return {};
+}
+
 screen::web::Description describe(std::string_view message_utf8, std::string_view at,
                                   std::string_view from) {
   const demo::Texts& t = demo::texts();
-  const std::string message = screen::cp932::from_utf8(message_utf8);
+  const std::string message = as_written(message_utf8);
   std::optional<std::size_t> lesson;
   if (message == t.half_of_sheet) {
     lesson = halving_lesson(from);

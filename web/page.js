@@ -20,6 +20,7 @@
 // the curious).
 import { bilingual } from './bilingual.js';
 import { Controls } from './controls.js';
+import { language, pageTitle, useLanguage } from './language.js';
 import { HEIGHT, WIDTH, measurePanel, place, usePictureRule } from './layout.js';
 import { Loader } from './loader.js';
 import { Picture, cellRect, pictureRect } from './picture.js';
@@ -34,7 +35,7 @@ const META = 4;
 const REPEAT = 8;
 const RUNTIME_ONLY = 16; // a control has the focus: it keeps every key but the runtime's own
 
-const TITLE = '規格の紙';
+const TITLE = pageTitle('規格の紙');
 // What the status over the picture says, in Japanese and English.
 const MESSAGES = {
   loading: ['読み込み中…', 'Loading…'],
@@ -508,6 +509,8 @@ function nextTurn() {
 // --- what the program calls (screen/web/page.cpp) --------------------------------------
 
 const page = {
+  // The language the page shows, for the program's texts.
+  language: () => language,
   started(buffer, size) {
     if (watch.runs === 0) performance.mark('kikaku: lesson started');
     inputBuffer = buffer;
@@ -638,6 +641,7 @@ window.Module = {
   onAbort: (what) => page.failed(String(what)),
 };
 
+useLanguage(() => steps.current);
 setState('loading');
 layout();
 loader.start(window.Module, setState);

@@ -25,6 +25,12 @@ EM_JS(void, kikaku_page_frame_ready, (const unsigned char* rgba, const int* rect
   Module.kikakuPage.frameReady(rgba, HEAP32.slice(rects >> 2, (rects >> 2) + 4 * count), column,
                                row);
 })
+EM_JS(int, kikaku_page_language, (char* buffer, int size), {
+  const bytes = new TextEncoder().encode(Module.kikakuPage.language());
+  if (bytes.length > size) return 0;
+  HEAPU8.set(bytes, buffer);
+  return bytes.length;
+})
 EM_JS(void, kikaku_page_draw_now, (), { Module.kikakuPage.drawNow(); })
 EM_JS(void, kikaku_page_read_started, (int column, int row, const char* step, int size), {
   Module.kikakuPage.readStarted(column, row, UTF8ToString(step, size));
@@ -85,6 +91,12 @@ constexpr int kRuntimeOnly = 16;  // a control of the page has the focus and kee
 }  // namespace
 
 namespace page {
+
+std::string language() {
+  std::array<char, 32> buffer{};
+  const int size = kikaku_page_language(buffer.data(), static_cast<int>(buffer.size()));
+  return std::string(buffer.data(), static_cast<std::size_t>(size));
+}
 
 void connect(PageEvents* events) {
   connected = events;

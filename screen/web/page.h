@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "page_guide.h"
@@ -22,6 +23,9 @@ namespace screen::web {
 class PageEvents;
 
 namespace page {
+
+// The language the page asks the program to show ("de"; "" for none).
+std::string language();
 
 // Where the listeners deliver input (nullptr: nowhere). Also tells the page that a run of
 // the program began.

@@ -24,13 +24,15 @@ struct Answer {
 // What the picture shows, in words (UTF-8); empty where the program says nothing.
 struct Description {
   std::string japanese;
-  std::string english;
+  std::string english;  // or the program's language, where it shows another
 };
 
 struct PageGuide {
   // Where the message line starts: the page captions that row from that cell on.
   CellPosition message_start{0, 0};
-  // The English of a message (UTF-8), or "" when there is none.
+  // The English of a message (UTF-8), or "" when there is none. Where the program shows
+  // another language than its source's, the message in the source's language: the page
+  // shows that first and the message beside it.
   std::function<std::string(std::string_view message)> english;
   // What the picture shows as `message` (UTF-8) is told at step `at` (the read that shows
   // it; empty while the program runs between reads), come from step `from` (the read before
@@ -39,6 +41,8 @@ struct PageGuide {
       describe;
   // The answers of the line read with `prompt` (code page 932); none for a free line.
   std::function<std::vector<Answer>(std::string_view prompt)> answers;
+  // Whether the program shows its source's language (the message goes first).
+  bool source_language = true;
 };
 
 }  // namespace screen::web

@@ -72,7 +72,9 @@ void WebFrontend::present(const FrameUpdate& update) {
 }
 
 void WebFrontend::tell(const std::string& message, const StepTrail::Place& place) {
-  page::message(message, guide_.english ? guide_.english(message) : std::string(),
+  const std::string other = guide_.english ? guide_.english(message) : std::string();
+  const bool first = guide_.source_language;
+  page::message(first ? message : other, first ? other : message,
                 guide_.describe ? guide_.describe(message, place.at, place.from) : Description{});
 }
 

@@ -1,0 +1,190 @@
+// The page's language. It starts in Japanese unless its address names another (?lang=de, so
+// that a teacher's link opens in it) or the student chose one before (remembered in
+// localStorage). Japanese shows its English beside it, as the page always did; another
+// language shows itself beside the Japanese: this module turns each of the page's
+// Japanese/English pairs (an element lang="ja" followed by one lang="en", and the "日本語 /
+// English" of an option) into Japanese and that language, from the catalogs (words.js, made
+// from po/ at build time), for the pairs in index.html and for every pair the page adds
+// later. The caption comes from the program already in the language it shows.
+//
+// The list in the panel changes the language at once: the page opens again at the same
+// step in the language chosen. Where the browser's languages include a supported one other
+// than Japanese, the panel offers it, in that language; it never switches by itself.
+import { LANGUAGES, WORDS } from './words.js';
+
+const STORED = 'kikaku.lang';
+
+function remembered() {
+  try {
+    return window.localStorage.getItem(STORED);
+  } catch {
+    return null; // storage refused: nothing is remembered
+  }
+}
+
+function remember(language) {
+  try {
+    window.localStorage.setItem(STORED, language);
+  } catch {
+    // Nothing is remembered.
+  }
+}
+
+// A language tag as the browser or an LMS writes it ("de-AT", "pt-br", "zh_Hans_CN") as one
+// of the catalogs' ("de", "pt_BR", "zh_CN"), or null.
+export function supported(tag) {
+  if (typeof tag !== 'string') return null;
+  const parts = tag.trim().replaceAll('_', '-').split('-');
+  const base = parts[0].toLowerCase();
+  const region = parts.slice(1).find((part) => part.length === 2)?.toUpperCase();
+  const exact = `${base}_${region}`;
+  if (region && LANGUAGES.includes(exact)) return exact;
+  if (LANGUAGES.includes(base)) return base;
+  return LANGUAGES.find((language) => language.startsWith(`${base}_`)) ?? null;
+}
+
+function chosen() {
+  const asked = new URLSearchParams(window.location.search).get('lang');
+  return supported(asked) ?? supported(remembered()) ?? 'ja';
+}
+
+export const language = chosen();
+// The language beside the Japanese.
+export const second = language === 'ja' ? 'en' : language;
+const words = WORDS[language] ?? {};
+
+const collapse = (text) => text.replace(/[ \t\r\n]+/g, ' ').trim();
+const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+// The catalog's texts with {fields}, as patterns that find the fields' values.
+const templates = Object.entries(words)
+  .filter(([source]) => /\{[^}]+\}/.test(source))
+  .map(([source, translation]) => {
+    const names = [...source.matchAll(/\{([^}]+)\}/g)].map((match) => match[1]);
+    const pattern = escaped(source).replace(/\\\{[^}]+\\\}/g, '(.+?)');
+    return { pattern: new RegExp(`^${pattern}$`, 's'), names, translation };
+  });
+
+// `japanese` in the page's language: the catalog's text, a template's with its fields'
+// values (themselves translated where the catalog has them), or a text of parts joined by
+// " · " part by part; null where the catalog has none.
+export function translate(japanese) {
+  const text = collapse(japanese);
+  if (Object.hasOwn(words, text)) return words[text];
+  for (const { pattern, names, translation } of templates) {
+    const found = text.match(pattern);
+    if (!found) continue;
+    return names.reduce(
+      (out, name, i) => out.replaceAll(`{${name}}`, translate(found[i + 1]) ?? found[i + 1]),
+      translation,
+    );
+  }
+  const parts = text.split(' · ');
+  if (parts.length < 2) return null;
+  const translated = parts.map((part) => (/[^\x20-\x7e]/.test(part) ? translate(part) : part));
+  return translated.includes(null) ? null : translated.join(' · ');
+}
+
+// The page's title in its language (Japanese beside English).
+export const pageTitle = (japanese) => (second === 'en' ? japanese : (translate(japanese) ?? japanese));
+
+function japaneseBefore(element) {
+  for (let sibling = element.previousElementSibling; sibling; ) {
+    if (sibling.lang === 'ja') return sibling;
+    sibling = sibling.previousElementSibling;
+  }
+  return null;
+}
+
+function translateElement(element) {
+  if (element.tagName === 'OPTION') {
+    const [japanese, english] = element.textContent.split(' / ');
+    const translated = english === undefined ? null : translate(japanese);
+    const text = `${collapse(japanese)} / ${translated}`;
+    // Only a change: setting the same text again would be observed again, without end.
+    if (translated !== null && element.textContent !== text) element.textContent = text;
+    return;
+  }
+  if (element.lang !== 'en') return;
+  // The caption is in the program's language already.
+  if (element.closest('#caption')) {
+    element.lang = second;
+    return;
+  }
+  const japanese = japaneseBefore(element);
+  const translated = japanese && translate(japanese.textContent);
+  if (translated === null || translated === undefined) return; // it stays English
+  element.textContent = translated;
+  element.lang = second;
+}
+
+function translateTree(root) {
+  if (!(root instanceof Element)) return;
+  translateElement(root);
+  for (const element of root.querySelectorAll('[lang="en"], option')) translateElement(element);
+}
+
+// The page's language for the document, and the offer and the list in the panel.
+// `step()` names the step the lesson is at, for the address the page opens again at.
+export function useLanguage(step) {
+  if (second !== 'en') {
+    document.documentElement.dataset.language = language;
+    const heading = document.querySelector('h1');
+    heading.textContent = translate(heading.textContent) ?? heading.textContent;
+    translateTree(document.body);
+    new MutationObserver((records) => {
+      for (const record of records) {
+        if (record.type === 'childList') {
+          translateTree(record.target);
+          for (const node of record.addedNodes) translateTree(node);
+        }
+      }
+    }).observe(document.body, { childList: true, subtree: true });
+  }
+  showList(step);
+  offerBrowsersLanguage(step);
+}
+
+// The page again at the same step in `chosen` (and remembered for the next visit).
+function switchTo(chosen, step) {
+  remember(chosen);
+  const url = new URL(window.location.href);
+  url.searchParams.set('lang', chosen);
+  const name = step();
+  if (name) url.hash = name;
+  window.location.assign(url);
+}
+
+function showList(step) {
+  const list = document.getElementById('languages');
+  if (!list) return;
+  for (const each of LANGUAGES) {
+    const option = document.createElement('option');
+    option.value = each;
+    option.lang = each;
+    option.textContent = WORDS[each]?.['日本語'] ?? '日本語';
+    list.append(option);
+  }
+  list.value = language;
+  list.addEventListener('change', () => {
+    if (list.value !== language) switchTo(list.value, step);
+  });
+}
+
+// The browser's first supported language other than Japanese, where the page shows
+// Japanese and the student chose nothing: one button, in that language.
+function offerBrowsersLanguage(step) {
+  const offer = document.getElementById('language-offer');
+  if (!offer || language !== 'ja' || remembered()) return;
+  const wanted = (navigator.languages ?? [])
+    .map(supported)
+    .find((each) => each !== null && each !== 'ja');
+  if (!wanted) return;
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.lang = wanted;
+  button.textContent = WORDS[wanted]?.['この言語で見る'] ?? wanted;
+  button.addEventListener('click', () => switchTo(wanted, step));
+  offer.replaceChildren(button);
+  offer.hidden = false;
+}
