@@ -51,6 +51,8 @@ function chosen() {
 export const language = chosen();
 // The language beside the Japanese.
 export const second = language === 'ja' ? 'en' : language;
+// A language's tag for a lang attribute (BCP 47: "pt-BR", not the catalog's "pt_BR").
+const tagOf = (code) => code.replace('_', '-');
 const words = WORDS[language] ?? {};
 
 const collapse = (text) => text.replace(/[ \t\r\n]+/g, ' ').trim();
@@ -108,14 +110,14 @@ function translateElement(element) {
   if (element.lang !== 'en') return;
   // The caption is in the program's language already.
   if (element.closest('#caption')) {
-    element.lang = second;
+    element.lang = tagOf(second);
     return;
   }
   const japanese = japaneseBefore(element);
   const translated = japanese && translate(japanese.textContent);
   if (translated === null || translated === undefined) return; // it stays English
   element.textContent = translated;
-  element.lang = second;
+  element.lang = tagOf(second);
 }
 
 function translateTree(root) {
@@ -161,7 +163,7 @@ function showList(step) {
   for (const each of LANGUAGES) {
     const option = document.createElement('option');
     option.value = each;
-    option.lang = each;
+    option.lang = tagOf(each);
     option.textContent = WORDS[each]?.['日本語'] ?? '日本語';
     list.append(option);
   }
@@ -182,7 +184,7 @@ function offerBrowsersLanguage(step) {
   if (!wanted) return;
   const button = document.createElement('button');
   button.type = 'button';
-  button.lang = wanted;
+  button.lang = tagOf(wanted);
   button.textContent = WORDS[wanted]?.['この言語で見る'] ?? wanted;
   button.addEventListener('click', () => switchTo(wanted, step));
   offer.replaceChildren(button);
