@@ -23,30 +23,22 @@ SDL_Rect to_sdl(const Rect& rect) {
   return {rect.x, rect.y, rect.width, rect.height};
 }
 
-// Pixels compared a block at a time: memcmp of a fixed size is a few wide compares.
-constexpr std::size_t kBlock = 16;
-constexpr std::size_t kBlockBytes = kBlock * 4;
-
-// The first of `count` four-byte pixels in which `a` and `b` differ, or `count`.
-std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) {
+// The first of `count` pixels in which `a` and `b` differ, or `count`; four at a time
+// while they are the same, in two 64-bit compares.
+std::size_t first_difference(const std::uint32_t* a, const std::uint32_t* b, std::size_t count) {
   std::size_t i = 0;
-  while (i + kBlock <= count && std::memcmp(a + i * 4, b + i * 4, kBlockBytes) == 0) i += kBlock;
-  while (i < count && std::memcmp(a + i * 4, b + i * 4, 4) == 0) ++i;
+  while (i + 4 <= count && std::memcmp(a + i, b + i, 16) == 0) i += 4;
+  while (i < count && a[i] == b[i]) ++i;
   return i;
 }
 
-// How many of `count` pixels at the end of `a` and `b` are the same; less than `count`
-// when the first pixels differ.
-std::size_t last_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) {
+// How many of `count` pixels at the end of `a` and `b` are the same.
+std::size_t same_at_end(const std::uint32_t* a, const std::uint32_t* b, std::size_t count) {
   std::size_t same = 0;
-  while (same + kBlock <= count && std::memcmp(a + (count - same - kBlock) * 4,
-                                               b + (count - same - kBlock) * 4, kBlockBytes) == 0) {
-    same += kBlock;
+  while (same + 4 <= count && std::memcmp(a + count - same - 4, b + count - same - 4, 16) == 0) {
+    same += 4;
   }
-  while (same < count &&
-         std::memcmp(a + (count - same - 1) * 4, b + (count - same - 1) * 4, 4) == 0) {
-    ++same;
-  }
+  while (same < count && a[count - same - 1] == b[count - same - 1]) ++same;
   return same;
 }
 
@@ -81,7 +73,10 @@ bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
     // line or two, is all that needs scaling and sending.
     differing_.clear();
     for (const Rect& rect : changed) convert(frame, rect);
-    for (const Rect& rect : differing_) draw(target, rect);
+    // Only the pixels that differ are scaled; X is sent the box around them in each band,
+    // which holds the same pixels elsewhere.
+    for (const Rect& rect : spans_.take()) scale(target, rect);
+    for (const Rect& rect : differing_) note(target, rect);
   }
   draw_overlay(target, whole);
   if (target != window_surface) {
@@ -164,26 +159,27 @@ Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area, bool all)
   const auto width = static_cast<std::size_t>(area.width);
   int left = kWidth, top = kHeight, right = -1, bottom = -1;  // what differs
   for (int y = area.y; y < area.y + area.height; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * Frame::kPitch +
-                           static_cast<std::size_t>(area.x) * Frame::kBytesPerPixel;
-    const std::uint8_t* in = frame.rgba.data() + at;
-    std::uint8_t* seen = shown_.data() + at;
-    // Compared as the frame has them, against the frame converted last: most rows of a
-    // changed cell band are as they were.
-    std::size_t first = 0, last = width;
-    if (!all) {
-      first = first_difference(in, seen, width);
-      if (first == width) continue;
-      last = width - last_difference(in + first * 4, seen + first * 4, width - first);
+    const std::uint8_t* in = frame.rgba.data() + static_cast<std::size_t>(y) * Frame::kPitch +
+                             static_cast<std::size_t>(area.x) * Frame::kBytesPerPixel;
+    std::uint32_t* out = source_.data() + static_cast<std::size_t>(y) * kWidth + area.x;
+    if (all) {
+      convert_span(in, width, out);
+      continue;
     }
-    std::memcpy(seen + first * 4, in + first * 4, (last - first) * 4);
-    convert_span(in + first * 4, last - first,
-                 source_.data() + static_cast<std::size_t>(y) * kWidth + area.x + first);
+    // Converted, then compared with what the window shows: most rows of a changed cell band
+    // are as they were, and the rest differ in a few pixels.
+    convert_span(in, width, row_.data());
+    const std::size_t first = first_difference(row_.data(), out, width);
+    if (first == width) continue;
+    const std::size_t last = width - same_at_end(row_.data() + first, out + first, width - first);
+    std::memcpy(out + first, row_.data() + first, (last - first) * sizeof(std::uint32_t));
+    spans_.add(y, area.x + static_cast<int>(first), area.x + static_cast<int>(last));
     left = std::min(left, area.x + static_cast<int>(first));
     right = std::max(right, area.x + static_cast<int>(last) - 1);
     top = std::min(top, y);
     bottom = y;
   }
+  if (all) return area;
   if (right < 0) return {};
   return {left, top, right - left + 1, bottom - top + 1};
 }
@@ -217,10 +213,19 @@ void WindowPainter::draw_borders(SDL_Surface* target) {
 }
 
 void WindowPainter::draw(SDL_Surface* target, const Rect& changed) {
+  scale(target, changed);
+  note(target, changed);
+}
+
+Rect WindowPainter::output_rect(const SDL_Surface* target, const Rect& changed) const {
   // The part of the picture inside the surface: all of it, but for a window smaller than
   // the picture.
-  const Rect out = intersect(scaler_->output_rect(changed),
-                             {0, 0, target->w - picture_.x, target->h - picture_.y});
+  return intersect(scaler_->output_rect(changed),
+                   {0, 0, target->w - picture_.x, target->h - picture_.y});
+}
+
+void WindowPainter::scale(SDL_Surface* target, const Rect& changed) {
+  const Rect out = output_rect(target, changed);
   if (out.width == 0) return;
   const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
   if (SDL_MUSTLOCK(target) && !locked) return;
@@ -229,6 +234,11 @@ void WindowPainter::draw(SDL_Surface* target, const Rect& changed) {
   scaler_->scale(source_.data(), kWidth, out, reinterpret_cast<std::uint32_t*>(origin),
                  target->pitch / 4);
   if (locked) SDL_UnlockSurface(target);
+}
+
+void WindowPainter::note(const SDL_Surface* target, const Rect& changed) {
+  const Rect out = output_rect(target, changed);
+  if (out.width == 0) return;
   drawn_.push_back(to_sdl({picture_.x + out.x, picture_.y + out.y, out.width, out.height}));
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "composition_overlay.h"
+#include "row_spans.h"
 #include "screen/frame.h"
 #include "screen/picture_layout.h"
 #include "screen/picture_scaler.h"
@@ -55,16 +56,22 @@ class WindowPainter {
   // such a format that is blitted across.
   SDL_Surface* canvas(SDL_Surface* window_surface);
   // Brings the part `rect` of source_ up to date with `frame`, and adds what differed to
-  // differing_, tightly.
+  // differing_ (its box in each band of text rows) and spans_ (row by row).
   void convert(const Frame& frame, const Rect& rect);
-  // The same for `area` (every pixel of it when `all`); returns the smallest rectangle
-  // around the pixels that differed.
+  // The same for `area` (every pixel of it when `all`, without spans); returns the smallest
+  // rectangle around the pixels that differed.
   Rect convert_rows(const Frame& frame, const Rect& area, bool all);
   // `count` of the frame's pixels into the canvas's format.
   void convert_span(const std::uint8_t* in, std::size_t count, std::uint32_t* out) const;
   void draw_borders(SDL_Surface* target);
   // Scales picture rectangle `changed` into `target`, and notes what it covered.
   void draw(SDL_Surface* target, const Rect& changed);
+  // The output pixels of `target` that depend on picture rectangle `changed`, relative to
+  // the picture's place.
+  Rect output_rect(const SDL_Surface* target, const Rect& changed) const;
+  void scale(SDL_Surface* target, const Rect& changed);
+  // Adds the window pixels that depend on `changed` to drawn_, for X.
+  void note(const SDL_Surface* target, const Rect& changed);
   // Draws the picture where an overlay went away, and the overlay where it is new or where
   // this paint drew under it (the whole picture when `whole`).
   void draw_overlay(SDL_Surface* target, bool whole);
@@ -79,7 +86,8 @@ class WindowPainter {
   bool whole_ = true;
   PictureRect picture_;
   std::optional<PictureScaler> scaler_;
-  // The frame in the canvas's pixel format, kept up to date where it changed.
+  // The frame in the canvas's pixel format, kept up to date where it changed: what the
+  // window shows.
   std::vector<std::uint32_t> source_ = std::vector<std::uint32_t>(kWidth * kHeight);
   Uint32 source_format_ = 0;
   struct Channels {
@@ -87,10 +95,9 @@ class WindowPainter {
     Uint32 opaque = 0;                 // the alpha mask, all set
   } channels_;
   std::unique_ptr<SDL_Surface, SurfaceDeleter> copy_;
-  // The frame as it was converted into source_, in the frame's own format.
-  std::vector<std::uint8_t> shown_ =
-      std::vector<std::uint8_t>(static_cast<std::size_t>(Frame::kPitch) * kHeight);
-  std::vector<Rect> differing_;  // this paint's changes, pixel-tight
+  std::vector<std::uint32_t> row_ = std::vector<std::uint32_t>(kWidth);  // a row converted
+  std::vector<Rect> differing_;  // this paint's changes, a box in each band
+  RowSpans spans_;               // and row by row
   std::vector<SDL_Rect> drawn_;  // this paint's rectangles, in window pixels
   CompositionOverlay overlay_;
   bool overlay_due_ = false;          // set, and not drawn since

@@ -104,7 +104,8 @@ TEST_P(WindowPainterTest, RepaintsBordersAfterAResize) {
 }
 
 // Changes painted as they come, a few pixels in text cells reported whole (a line across a
-// band, scattered dots, a filled block, a change in colour alone, one that undoes itself),
+// band, scattered dots, a filled block, a change in colour alone, one that undoes itself, a
+// line sloping the other way),
 // leave the window as a whole paint of the last frame does.
 TEST_P(WindowPainterTest, ChangesPaintedInTurnEqualAWholePaint) {
   auto frame = std::make_unique<Frame>();
@@ -124,11 +125,13 @@ TEST_P(WindowPainterTest, ChangesPaintedInTurnEqualAWholePaint) {
       {{200, 100, 80, 48}},  // a block, filled
       {{200, 100, 80, 48}},  // the same block in another colour
       {{8, 384, 8, 16}},     // reported, not changed
+      {{0, 64, 640, 16}},    // a line sloping back, a row's pixels left of the row above
   };
   for (std::size_t step = 0; step < steps.size(); ++step) {
     for (int i = 0; i < 32; ++i) {
       if (step == 0) set(i * 20 + 3, 16 + i, 255, 255, 0);
       if (step == 1) set(97 + i % 61, i * 12 + 5, 0, 200, 0);
+      if (step == 5) set(620 - i * 19, 64 + i / 2, 255, 0, 255);
     }
     for (int y = 102; y < 140 && step >= 2 && step < 4; ++y) {
       for (int x = 201; x < 270; ++x) set(x, y, step == 2 ? 250 : 40, 40, 40);
