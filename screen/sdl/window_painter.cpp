@@ -186,10 +186,17 @@ Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area, bool all)
 
 void WindowPainter::convert_span(const std::uint8_t* in, std::size_t count,
                                  std::uint32_t* out) const {
-  // Copied first, then the same shifts for every pixel without a branch, which the compiler
-  // turns into vector code.
+  // Copied first, then the same shifts for every pixel without a branch.
   std::memcpy(out, in, count * sizeof(std::uint32_t));
   const Channels c = channels_;  // a copy, which the stores through `out` cannot change
+  if (kLittle && c.red == 16 && c.green == 8 && c.blue == 0) {
+    // X's usual order, with shifts the compiler knows: vector code, four pixels at a time.
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t v = out[i];
+      out[i] = (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF) | c.opaque;
+    }
+    return;
+  }
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t v = out[i];
     out[i] = (v >> kRed & 0xFF) << c.red | (v >> kGreen & 0xFF) << c.green |
