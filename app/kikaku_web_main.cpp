@@ -18,6 +18,8 @@
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
 #include "screen/session.h"
+#include "screen/web/packed_tables.h"
+#include "screen/web/page.h"
 #include "screen/web/web_frontend.h"
 
 namespace {
@@ -54,6 +56,11 @@ bool run(screen::web::WebFrontend& frontend) {
 }  // namespace
 
 int main() {
+  // The glyphs are stored deflated: without them the picture would be wrong, so stop.
+  if (!screen::web::page::unpack_tables()) {
+    screen::web::page::failed("文字の表を展開できません。 The glyph tables could not be unpacked.");
+    return 1;
+  }
   // How the next run begins: after the end, the user may start it again at a step chosen,
   // or with autoplay.
   screen::web::PageEvents::Restart restart;
