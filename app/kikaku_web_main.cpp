@@ -22,6 +22,7 @@
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
 #include "screen/session.h"
+#include "screen/web/packed_tables.h"
 #include "screen/web/page.h"
 #include "screen/web/web_frontend.h"
 
@@ -81,6 +82,11 @@ EMSCRIPTEN_KEEPALIVE const char* kikaku_steps() {
 }  // extern "C"
 
 int main() {
+  // The glyphs are stored deflated: without them the picture would be wrong, so stop.
+  if (!screen::web::page::unpack_tables()) {
+    screen::web::page::failed("文字の表を展開できません。 The glyph tables could not be unpacked.");
+    return 1;
+  }
   // The language the page chose (its address, the student's choice, the LMS), before the
   // lesson's first text.
   screen::catalogs::use(screen::web::page::language());

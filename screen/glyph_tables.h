@@ -11,6 +11,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+
+#include "screen/packed_table.h"
 
 namespace screen::glyph_tables {
 
@@ -55,7 +58,7 @@ extern const std::array<std::uint16_t, 256> kSingleCodePoints;
 extern const std::array<std::uint16_t, 256> kSingleGlyphs;
 // Code points (or kNone) of the double-byte grid, and which of its cells have a glyph: bit
 // i % 8 of byte i / 8 for cell i.
-extern const std::array<std::uint16_t, kGridSize> kDoubleCodePoints;
+extern const std::span<const std::uint16_t, kGridSize> kDoubleCodePoints;
 extern const std::array<std::uint8_t, kGridSize / 8> kDoubleHasGlyph;
 
 // The glyphs of the one-byte codes come first, kSingleGlyphCount of them; then one glyph for
@@ -66,7 +69,13 @@ extern const std::size_t kSingleGlyphCount;
 // kGlyphCount glyphs of kRowsPerGlyph rows each, bit 15 the leftmost pixel. One-byte glyphs
 // use bits 15..8; double-byte glyphs use all 16, or bits 11..4 when the font's glyph is 8
 // pixels wide.
-extern const std::uint16_t kGlyphRows[];
+extern const std::uint16_t* const kGlyphRows;
 extern const std::size_t kGlyphCount;
+
+// The tables of each generated source that the web page's build stores deflated
+// (packed_table.h): the grid's code points, and the glyph rows. The native builds store every
+// table plain, and these are empty.
+extern const std::span<const PackedTable> kPackedCp932Tables;
+extern const std::span<const PackedTable> kPackedFontTables;
 
 }  // namespace screen::glyph_tables

@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+
+#include "screen/packed_table.h"
 
 namespace screen::language_tables {
 
@@ -31,9 +34,13 @@ extern const std::size_t kCatalogCount;
 // character of every catalog, sorted by code point. Each takes kUnicodeCells[i] cells (its
 // East Asian Width: 2 for a wide character, else 1) and 16 rows of kUnicodeRows, bit 15 the
 // leftmost pixel: a one-cell glyph uses bits 15..8.
-extern const std::uint32_t kUnicodeCodePoints[];
-extern const std::uint8_t kUnicodeCells[];
-extern const std::uint16_t kUnicodeRows[];
+extern const std::uint32_t* const kUnicodeCodePoints;
+extern const std::uint8_t* const kUnicodeCells;
+extern const std::uint16_t* const kUnicodeRows;
 extern const std::size_t kUnicodeGlyphCount;
+
+// The glyph tables above where the web page's build stores them deflated (packed_table.h);
+// empty in the native builds, which store them plain.
+extern const std::span<const PackedTable> kPackedLanguageTables;
 
 }  // namespace screen::language_tables

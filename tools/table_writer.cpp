@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "table_source.h"
+
 namespace tools {
 namespace {
 
@@ -56,29 +58,43 @@ void write_has_glyph(std::ostream& out, std::span<const std::uint16_t> glyphs) {
   out << "}};\n";
 }
 
-void write_glyph_rows(std::ostream& out, std::span<const GlyphTables::Rows> glyphs) {
-  out << "\nconst std::uint16_t kGlyphRows[] = {\n";
-  for (const GlyphTables::Rows& rows : glyphs) write_values(out, rows);
-  out << "};\nconst std::size_t kGlyphCount = " << glyphs.size() << ";\n";
+// A table of 16-bit values, plain or packed; its packed entry, if any, goes into `entries`.
+// `declaration` is how the header names it.
+void write_table(std::ostream& out, std::string& entries, std::string_view name,
+                 std::string_view declaration, std::span<const std::uint16_t> values, bool packed,
+                 bool delta) {
+  const std::vector<std::uint32_t> wide(values.begin(), values.end());
+  const TableSource source = table_source(name, "std::uint16_t", wide, 2, delta, packed);
+  out << source.definitions << "const " << declaration << "{" << name << "};\n";
+  entries += source.entry;
 }
 
-std::string cp932_source(const GlyphTables& tables) {
+std::string cp932_source(const GlyphTables& tables, bool packed) {
   std::ostringstream out;
+  std::string entries;
   out << kHeading;
   write_array(out, "std::array<std::uint16_t, 256> kSingleCodePoints", tables.single_code_points);
-  write_array(out, "std::array<std::uint16_t, kGridSize> kDoubleCodePoints",
-              tables.double_code_points);
+  write_table(out, entries, "double_code_points",
+              "std::span<const std::uint16_t, kGridSize> kDoubleCodePoints",
+              tables.double_code_points, packed, true);
+  out << packed_list("kPackedCp932Tables", entries);
   out << '\n' << kEnding;
   return out.str();
 }
 
-std::string font_source(const GlyphTables& tables) {
+std::string font_source(const GlyphTables& tables, bool packed) {
   std::ostringstream out;
+  std::string entries;
   out << kHeading;
   write_array(out, "std::array<std::uint16_t, 256> kSingleGlyphs", tables.single_glyphs);
   write_has_glyph(out, tables.double_glyphs);
   out << "\nconst std::size_t kSingleGlyphCount = " << tables.single_glyph_count << ";\n";
-  write_glyph_rows(out, tables.glyphs);
+  std::vector<std::uint16_t> rows;
+  for (const GlyphTables::Rows& glyph : tables.glyphs)
+    rows.insert(rows.end(), glyph.begin(), glyph.end());
+  write_table(out, entries, "glyph_rows", "std::uint16_t* const kGlyphRows", rows, packed, false);
+  out << "const std::size_t kGlyphCount = " << tables.glyphs.size() << ";\n";
+  out << packed_list("kPackedFontTables", entries);
   out << '\n' << kEnding;
   return out.str();
 }
@@ -91,10 +107,11 @@ void write_file(const std::filesystem::path& path, const std::string& text) {
 
 }  // namespace
 
-void write_glyph_tables(const GlyphTables& tables, const std::filesystem::path& directory) {
+void write_glyph_tables(const GlyphTables& tables, const std::filesystem::path& directory,
+                        bool packed) {
   std::filesystem::create_directories(directory);
-  write_file(directory / "cp932_tables.cpp", cp932_source(tables));
-  write_file(directory / "font_tables.cpp", font_source(tables));
+  write_file(directory / "cp932_tables.cpp", cp932_source(tables, packed));
+  write_file(directory / "font_tables.cpp", font_source(tables, packed));
 }
 
 }  // namespace tools
