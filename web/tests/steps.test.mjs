@@ -101,7 +101,7 @@ test('Back and Skip go a read back and on; the address follows each step, with n
     await atStep(page, 'A3-turn');
     const [hash, entries] = await address(page);
     assert.equal(hash, '#A3-turn');
-    const bar = await page.$$eval('#bar > *', (items) =>
+    const bar = await page.$$eval('#bar > button', (items) =>
       items.map((item) => [
         item.id,
         item.querySelector('[lang="ja"]').textContent,
