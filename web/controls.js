@@ -1,14 +1,16 @@
 // What the page shows and offers around the picture: the caption of the message line (a
 // live region, in Japanese with its English, and what the picture shows in words for screen
 // readers), a line read's answers as buttons, the button that starts the lesson again after
-// its end, and the bar of the runtime's own keys (Back and Skip among them; the chapters and
-// autoplay are steps.js's). Each button does what its keys do, through
+// its end, and the bar of the runtime's own keys (Back, Skip and the frame steps among them;
+// the chapters and autoplay are steps.js's). Each button does what its keys do, through
 // `keys` (see page.js): key(name, flags), text(t). The answers keep the room of the widest
 // pair of them while there are none (a hidden pair in index.html holds it), so that the
 // picture never moves when they come and go.
 import { bilingual } from './bilingual.js';
 
-const CTRL = 1; // the modifier bit of the program's kikaku_key_down()
+// The modifier bits of the program's kikaku_key_down().
+const CTRL = 1;
+const SHIFT = 32;
 
 function textElement(tag, lang, text, id = '') {
   const made = document.createElement(tag);
@@ -35,11 +37,16 @@ export class Controls {
     this.captionBox = document.getElementById('caption');
     // The texts the answers offered type, e.g. ['1', '2']; none at a key wait.
     this.taken = [];
-    document.getElementById('back').addEventListener('click', () => keys.key('ArrowLeft', CTRL));
-    document.getElementById('skip').addEventListener('click', () => keys.key('ArrowRight', CTRL));
-    document.getElementById('pause').addEventListener('click', () => keys.key('Pause', 0));
-    document.getElementById('slower').addEventListener('click', () => keys.key('F11', CTRL));
-    document.getElementById('faster').addEventListener('click', () => keys.key('F12', CTRL));
+    // Each of the bar's buttons gives its key.
+    const gives = (id, name, flags) =>
+      document.getElementById(id).addEventListener('click', () => keys.key(name, flags));
+    gives('back', 'ArrowLeft', CTRL);
+    gives('skip', 'ArrowRight', CTRL);
+    gives('frame-back', 'ArrowLeft', SHIFT);
+    gives('frame-forward', 'ArrowRight', SHIFT);
+    gives('pause', 'Pause', 0);
+    gives('slower', 'F11', CTRL);
+    gives('faster', 'F12', CTRL);
     const full = document.getElementById('fullscreen');
     full.addEventListener('click', fullscreen);
     if (!document.fullscreenEnabled) {

@@ -34,6 +34,7 @@ const ALT = 2;
 const META = 4;
 const REPEAT = 8;
 const RUNTIME_ONLY = 16; // a control has the focus: it keeps every key but the runtime's own
+const SHIFT = 32;
 
 const TITLE = pageTitle('規格の紙');
 // What the status over the picture says, in Japanese and English.
@@ -90,6 +91,9 @@ const watch = {
   autoplay: false, // the lesson plays by itself
   waits: 0, // waits for input of this run
   paused: false, // the runtime's pause
+  // Where the lesson is paused in an animation: its step, the frame (0: at none), the count of
+  // its frames (0: not known), and `place`, the two named ("A4 · 回転 · 7 / 18").
+  frame: { step: '', place: '', frame: 0, frames: 0 },
   embedded,
   picture: picture.backing, // the program's last frame drawn, 640 x 400
   firstFrameAt: null, // performance.now() of the first frame drawn
@@ -124,6 +128,21 @@ function showStatus() {
     return;
   }
   status.replaceChildren(...bilingual(...message));
+  // Paused at a frame, the status names it first.
+  if (shown === 'paused' && watch.frame.place) {
+    const place = document.createElement('span');
+    place.className = 'place';
+    place.textContent = watch.frame.place;
+    status.prepend(place, ' ');
+  }
+}
+
+// The tab's title, as the window's: the frame paused at, the pause and the pace.
+let pace = 1;
+function showTitle() {
+  const place = watch.frame.place ? ` — ${watch.frame.place}` : '';
+  const paused = watch.paused ? ' — 一時停止' : '';
+  document.title = TITLE + place + paused + (pace !== 1 ? ` — ${pace}×` : '');
 }
 
 function setState(state) {
@@ -359,6 +378,7 @@ function modifierFlags(event) {
     (event.ctrlKey ? CTRL : 0) |
     (event.altKey ? ALT : 0) |
     (event.metaKey ? META : 0) |
+    (event.shiftKey ? SHIFT : 0) |
     (event.repeat ? REPEAT : 0)
   );
 }
@@ -519,6 +539,7 @@ const page = {
     watch.reads = 0;
     watch.waits = 0;
     pausedForHiding = false;
+    watch.frame = { step: '', place: '', frame: 0, frames: 0 };
     document.title = TITLE;
     controls.withdrawAnswers();
     steps.showAutoplay(false);
@@ -587,11 +608,17 @@ const page = {
     setState('ended');
     controls.offerAgain();
   },
-  showPace(paused, pace) {
+  showPace(paused, newPace) {
     watch.paused = paused;
     if (paused) document.body.dataset.paused = '';
     else delete document.body.dataset.paused;
-    document.title = TITLE + (paused ? ' — 一時停止' : '') + (pace !== 1 ? ` — ${pace}×` : '');
+    pace = newPace;
+    showTitle();
+    showStatus();
+  },
+  showFrame(step, place, frame, frames) {
+    watch.frame = { step, place, frame, frames };
+    showTitle();
     showStatus();
   },
   failed(message) {

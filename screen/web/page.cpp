@@ -52,6 +52,11 @@ EM_JS(void, kikaku_page_ended, (), { Module.kikakuPage.ended(); })
 EM_JS(void, kikaku_page_show_pace, (int paused, double pace), {
   Module.kikakuPage.showPace(paused !== 0, pace);
 })
+EM_JS(void, kikaku_page_show_frame, (const char* step, int step_size, const char* place,
+                                     int place_size, int frame, int frames), {
+  Module.kikakuPage.showFrame(UTF8ToString(step, step_size), UTF8ToString(place, place_size),
+                              frame, frames);
+})
 EM_JS(void, kikaku_page_failed, (const char* message), {
   Module.kikakuPage.failed(UTF8ToString(message));
 })
@@ -87,6 +92,7 @@ constexpr int kAlt = 2;
 constexpr int kMeta = 4;
 constexpr int kRepeat = 8;
 constexpr int kRuntimeOnly = 16;  // a control of the page has the focus and keeps other keys
+constexpr int kShift = 32;
 
 }  // namespace
 
@@ -145,6 +151,12 @@ void ended() {
 void show_pace(bool paused, double pace) {
   kikaku_page_show_pace(paused ? 1 : 0, pace);
 }
+void show_frame(std::string_view step, std::string_view place, std::size_t frame,
+                std::size_t frames) {
+  kikaku_page_show_frame(step.data(), static_cast<int>(step.size()), place.data(),
+                         static_cast<int>(place.size()), static_cast<int>(frame),
+                         static_cast<int>(frames));
+}
 void failed(const char* message) {
   kikaku_page_failed(message);
 }
@@ -177,7 +189,8 @@ EMSCRIPTEN_KEEPALIVE int kikaku_key_down(int flags) {
   if (screen::web::connected == nullptr) return 0;
   const screen::web::Modifiers modifiers{.ctrl = (flags & screen::web::kCtrl) != 0,
                                          .alt = (flags & screen::web::kAlt) != 0,
-                                         .meta = (flags & screen::web::kMeta) != 0};
+                                         .meta = (flags & screen::web::kMeta) != 0,
+                                         .shift = (flags & screen::web::kShift) != 0};
   const std::string_view key(screen::web::input_buffer.data());
   const std::string_view code(screen::web::input_buffer.data() + key.size() + 1);
   const bool runtime_only = (flags & screen::web::kRuntimeOnly) != 0;

@@ -10,6 +10,7 @@
 // animation frames, take keys. The listeners call back into the program while it is
 // yielded; they only add to PageEvents.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -60,6 +61,10 @@ void running();
 // The program has reached its own end.
 void ended();
 void show_pace(bool paused, double pace);
+// The lesson is paused at frame `frame` of `frames` (0 when not known) of the animation after
+// step `step`, which `place` names ("A4 · 回転 · 7 / 18"); frame 0: at no frame any more.
+void show_frame(std::string_view step, std::string_view place, std::size_t frame,
+                std::size_t frames);
 // The program stops on an error; the page says so.
 void failed(const char* message);
 // Characters on the screen that no glyph covers, each named once (GlyphNotice's UTF-8): the

@@ -5,6 +5,16 @@
 #include "screen/pointer_mapping.h"
 
 namespace screen::web {
+namespace {
+
+// The runtime keys that leave the lesson's input as it was: the pause, the pace, and the frame
+// steps, which pause.
+bool for_the_runtime_alone(RuntimeKey key) {
+  return key == RuntimeKey::TogglePause || key == RuntimeKey::Slower || key == RuntimeKey::Faster ||
+         key == RuntimeKey::FrameBack || key == RuntimeKey::FrameForward;
+}
+
+}  // namespace
 
 PageEvents::KeyDown PageEvents::key_down(std::string_view key, Modifiers modifiers, bool repeat,
                                          Keys keys) {
@@ -16,8 +26,7 @@ PageEvents::KeyDown PageEvents::key_down(std::string_view key, Modifiers modifie
   } else if (const RuntimeKey* own = std::get_if<RuntimeKey>(&action)) {
     if (*own == RuntimeKey::ToggleFullscreen) return KeyDown::ToggleFullscreen;
     events_.emplace_back(*own);
-    if (*own == RuntimeKey::TogglePause || *own == RuntimeKey::Slower || *own == RuntimeKey::Faster)
-      return KeyDown::ForTheRuntime;
+    if (for_the_runtime_alone(*own)) return KeyDown::ForTheRuntime;
   }
   return KeyDown::Taken;
 }

@@ -29,8 +29,8 @@ class PageEvents {
 
   // Maps and keeps a key-down event. Browser: not the page's, the browser keeps its default
   // action; Taken: the page's, input for the lesson (a key, Back or Skip, or a held toggle
-  // that does nothing); ForTheRuntime: the page's, but only the pause or the pace, which
-  // leave the lesson's input as it was; ToggleFullscreen: the page's, and the page itself
+  // that does nothing); ForTheRuntime: the page's, but only the pause, the pace or a frame step,
+  // which leave the lesson's input as it was; ToggleFullscreen: the page's, and the page itself
   // changes full screen.
   KeyDown key_down(std::string_view key, Modifiers modifiers, bool repeat, Keys keys = Keys::All);
   // Keeps committed text (UTF-8).

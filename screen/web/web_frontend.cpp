@@ -1,11 +1,25 @@
 #include "web_frontend.h"
 
 #include <chrono>
+#include <string>
 #include <utility>
 
 #include "page.h"
 
 namespace screen::web {
+namespace {
+
+// The step and the frame as the window's title names them: "A4 · 回転 · 7 / 18".
+std::string frame_place(const FramePosition& position) {
+  if (position.frame == 0) return {};
+  std::string place(position.label);
+  if (!place.empty()) place += " · ";
+  place += std::to_string(position.frame);
+  if (position.frames > 0) place += " / " + std::to_string(position.frames);
+  return place;
+}
+
+}  // namespace
 
 WebFrontend::WebFrontend(PageGuide guide)
     : guide_(std::move(guide)), message_line_(guide_.message_start) {
@@ -109,6 +123,10 @@ void WebFrontend::program_ended(const Frame& /*last*/, double /*virtual_seconds*
 
 void WebFrontend::show_pace(bool paused, double pace) {
   page::show_pace(paused, pace);
+}
+
+void WebFrontend::show_frame(const FramePosition& position) {
+  page::show_frame(position.step, frame_place(position), position.frame, position.frames);
 }
 
 void WebFrontend::show_autoplay(bool on) {

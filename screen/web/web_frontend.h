@@ -13,7 +13,8 @@
 // to the page (its address names it); a step chosen on the page and autoplay turned on or off reach
 // the runtime with the page's other input, the page's autoplay button shows autoplay as the runtime
 // says it is, and autoplay's time limit on a wait is kept by the page's timers. A character
-// that no glyph covers is named to the page once.
+// that no glyph covers is named to the page once. While the lesson is paused at a frame of an
+// animation, the page's status names the step and the frame.
 
 #include <optional>
 #include <string>
@@ -45,6 +46,7 @@ class WebFrontend final : public Frontend {
   TimeSource* time_source() override { return &time_; }
   void show_pace(bool paused, double pace) override;
   void show_autoplay(bool on) override;
+  void show_frame(const FramePosition& position) override;
 
   // The run begins as `restart` asks: at its step, with autoplay.
   void begin_with(const PageEvents::Restart& restart);

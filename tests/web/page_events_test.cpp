@@ -51,8 +51,8 @@ TEST(PageEvents, AStepAndAutoplayReachTheRuntimeInTheirPlaceAmongTheKeys) {
   EXPECT_FALSE(events.deliver(sink, ReadInfo::Kind::Keys)) << "a name of no step is no input";
 }
 
-// The pause and the pace are the runtime's alone: the page's offer to go on stays, as it
-// does when the page pauses a hidden lesson. Back, Skip and the lesson's keys answer it.
+// The pause, the pace and the frame steps are the runtime's alone: the page's offer to go on stays,
+// as it does when the page pauses a hidden lesson. Back, Skip and the lesson's keys answer it.
 TEST(PageEvents, ThePauseAndThePaceAreForTheRuntimeAloneAndBackAndSkipForTheLesson) {
   PageEvents events;
   using enum PageEvents::KeyDown;
@@ -64,6 +64,8 @@ TEST(PageEvents, ThePauseAndThePaceAreForTheRuntimeAloneAndBackAndSkipForTheLess
   for (const Case& c :
        {Case{"Pause", {}, ForTheRuntime}, Case{"p", {.ctrl = true}, ForTheRuntime},
         Case{"F11", {.ctrl = true}, ForTheRuntime}, Case{"ArrowUp", {.ctrl = true}, ForTheRuntime},
+        Case{"ArrowLeft", {.shift = true}, ForTheRuntime},
+        Case{"ArrowRight", {.shift = true}, ForTheRuntime},
         Case{"ArrowLeft", {.ctrl = true}, Taken}, Case{"ArrowRight", {.ctrl = true}, Taken},
         Case{"Enter", {}, Taken}}) {
     EXPECT_EQ(events.key_down(c.key, c.modifiers, false), c.taken) << c.key;

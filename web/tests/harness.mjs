@@ -235,15 +235,20 @@ function readPicture() {
   return btoa(text);
 }
 
-// Runs kikaku-record with `script` and returns its shots, decoded, in order.
-export function recorderShots(script) {
+// Runs kikaku-record with `script` and returns its shots, decoded, in order. With
+// `keysRunOut` the script may stop before the lesson's end (the recorder's status 3).
+export function recorderShots(script, { keysRunOut = false } = {}) {
   if (!existsSync(RECORD))
     throw new Error(`no kikaku-record at ${RECORD}: build the default preset first`);
   const dir = mkdtempSync(join(tmpdir(), 'kikaku-shots-'));
   try {
-    execFileSync(RECORD, ['--keys', script, '--shots', dir], {
-      stdio: ['ignore', 'ignore', 'pipe'],
-    });
+    try {
+      execFileSync(RECORD, ['--keys', script, '--shots', dir], {
+        stdio: ['ignore', 'ignore', 'pipe'],
+      });
+    } catch (error) {
+      if (!keysRunOut || error.status !== 3) throw error;
+    }
     return readdirSync(dir)
       .filter((name) => name.endsWith('.png'))
       .sort()
