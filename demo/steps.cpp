@@ -40,15 +40,21 @@ std::vector<std::string> default_path() {
   return steps;
 }
 
+// A word of a step's label, in Japanese: the catalogs carry it (tools/make_pot.sh), and the
+// title shows it in the language shown (screen/frame_place.h).
+constexpr std::string_view step_word(std::string_view word) {
+  return word;
+}
+
 // A step's words for a title: "A4 · 回転", "A4 · メニュー", "最後のメニュー" (UTF-8).
 std::string step_label(std::string_view step) {
-  if (step == "final") return "最後のメニュー";
+  if (step == "final") return std::string(step_word("最後のメニュー"));
   if (step.size() < 4 || step[0] != 'A') return std::string(step);
   const std::string_view what = step.substr(3);
-  const std::string_view words = what == kWaits[0]   ? "回転"
-                                 : what == kWaits[1] ? "移動"
-                                 : what == kWaits[2] ? "拡大"
-                                                     : "メニュー";
+  const std::string_view words = what == kWaits[0]   ? step_word("回転")
+                                 : what == kWaits[1] ? step_word("移動")
+                                 : what == kWaits[2] ? step_word("拡大")
+                                                     : step_word("メニュー");
   return std::string(step.substr(0, 2)) + " · " + std::string(words);
 }
 

@@ -21,8 +21,14 @@ bool FrameControl::frame_shown(Journal::Moment at) {
 }
 
 std::optional<std::size_t> FrameControl::frames() const {
+  const auto frames = counted(current_.read);
+  if (!frames) return std::nullopt;
+  return frames->count;
+}
+
+std::optional<Journal::Frames> FrameControl::counted(std::ptrdiff_t read) const {
   if (state_ == nullptr) return std::nullopt;
-  return state_->journal().frames_after(current_.read);
+  return state_->journal().frames_after(read);
 }
 
 std::optional<Journal::Moment> FrameControl::frame_moment() const {

@@ -12,7 +12,8 @@
 //
 // The animation's count of frames comes from a run that passed through it to the next read,
 // or, where none did, from one that goes there quietly once (Target::count_frames) before the
-// frame is shown.
+// frame is shown. The journal keeps it with the moment of its last frame, which a run that
+// went on from a later read (and so did not see the animation before it) can go back to.
 
 #include <cstddef>
 #include <optional>
@@ -79,6 +80,9 @@ class FrameControl {
     bool known = true;                    // false when the run did not see it
   };
 
+  // The frames of the animation after `read` as the journal keeps them, when counted.
+  std::optional<Journal::Frames> counted(std::ptrdiff_t read) const;
+
   SessionState* state_;
   Animation current_, previous_{-2, {}, false};
   std::optional<FrameSpot> aim_;
@@ -98,8 +102,13 @@ FrameControl::BackTarget FrameControl::back_target(bool at_read, Journaled journ
   };
   if (!at_read && current_.frames.size() > 1) return spot(current_, current_.frames.size() - 1);
   if (!at_read && current_.frames.size() == 1) return read(current_.read);
-  // The read's own picture is shown: before it, the last frame of the animation before it.
-  if (!previous_.known) return read(current_.read - 1);
+  // The read's own picture is shown: before it, the last frame of the animation before it,
+  // as this run showed it or, where it did not see it, as the journal keeps it.
+  if (!previous_.known) {
+    const auto before = counted(current_.read - 1);
+    if (!before || before->count == 0) return read(current_.read - 1);
+    return FrameSpot{current_.read - 1, before->count, before->last};
+  }
   if (previous_.frames.empty()) return read(previous_.read);
   return spot(previous_, previous_.frames.size());
 }

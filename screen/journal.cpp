@@ -8,7 +8,6 @@ void Journal::clear() {
   entries_.clear();
   reads_.clear();
   frames_first_.reset();
-  moved_ = false;
   start_run();
 }
 
@@ -37,13 +36,13 @@ void Journal::cut_at(Moment at) {
   reads_.erase(std::find_if(reads_.begin(), reads_.end(), after), reads_.end());
 }
 
-std::optional<std::size_t> Journal::frames_after(std::ptrdiff_t index) const {
+std::optional<Journal::Frames> Journal::frames_after(std::ptrdiff_t index) const {
   if (index < 0) return frames_first_;
   const auto at = static_cast<std::size_t>(index);
   return at < reads_.size() ? reads_[at].frames_after : std::nullopt;
 }
 
-void Journal::set_frames_after(std::ptrdiff_t index, std::size_t frames) {
+void Journal::set_frames_after(std::ptrdiff_t index, Frames frames) {
   if (index < 0) {
     frames_first_ = frames;
   } else if (static_cast<std::size_t>(index) < reads_.size()) {
@@ -68,14 +67,19 @@ void Journal::forget_up_to(std::size_t index) {
   for (auto entry = entries_.begin() + static_cast<std::ptrdiff_t>(base.entries);
        entry != entries_.end(); ++entry)
     entry->at = moved(entry->at, base.at, first.at);
+  const auto move_frames = [&](std::optional<Frames>& frames) {
+    if (frames) frames->last = moved(frames->last, base.at, first.at);
+  };
   for (auto read = reads_.begin() + static_cast<std::ptrdiff_t>(index) + 1; read != reads_.end();
        ++read) {
     read->at = moved(read->at, base.at, first.at);
     read->entries = read->entries - base.entries + first.entries;
+    move_frames(read->frames_after);
   }
-  moved_ = true;
-  // The first read stands for `index` now, and so does the animation after it.
+  // The first read stands for `index` now, and so do its frame points and the animation after.
+  reads_.front().phase = base.phase;
   reads_.front().frames_after = base.frames_after;
+  move_frames(reads_.front().frames_after);
   // The keys typed between the first read and `index` went with the reads they came before.
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(first.entries),
                  entries_.begin() + static_cast<std::ptrdiff_t>(base.entries));

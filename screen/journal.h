@@ -13,7 +13,8 @@
 // fresh run a replay may go on as from any later fresh read, the moments moved by the
 // difference; so the journal need keep nothing from before the fresh read before the last.
 // The run going on then counts its moments from another start than the journal: the
-// journal moves them as it takes them (start_run(), go_on_from()).
+// journal moves them as it takes them (start_run(), go_on_from()), and its frame points
+// from where they stood at the later read (Read::phase).
 
 #include <compare>
 #include <cstddef>
@@ -37,19 +38,27 @@ class Journal {
     Moment at;
     Key key;
   };
+  // The frames of an animation: how many, and the moment of the last.
+  struct Frames {
+    std::size_t count = 0;
+    Moment last;
+  };
   struct Read {
     Moment at;
     std::size_t entries = 0;  // the keys that came before the read began
     std::string step;         // the step's name
     bool fresh = false;       // began as the first read began
+    // Where the frame points stood when it began (PacingClock::phase()): which pictures the
+    // animation after it presents depends on it.
+    std::uint64_t phase = 0;
     // The frames of the animation after the read, once a run has counted them.
-    std::optional<std::size_t> frames_after;
+    std::optional<Frames> frames_after;
   };
 
   // A key, and a read, at the run's moment `at`.
   void add_key(Moment at, Key key) { entries_.push_back({journaled(at), key}); }
-  void add_read(Moment at, std::string step, bool fresh = false) {
-    reads_.push_back({journaled(at), entries_.size(), std::move(step), fresh, std::nullopt});
+  void add_read(Moment at, std::string step, bool fresh = false, std::uint64_t phase = 0) {
+    reads_.push_back({journaled(at), entries_.size(), std::move(step), fresh, phase, {}});
   }
 
   // A run starts: its moments are the journal's.
@@ -73,14 +82,10 @@ class Journal {
   void cut_at(Moment at);
   void clear();
 
-  // The frames of the animation after read `index` (-1: before the first read), when known.
-  std::optional<std::size_t> frames_after(std::ptrdiff_t index) const;
-  void set_frames_after(std::ptrdiff_t index, std::size_t frames);
-
-  // Whether the journal's moments are still those of the runs that journaled them: a replay
-  // of it from its start then meets every frame point where they met one. Forgetting moves
-  // them (forget_up_to()), and the frame points of a replay no longer fall where theirs did.
-  bool moments_as_run() const { return !moved_; }
+  // The frames of the animation after read `index` (-1: before the first read), when known;
+  // the last one's moment as the journal has it.
+  std::optional<Frames> frames_after(std::ptrdiff_t index) const;
+  void set_frames_after(std::ptrdiff_t index, Frames frames);
 
   // Whether read `index` (after the first) may stand for the first read: both are fresh.
   bool stands_for_first(std::size_t index) const;
@@ -97,9 +102,8 @@ class Journal {
  private:
   std::vector<Entry> entries_;
   std::vector<Read> reads_;
-  std::optional<std::size_t> frames_first_;
-  bool moved_ = false;              // of the animation before the first read
-  Moment run_from_, journal_from_;  // journal moment = run moment - run_from_ + journal_from_
+  std::optional<Frames> frames_first_;  // of the animation before the first read
+  Moment run_from_, journal_from_;      // journal moment = run moment - run_from_ + journal_from_
 };
 
 }  // namespace screen

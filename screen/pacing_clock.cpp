@@ -22,10 +22,19 @@ std::uint64_t PacingClock::frame_point(std::uint64_t frame) const {
 }
 
 bool PacingClock::take_frame_point() {
-  const bool due = services_ >= frame_point(frames_ + 1);
-  if (due) frames_ = services_ * kFramesPerSecond / kServicesPerSecond;
-  next_stop_ = frame_point(frames_ + 1);
+  const std::uint64_t shifted = services_ + shift_;
+  const bool due = shifted >= frame_point(frames_ + 1);
+  if (due) frames_ = shifted * kFramesPerSecond / kServicesPerSecond;
+  next_stop_ = frame_point(frames_ + 1) - shift_;
   return due;
+}
+
+void PacingClock::align_phase(std::uint64_t phase) {
+  shift_ = (phase % kPhaseCycle + kPhaseCycle - services_ % kPhaseCycle) % kPhaseCycle;
+  // The frame point at this very service, if one falls here, counts as passed.
+  frames_ = (services_ + shift_) * kFramesPerSecond / kServicesPerSecond;
+  // An early stop asked for stays; a later frame point does no harm, the slow path passes it.
+  next_stop_ = std::min(next_stop_, frame_point(frames_ + 1) - shift_);
 }
 
 bool PacingClock::keep_pace() {

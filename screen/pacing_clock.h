@@ -7,6 +7,7 @@
 // count_service() is the hot path: an increment and a compare, inline.
 
 #include <cstdint>
+#include <numeric>
 
 #include "time_source.h"
 
@@ -16,6 +17,9 @@ class PacingClock {
  public:
   static constexpr std::uint64_t kServicesPerSecond = 1'000'000;  // one microsecond each
   static constexpr std::uint64_t kFramesPerSecond = 60;
+  // The frame points fall alike every kPhaseCycle services (three frames).
+  static constexpr std::uint64_t kPhaseCycle =
+      kServicesPerSecond / std::gcd(kServicesPerSecond, kFramesPerSecond);
   static constexpr double kMinPace = 0.25;
   static constexpr double kMaxPace = 8.0;
 
@@ -40,6 +44,14 @@ class PacingClock {
   // Whether the services counted so far have reached the next frame point; if so, the next
   // one is scheduled.
   bool take_frame_point();
+  // Where the services counted so far stand among the frame points: the services into the
+  // cycle of frame points, below kPhaseCycle. Equal phases see their next frame points after
+  // equal counts of services.
+  std::uint64_t phase() const { return (services_ + shift_) % kPhaseCycle; }
+  // Moves the frame points after the services counted so far to where they fall at `phase`:
+  // a run that takes over from another run's moment meets the frame points it met.
+  void align_phase(std::uint64_t phase);
+
   // Makes the very next count_service() return true.
   void stop_at_next_service() { next_stop_ = services_ + 1; }
   // Makes count_service() return true at service `service` (after the current one) at the
@@ -74,7 +86,8 @@ class PacingClock {
   TimeSource* time_;
   std::uint64_t services_ = 0;
   std::uint64_t next_stop_ = 0;  // min(next frame point, a requested early stop)
-  std::uint64_t frames_ = 0;     // frame points passed
+  std::uint64_t frames_ = 0;     // frame points passed, counted as if from service -shift_
+  std::uint64_t shift_ = 0;      // the frame points fall at frame_point(k) - shift_
   double pace_ = 1.0;
   bool paused_ = false;
   TimeSource::Clock::time_point real_start_{};

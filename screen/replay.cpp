@@ -19,7 +19,11 @@ bool Replay::read_agrees(std::size_t index, Journal::Moment now) {
   const std::size_t at = index == 0 ? 0 : journal_read(index);
   if (at >= reads.size()) return true;
   if (journal_.in_run(reads[at].at) != now || reads[at].entries != cursor_) return false;
-  if (index == 0 && from_ > 0) {
+  if (index > 0) return reads[at].phase == clock_.phase();
+  // The first read stands for the read the replay goes on from (after a journal that forgot
+  // lessons, the first read itself stands for a later one).
+  clock_.align_phase(from_ > 0 ? from_read_.phase : reads[0].phase);
+  if (from_ > 0) {
     cursor_ = from_read_.entries;
     journal_.go_on_from(now, from_read_.at);
   }

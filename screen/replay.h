@@ -6,7 +6,8 @@
 //
 // A replay that goes on from a later read standing for the first (journal.h) types the keys
 // that came before the first read, and from the run's first read on those that came after
-// that later read, at their moments moved by the difference.
+// that later read, at their moments moved by the difference; its frame points fall after the
+// run's first read where they fell after that later read.
 
 #include <cstddef>
 
@@ -28,7 +29,8 @@ class Replay {
   bool type_due(Journal::Moment now);
   // Whether read `index` of this run began at `now` as its read in the journal began, after
   // the keys that came before it; past the journal's reads (the read the replay goes to)
-  // true. At the run's first read the replay goes on from the read it goes on from.
+  // true; and where the frame points stood as they stood. At the run's first read the replay
+  // goes on from the read it goes on from.
   bool read_agrees(std::size_t index, Journal::Moment now);
   // The journal's index of read `index` of this run.
   std::size_t journal_read(std::size_t index) const { return from_ + index; }

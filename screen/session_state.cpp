@@ -14,10 +14,11 @@ SessionState::Target SessionState::take_target() {
   return std::exchange(target_, {});
 }
 
-std::size_t SessionState::add_read(Journal::Moment at, std::string step, bool keys_pending) {
+std::size_t SessionState::add_read(Journal::Moment at, std::string step, bool keys_pending,
+                                   std::uint64_t phase) {
   const bool fresh = guide_.first_step_starts_afresh && !guide_.steps.empty() &&
                      step == guide_.steps.front() && !keys_pending;
-  journal_.add_read(at, std::move(step), fresh);
+  journal_.add_read(at, std::move(step), fresh, phase);
   const std::size_t index = journal_.reads().size() - 1;
   const std::size_t before =
       journal_.stands_for_first(index) ? journal_.fresh_read_before(index) : 0;
@@ -47,9 +48,6 @@ void SessionState::go_back_to(std::size_t index) {
 void SessionState::go_to_frame(const FrameSpot& spot, bool count_frames) {
   target_ = {};
   if (spot.read >= 0) aim_at_read(static_cast<std::size_t>(spot.read));
-  // Frames are met where the journal's runs met them only by a replay from its start: one
-  // that goes on from a later read meets the frame points at other moments after it.
-  target_.from = 0;
   target_.frame = spot;
   target_.count_frames = count_frames;
   journal_.cut_at(spot.at);

@@ -5,6 +5,7 @@
 // only keeps it while it starts the program afresh.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -54,14 +55,15 @@ class SessionState {
 
   // A run starts: where it goes; the runs after it go nowhere unless told.
   Target take_target();
-  // Journals a read that began at `at`, with keys pending or not; its index in the journal.
+  // Journals a read that began at `at` and frame point phase `phase`, with keys pending or
+  // not; its index in the journal.
   // A read that stands for the program's first read makes the journal forget the lesson
   // before the one before it, so that it keeps one lesson for Back besides the current one.
-  std::size_t add_read(Journal::Moment at, std::string step, bool keys_pending);
+  std::size_t add_read(Journal::Moment at, std::string step, bool keys_pending,
+                       std::uint64_t phase);
   // The next run replays the journal up to read `index` and drops what came after it.
   void go_back_to(std::size_t index);
-  // The next run replays the journal from its start up to frame `spot` and drops what came
-  // from it on. Only while the journal's moments are as run (Journal::moments_as_run()).
+  // The next run replays the journal up to frame `spot` and drops what came from it on.
   void go_to_frame(const FrameSpot& spot, bool count_frames);
   // The next run starts from the program's start, live, with an empty journal.
   void start_over();

@@ -85,8 +85,8 @@ std::string_view StepControl::begin_read(ReadInfo::Kind kind, std::string_view p
   }
   const std::size_t next = state_->journal().reads().size();
   const bool follows = frames_.read() + 1 == static_cast<std::ptrdiff_t>(next);
-  if (follows) state_->journal().set_frames_after(frames_.read(), frames_.frame());
-  note_read(state_->add_read(now(), step_, !keys_.empty()), follows);
+  if (follows) state_->journal().set_frames_after(frames_.read(), journaled_frames());
+  note_read(state_->add_read(now(), step_, !keys_.empty(), clock_.phase()), follows);
   if (mode_ == Mode::Seek && index >= kSeekReads) fail();
   if (mode_ != Mode::Seek || step_ == target_step_) become_live();
   return step_;
@@ -141,17 +141,20 @@ bool StepControl::frame_shown() {
   return true;
 }
 
+Journal::Frames StepControl::journaled_frames() const {
+  const auto last = frames_.frame_moment();
+  return {frames_.frame(), last ? state_->journal().journaled(*last) : Journal::Moment{}};
+}
+
 void StepControl::frames_counted() {
-  state_->journal().set_frames_after(frames_.aim()->read, frames_.frame());
+  state_->journal().set_frames_after(frames_.aim()->read, journaled_frames());
   save();
   state_->go_to_frame(*frames_.aim(), false);
   throw ProgramRestart{};
 }
 
 void StepControl::count_frames() {
-  if (state_ == nullptr || frames_.frames() || !frames_.frame_moment() ||
-      !state_->journal().moments_as_run())
-    return;
+  if (state_ == nullptr || frames_.frames() || !frames_.frame_moment()) return;
   save();
   state_->go_to_frame(
       {frames_.read(), frames_.frame(), state_->journal().journaled(*frames_.frame_moment())},
@@ -160,12 +163,8 @@ void StepControl::count_frames() {
 }
 
 void StepControl::go_frame_back() {
-  auto to = frames_.back_target(
+  const auto to = frames_.back_target(
       at_read_, [this](Journal::Moment at) { return state_->journal().journaled(at); });
-  // Where a replay cannot meet the frames where they were shown, the read they follow is as
-  // far as one frame back can go.
-  if (const auto* spot = std::get_if<FrameSpot>(&to); spot && !state_->journal().moments_as_run())
-    to = spot->read < 0 ? FrameControl::BackTarget{} : static_cast<std::size_t>(spot->read);
   if (std::holds_alternative<std::monostate>(to)) return;
   save();
   if (const auto* read = std::get_if<std::size_t>(&to)) {

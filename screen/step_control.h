@@ -103,6 +103,8 @@ class StepControl {
   void go_frame_back();
   // A read of the journal began: the frames shown so far were the animation before it.
   void note_read(std::size_t index, bool follows);
+  // The frames shown since the read begun last, as the journal keeps them.
+  Journal::Frames journaled_frames() const;
   // A run that counted the frames of an animation goes on to the frame it aims at.
   [[noreturn]] void frames_counted();
   [[noreturn]] void fail() const;

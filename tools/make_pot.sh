@@ -1,6 +1,6 @@
 #!/bin/sh
-# Writes the catalogs' template from the sources: the lesson's texts and the window's title
-# (marked translated() and catalogs::translate()), the desktop entry's name, generic name and
+# Writes the catalogs' template from the sources: the lesson's texts, its steps' words and the
+# window's title (marked translated(), step_word() and catalogs::translate()), the desktop entry's name, generic name and
 # comment, the metainfo's name and summary, the page's lesson in words and answers
 # (app/lesson_words.cpp, app/kikaku_web_main.cpp) and the page's own texts
 # (tools/page_words.mjs).
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 out=${1:-po/kikaku.pot}
 common="--from-code=UTF-8 --add-location=file --sort-by-file --package-name=kikaku --msgid-bugs-address=https://github.com/kikaku/kikaku/issues --add-comments=TRANSLATORS:"
 # shellcheck disable=SC2086  # the options are words
-xgettext $common -o "$out" -L C++ -ktranslated -ktranslate:2 demo/texts.cpp \
+xgettext $common -o "$out" -L C++ -ktranslated -kstep_word -ktranslate:2 demo/texts.cpp demo/steps.cpp \
   screen/sdl/window_title.cpp app/lesson_words.cpp app/kikaku_web_main.cpp
 # shellcheck disable=SC2086
 xgettext $common -j -o "$out" -L Desktop -k -kName -kGenericName -kComment app/kikaku.desktop.in

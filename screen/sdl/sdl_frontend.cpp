@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "composition_overlay.h"
+#include "screen/frame_place.h"
 #include "screen/native/stop_signals.h"
 #include "screen/pointer_mapping.h"
 #include "screen/program_exit.h"

@@ -19,15 +19,6 @@ std::string pace_text(double pace) {
 
 }  // namespace
 
-std::string frame_place(const FramePosition& position) {
-  if (position.frame == 0) return {};
-  std::string place(position.label);
-  if (!place.empty()) place += " · ";
-  place += std::to_string(position.frame);
-  if (position.frames > 0) place += " / " + std::to_string(position.frames);
-  return place;
-}
-
 std::string window_title(bool paused, double pace, const std::string& place) {
   const std::string_view language = catalogs::language();
   std::string title(catalogs::translate(language, "規格の紙"));

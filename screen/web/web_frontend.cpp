@@ -5,21 +5,9 @@
 #include <utility>
 
 #include "page.h"
+#include "screen/frame_place.h"
 
 namespace screen::web {
-namespace {
-
-// The step and the frame as the window's title names them: "A4 · 回転 · 7 / 18".
-std::string frame_place(const FramePosition& position) {
-  if (position.frame == 0) return {};
-  std::string place(position.label);
-  if (!place.empty()) place += " · ";
-  place += std::to_string(position.frame);
-  if (position.frames > 0) place += " / " + std::to_string(position.frames);
-  return place;
-}
-
-}  // namespace
 
 WebFrontend::WebFrontend(PageGuide guide)
     : guide_(std::move(guide)), message_line_(guide_.message_start) {

@@ -103,5 +103,32 @@ TEST(PacingClock, AnEarlyStopComesAtTheNextServiceOnly) {
   EXPECT_FALSE(clock.count_service());
 }
 
+// The services after `count` at which the next `points` frame points fall.
+std::vector<std::uint64_t> frame_points_after(PacingClock& clock, std::size_t points) {
+  std::vector<std::uint64_t> at;
+  for (std::uint64_t i = 1; at.size() < points; ++i)
+    if (clock.count_service() && clock.take_frame_point()) at.push_back(i);
+  return at;
+}
+
+// A clock aligned to another's phase meets the frame points the other met after it, wherever
+// it stood: at a frame point, just past one, before its first, and with an early stop asked for.
+TEST(PacingClock, AClockAlignedToAPhaseMeetsTheFramePointsThatPhaseMet) {
+  struct Case {
+    std::uint64_t first, second;
+  };
+  for (const Case c : {Case{16'667, 40'000}, Case{16'668, 3}, Case{123'456, 7}, Case{5, 99'999},
+                       Case{50'000, 50'001}}) {
+    PacingClock one, two;
+    run_services(one, c.first);
+    run_services(two, c.second);
+    two.stop_at(two.services() + 2);
+    two.align_phase(one.phase());
+    EXPECT_EQ(two.phase(), one.phase());
+    EXPECT_EQ(frame_points_after(two, 7), frame_points_after(one, 7))
+        << c.first << " and " << c.second;
+  }
+}
+
 }  // namespace
 }  // namespace screen

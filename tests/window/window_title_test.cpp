@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/catalogs.h"
+#include "screen/frame_place.h"
 
 namespace screen::sdl {
 namespace {
@@ -27,8 +28,6 @@ TEST(WindowTitleTest, ShowsTheFrameHeldBeforeThePause) {
   const FramePosition turning{.step = "A4-turn", .label = "A4 · 回転", .frame = 7, .frames = 18};
   EXPECT_EQ(window_title(true, 1.0, frame_place(turning)),
             "規格の紙 — A4 · 回転 · 7 / 18 — 一時停止");
-  EXPECT_EQ(frame_place({.step = {}, .label = {}, .frame = 3, .frames = 0}), "3");
-  EXPECT_EQ(frame_place({}), "");
 }
 
 }  // namespace

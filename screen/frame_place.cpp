@@ -1,0 +1,37 @@
+#include "frame_place.h"
+
+#include <string_view>
+
+#include "catalogs.h"
+
+namespace screen {
+namespace {
+
+constexpr std::string_view kBetween = " · ";
+
+// The label's words in the language shown; a word the catalogs lack ("A4") stays as it is.
+std::string translated_label(std::string_view label) {
+  const std::string_view language = catalogs::language();
+  std::string words;
+  for (;;) {
+    const std::size_t end = label.find(kBetween);
+    words += catalogs::translate(language, label.substr(0, end));
+    if (end == std::string_view::npos) return words;
+    words += kBetween;
+    label.remove_prefix(end + kBetween.size());
+  }
+}
+
+}  // namespace
+
+std::string frame_place(const FramePosition& position) {
+  // Before the first read there is no step to name: a plain pause there says nothing more.
+  if (position.frame == 0 || (position.label.empty() && !position.stepped)) return {};
+  std::string place = position.label.empty() ? std::string() : translated_label(position.label);
+  if (!place.empty()) place += kBetween;
+  place += std::to_string(position.frame);
+  if (position.frames > 0) place += " / " + std::to_string(position.frames);
+  return place;
+}
+
+}  // namespace screen

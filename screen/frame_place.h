@@ -1,0 +1,18 @@
+#pragma once
+// Where the lesson is held at a frame, as a title names it: the step's words in the language
+// shown, the frame and the animation's count of frames. The window's title and the page show
+// the same text.
+
+#include <string>
+
+#include "frontend.h"
+
+namespace screen {
+
+// "A4 · 回転 · 7 / 18" ("A4 · turning · 7 / 18" in English): each of the label's words between
+// " · " in the language of catalogs::language(), then the frame and the count ("7" alone where
+// the count is not known, no words before the first read, where only a frame step shows it);
+// empty at no frame. UTF-8.
+std::string frame_place(const FramePosition& position);
+
+}  // namespace screen
