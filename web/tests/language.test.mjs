@@ -5,9 +5,20 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { RECORD, canvasPixels, openPage, pixelDifference, waitFor } from './harness.mjs';
+import {
+  ENGINES,
+  RECORD,
+  canvasPixels,
+  enginePixels,
+  expectNoErrors,
+  openEngine,
+  openPage,
+  pixelDifference,
+  sessionWaitFor,
+  waitFor,
+} from './harness.mjs';
 import { decodePng } from './png.mjs';
 
 // The recorder's first shot (the first read) in `language`; its keys run out there.
@@ -22,40 +33,47 @@ function firstShot(language) {
   }
 }
 
+// Two scripts: Latin with its accents, and Hangul's double-width cells.
 const CASES = [
   { language: 'de', back: 'Zurück', chapters: 'Kapitel' },
   { language: 'ko', back: '뒤로', chapters: '장' },
 ];
 
-for (const { language, back, chapters } of CASES) {
-  test(`?lang=${language} shows the recorder's pixels and a panel in that language`, async () => {
-    const opened = await openPage({ address: `?lang=${language}` });
-    try {
-      await waitFor(opened.page, 'waiting', { reads: 1 });
-      const difference = pixelDifference(
-        await canvasPixels(opened.page),
-        firstShot(language),
-        `lang-${language}`,
-      );
-      assert.equal(difference, null, difference ?? '');
-      const seen = await opened.page.evaluate((lang) => {
-        const text = (selector) => document.querySelector(selector)?.textContent ?? null;
-        return {
-          back: text(`#back [lang="${lang}"]`),
-          chapters: text(`#chapter-box [lang="${lang}"]`),
-          caption: document.querySelector('#caption-en')?.lang,
-          described: text(`#description [lang="${lang}"]`),
-          list: document.getElementById('languages').value,
-        };
-      }, language);
-      assert.equal(seen.back, back);
-      assert.equal(seen.chapters, chapters);
-      assert.equal(seen.caption, language);
-      assert.ok(seen.described && seen.described.includes('A3'), seen.described);
-      assert.equal(seen.list, language);
-      assert.deepEqual(opened.errors, []);
-    } finally {
-      await opened.close();
+// One engine after another, each language in it.
+for (const engine of ENGINES) {
+  describe(engine, () => {
+    for (const { language, back, chapters } of CASES) {
+      test(`?lang=${language} shows the recorder's pixels and a panel in that language`, async () => {
+        const first = firstShot(language);
+        const s = await openEngine(engine, { address: `?lang=${language}` });
+        try {
+          await sessionWaitFor(s, 'waiting', { reads: 1 });
+          const difference = pixelDifference(
+            await enginePixels(s),
+            first,
+            `${engine}-lang-${language}`,
+          );
+          assert.equal(difference, null, difference ?? '');
+          const seen = await s.evaluate((lang) => {
+            const text = (selector) => document.querySelector(selector)?.textContent ?? null;
+            return {
+              back: text(`#back [lang="${lang}"]`),
+              chapters: text(`#chapter-box [lang="${lang}"]`),
+              caption: document.querySelector('#caption-en')?.lang,
+              described: text(`#description [lang="${lang}"]`),
+              list: document.getElementById('languages').value,
+            };
+          }, language);
+          assert.equal(seen.back, back);
+          assert.equal(seen.chapters, chapters);
+          assert.equal(seen.caption, language);
+          assert.ok(seen.described && seen.described.includes('A3'), seen.described);
+          assert.equal(seen.list, language);
+          expectNoErrors(await s.errors());
+        } finally {
+          await s.close();
+        }
+      });
     }
   });
 }
