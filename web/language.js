@@ -56,9 +56,12 @@ const words = WORDS[language] ?? {};
 const collapse = (text) => text.replace(/[ \t\r\n]+/g, ' ').trim();
 const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
-// The catalog's texts with {fields}, as patterns that find the fields' values.
+// The catalog's texts with {fields}, as patterns that find the fields' values; the most
+// words first, so that "{joined} か {answer}" does not take a whole message that holds one.
+const fixed = (source) => source.replace(/\{[^}]+\}/g, '').length;
 const templates = Object.entries(words)
   .filter(([source]) => /\{[^}]+\}/.test(source))
+  .sort(([a], [b]) => fixed(b) - fixed(a))
   .map(([source, translation]) => {
     const names = [...source.matchAll(/\{([^}]+)\}/g)].map((match) => match[1]);
     const pattern = escaped(source).replace(/\\\{[^}]+\\\}/g, '(.+?)');
@@ -85,8 +88,10 @@ export function translate(japanese) {
   return translated.includes(null) ? null : translated.join(' · ');
 }
 
-// The page's title in its language (Japanese beside English).
-export const pageTitle = (japanese) => (second === 'en' ? japanese : (translate(japanese) ?? japanese));
+// The page's title, or a part of it (' — 一時停止', its blanks kept), in its language
+// (Japanese beside English).
+export const pageTitle = (japanese) =>
+  second === 'en' ? japanese : (words[japanese] ?? translate(japanese) ?? japanese);
 
 function japaneseBefore(element) {
   for (let sibling = element.previousElementSibling; sibling; ) {

@@ -36,6 +36,7 @@ const REPEAT = 8;
 const RUNTIME_ONLY = 16; // a control has the focus: it keeps every key but the runtime's own
 
 const TITLE = pageTitle('規格の紙');
+const PAUSED = pageTitle(' — 一時停止');
 // What the status over the picture says, in Japanese and English.
 const MESSAGES = {
   loading: ['読み込み中…', 'Loading…'],
@@ -59,8 +60,10 @@ function cannotType(lacking, answers) {
       `“${characters}” cannot be typed here: press another key.`,
     ];
   }
+  // "1 か 2": the catalogs join the answers in each language.
+  const answered = answers.reduce((joined, answer) => `${joined} か ${answer}`);
   return [
-    `「${characters}」は入力できません。メニューの答えは ${answers.join(' か ')} です。`,
+    `「${characters}」は入力できません。メニューの答えは ${answered} です。`,
     `“${characters}” cannot be typed here: the menu takes ${answers.join(' or ')}.`,
   ];
 }
@@ -591,7 +594,7 @@ const page = {
     watch.paused = paused;
     if (paused) document.body.dataset.paused = '';
     else delete document.body.dataset.paused;
-    document.title = TITLE + (paused ? ' — 一時停止' : '') + (pace !== 1 ? ` — ${pace}×` : '');
+    document.title = TITLE + (paused ? PAUSED : '') + (pace !== 1 ? ` — ${pace}×` : '');
     showStatus();
   },
   failed(message) {

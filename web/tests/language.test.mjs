@@ -95,3 +95,29 @@ test('the browser language is offered, in it, and nothing switches by itself', a
     await opened.close();
   }
 });
+
+// The page's own additions to its texts: the title's pause mark, and the answers a menu
+// takes, joined as the language joins them.
+test('the pause in the title and the menu’s answers are in the page’s language', async () => {
+  const opened = await openPage({ address: '?lang=de#A3-menu' });
+  try {
+    await waitFor(opened.page, 'waiting', { reads: 1 });
+    await opened.page.keyboard.insertText('ü');
+    await opened.page.waitForFunction(() => document.getElementById('status').textContent !== '');
+    const status = (lang) => document.querySelector(`#status [lang="${lang}"]`)?.textContent;
+    assert.equal(
+      await opened.page.evaluate(status, 'de'),
+      '„ü“ kann man hier nicht eingeben: Das Menü nimmt 1 oder 2.',
+    );
+    assert.equal(
+      await opened.page.evaluate(status, 'ja'),
+      '「ü」は入力できません。メニューの答えは 1 か 2 です。',
+    );
+    await opened.page.keyboard.press('Control+P');
+    await opened.page.waitForFunction(() => window.kikaku.paused);
+    assert.equal(await opened.page.title(), 'DIN-Formate — Pause');
+    assert.deepEqual(opened.errors, []);
+  } finally {
+    await opened.close();
+  }
+});
