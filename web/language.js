@@ -49,8 +49,10 @@ function chosen() {
 }
 
 export const language = chosen();
-// The language beside the Japanese.
-export const second = language === 'ja' ? 'en' : language;
+// A catalog's language as an element's lang names it ("pt_BR" is "pt-BR").
+const langOf = (catalog) => catalog.replace('_', '-');
+// The language beside the Japanese, as the elements' lang names it.
+export const second = language === 'ja' ? 'en' : langOf(language);
 const words = WORDS[language] ?? {};
 
 const collapse = (text) => text.replace(/[ \t\r\n]+/g, ' ').trim();
@@ -166,7 +168,7 @@ function showList(step) {
   for (const each of LANGUAGES) {
     const option = document.createElement('option');
     option.value = each;
-    option.lang = each;
+    option.lang = langOf(each);
     option.textContent = WORDS[each]?.['日本語'] ?? '日本語';
     list.append(option);
   }
@@ -187,7 +189,7 @@ function offerBrowsersLanguage(step) {
   if (!wanted) return;
   const button = document.createElement('button');
   button.type = 'button';
-  button.lang = wanted;
+  button.lang = langOf(wanted);
   button.textContent = WORDS[wanted]?.['この言語で見る'] ?? wanted;
   button.addEventListener('click', () => switchTo(wanted, step));
   offer.replaceChildren(button);

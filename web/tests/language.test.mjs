@@ -121,3 +121,51 @@ test('the pause in the title and the menu’s answers are in the page’s langua
     await opened.close();
   }
 });
+
+// The read at `step` waits.
+const atStep = (page, step) =>
+  page.waitForFunction(
+    (name) => window.kikaku.state === 'waiting' && window.kikaku.step === name,
+    step,
+    { timeout: 20000 },
+  );
+
+test('the language list opens the page again at the same step, in the language chosen', async () => {
+  const opened = await openPage({ address: '#A4-slide' });
+  try {
+    await atStep(opened.page, 'A4-slide');
+    await opened.page.selectOption('#languages', 'ko');
+    await opened.page.waitForURL(/\?lang=ko#A4-slide$/);
+    await atStep(opened.page, 'A4-slide');
+    assert.equal(await opened.page.locator('#back [lang="ko"]').textContent(), '뒤로');
+    assert.deepEqual(opened.errors, []);
+  } finally {
+    await opened.close();
+  }
+});
+
+test('?lang= stays in the address through a chapter, Back and Skip', async () => {
+  const opened = await openPage({ address: '?lang=de' });
+  const { page } = opened;
+  try {
+    await atStep(page, 'A3-turn');
+    const visits = [
+      ['A5-enlarge', () => page.selectOption('#chapters', 'A5-enlarge')],
+      ['A5-slide', () => page.click('#back')],
+      ['A5-enlarge', () => page.click('#skip')],
+    ];
+    for (const [step, visit] of visits) {
+      await visit();
+      await atStep(page, step);
+      assert.equal(new URL(page.url()).search, '?lang=de', `at ${step}`);
+      await page.waitForURL((url) => url.hash === `#${step}`);
+    }
+    // The address as it is now opens the same step in the same language.
+    await page.reload();
+    await atStep(page, 'A5-enlarge');
+    assert.equal(await page.locator('#back [lang="de"]').textContent(), 'Zurück');
+    assert.deepEqual(opened.errors, []);
+  } finally {
+    await opened.close();
+  }
+});

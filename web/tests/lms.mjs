@@ -463,7 +463,7 @@ export function lmsTests(channels) {
             document.getElementById('languages').value,
             document.getElementById('caption-en').lang,
           ]);
-          assert.deepEqual(seen, [shows, shows]);
+          assert.deepEqual(seen, [shows, shows.replace('_', '-')]);
           await lms.leave();
           await expectClean(lms);
         } finally {
