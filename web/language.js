@@ -49,18 +49,21 @@ function chosen() {
 }
 
 export const language = chosen();
-// The language beside the Japanese.
-export const second = language === 'ja' ? 'en' : language;
-// A language's tag for a lang attribute (BCP 47: "pt-BR", not the catalog's "pt_BR").
-const tagOf = (code) => code.replace('_', '-');
+// A catalog's language as an element's lang names it ("pt_BR" is "pt-BR").
+const langOf = (catalog) => catalog.replace('_', '-');
+// The language beside the Japanese, as the elements' lang names it.
+export const second = language === 'ja' ? 'en' : langOf(language);
 const words = WORDS[language] ?? {};
 
 const collapse = (text) => text.replace(/[ \t\r\n]+/g, ' ').trim();
 const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
-// The catalog's texts with {fields}, as patterns that find the fields' values.
+// The catalog's texts with {fields}, as patterns that find the fields' values; the most
+// words first, so that "{joined} か {answer}" does not take a whole message that holds one.
+const fixed = (source) => source.replace(/\{[^}]+\}/g, '').length;
 const templates = Object.entries(words)
   .filter(([source]) => /\{[^}]+\}/.test(source))
+  .sort(([a], [b]) => fixed(b) - fixed(a))
   .map(([source, translation]) => {
     const names = [...source.matchAll(/\{([^}]+)\}/g)].map((match) => match[1]);
     const pattern = escaped(source).replace(/\\\{[^}]+\\\}/g, '(.+?)');
@@ -87,8 +90,10 @@ export function translate(japanese) {
   return translated.includes(null) ? null : translated.join(' · ');
 }
 
-// The page's title in its language (Japanese beside English).
-export const pageTitle = (japanese) => (second === 'en' ? japanese : (translate(japanese) ?? japanese));
+// The page's title, or a part of it (' — 一時停止', its blanks kept), in its language
+// (Japanese beside English).
+export const pageTitle = (japanese) =>
+  second === 'en' ? japanese : (words[japanese] ?? translate(japanese) ?? japanese);
 
 function japaneseBefore(element) {
   for (let sibling = element.previousElementSibling; sibling; ) {
@@ -110,14 +115,14 @@ function translateElement(element) {
   if (element.lang !== 'en') return;
   // The caption is in the program's language already.
   if (element.closest('#caption')) {
-    element.lang = tagOf(second);
+    element.lang = langOf(second);
     return;
   }
   const japanese = japaneseBefore(element);
   const translated = japanese && translate(japanese.textContent);
   if (translated === null || translated === undefined) return; // it stays English
   element.textContent = translated;
-  element.lang = tagOf(second);
+  element.lang = langOf(second);
 }
 
 function translateTree(root) {
@@ -163,7 +168,7 @@ function showList(step) {
   for (const each of LANGUAGES) {
     const option = document.createElement('option');
     option.value = each;
-    option.lang = tagOf(each);
+    option.lang = langOf(each);
     option.textContent = WORDS[each]?.['日本語'] ?? '日本語';
     list.append(option);
   }
@@ -184,7 +189,7 @@ function offerBrowsersLanguage(step) {
   if (!wanted) return;
   const button = document.createElement('button');
   button.type = 'button';
-  button.lang = tagOf(wanted);
+  button.lang = langOf(wanted);
   button.textContent = WORDS[wanted]?.['この言語で見る'] ?? wanted;
   button.addEventListener('click', () => switchTo(wanted, step));
   offer.replaceChildren(button);

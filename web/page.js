@@ -37,6 +37,7 @@ const RUNTIME_ONLY = 16; // a control has the focus: it keeps every key but the 
 const SHIFT = 32;
 
 const TITLE = pageTitle('規格の紙');
+const PAUSED = pageTitle(' — 一時停止');
 // What the status over the picture says, in Japanese and English.
 const MESSAGES = {
   loading: ['読み込み中…', 'Loading…'],
@@ -60,8 +61,10 @@ function cannotType(lacking, answers) {
       `“${characters}” cannot be typed here: press another key.`,
     ];
   }
+  // "1 か 2": the catalogs join the answers in each language.
+  const answered = answers.reduce((joined, answer) => `${joined} か ${answer}`);
   return [
-    `「${characters}」は入力できません。メニューの答えは ${answers.join(' か ')} です。`,
+    `「${characters}」は入力できません。メニューの答えは ${answered} です。`,
     `“${characters}” cannot be typed here: the menu takes ${answers.join(' or ')}.`,
   ];
 }
@@ -141,7 +144,7 @@ function showStatus() {
 let pace = 1;
 function showTitle() {
   const place = watch.frame.place ? ` — ${watch.frame.place}` : '';
-  const paused = watch.paused ? ' — 一時停止' : '';
+  const paused = watch.paused ? PAUSED : '';
   document.title = TITLE + place + paused + (pace !== 1 ? ` — ${pace}×` : '');
 }
 

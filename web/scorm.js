@@ -1,8 +1,11 @@
 // The lesson as a SCORM 1.2 SCO: where an LMS lends the page its API (window.API in a parent
 // frame, in the opener, or in the opener of the popup the SCO is framed in, as SCORM 1.2's
 // run-time environment says), the page reports to it:
-//   - LMSInitialize once the program is loaded; cmi.core.lesson_status "incomplete" at the
-//     start, unless the LMS holds "completed" already (a status is never lowered);
+//   - LMSInitialize before the page starts, and the student's language where the LMS holds
+//     one (cmi.student_preference.language: "de", "pt-BR"), named in the address (?lang=)
+//     for the page to take, unless the launch address names one already;
+//   - once the program is loaded, cmi.core.lesson_status "incomplete", unless the LMS holds
+//     "completed" already (a status is never lowered);
 //   - cmi.core.lesson_location, the step at each read (A4-slide);
 //   - cmi.suspend_data, the steps shown so far, in this session and the ones before it
 //     ("A3-turn,A3-slide"); "completed" once all of them have been shown, so that a jump to
@@ -21,7 +24,7 @@
 // What the page tells it: once the program is loaded, before its first run, the lesson's
 // steps in order, the path on which every menu goes on (the program's own list):
 //   window.dispatchEvent(new CustomEvent('kikaku:steps', { detail: { steps } }))
-// which is when the adapter connects to the LMS; at each read, the page dispatches
+// which is when the adapter reads where the lesson is to start; at each read, the page dispatches
 //   window.dispatchEvent(new CustomEvent('kikaku:step', { detail: { step } }))
 // with the read's step name ('' for a read off the path where every menu goes on), and
 // before it offers to go on from its storage, a cancelable 'kikaku:offer' event. This
@@ -32,6 +35,8 @@
 const MOST_PARENTS = 7;
 // How cmi.suspend_data lists the steps shown.
 const SEPARATOR = ',';
+// A language tag as an LMS may hold it ("de", "pt-BR", "zh_CN"); the page maps it to its own.
+const LANGUAGE_TAG = /^[A-Za-z]{2,3}([-_][A-Za-z0-9]{1,8})*$/;
 
 // The API in `win` or one of its parents, or null; a frame of another origin is no way up.
 function apiAbove(win) {
@@ -121,12 +126,27 @@ export class Course {
     this.finished = false;
   }
 
+  // Connects to the LMS if there is one (once), and never throws: whether it is connected.
+  open() {
+    if (this.api !== null) return true;
+    const api = findApi(this.win);
+    if (!api || !succeeded(call(api, 'LMSInitialize', ''))) return false;
+    this.api = api;
+    return true;
+  }
+
+  // The student's language as the LMS holds it, or null where it holds none.
+  language() {
+    if (this.api === null) return null;
+    const held = call(this.api, 'LMSGetValue', 'cmi.student_preference.language')?.trim();
+    return held && LANGUAGE_TAG.test(held) ? held : null;
+  }
+
   // Connects to the LMS if there is one, and never throws: returns the step the lesson is
   // to start at, or null for the beginning.
   start() {
-    const api = findApi(this.win);
-    if (!api || !succeeded(call(api, 'LMSInitialize', ''))) return null;
-    this.api = api;
+    if (!this.open()) return null;
+    const { api } = this;
     const status = call(api, 'LMSGetValue', 'cmi.core.lesson_status');
     this.completed = status === 'completed' || status === 'passed';
     this.seen = seenIn(call(api, 'LMSGetValue', 'cmi.suspend_data'), this.steps);
@@ -195,18 +215,32 @@ function startAt(win, step) {
   }
 }
 
-// Reports the page in `win` to its LMS, if it has one, once the page knows the lesson's
-// steps; the LMS alone then says where the lesson starts (a fragment the address had is
-// dropped, and the page's own offer to go on is refused).
+// The address names `language` (?lang=), without a history entry, unless it names one.
+function speak(win, language) {
+  try {
+    const url = new URL(win.location.href);
+    if (language === null || url.searchParams.has('lang')) return;
+    url.searchParams.set('lang', language);
+    win.history.replaceState(win.history.state, '', url);
+  } catch {
+    // An address the page may not change: the page's own choice of language stands.
+  }
+}
+
+// Reports the page in `win` to its LMS, if it has one: at once, before the page starts, the
+// student's language; once the page knows the lesson's steps, the LMS alone says where the
+// lesson starts (a fragment the address had is dropped, and the page's own offer to go on
+// is refused).
 export function connect(win) {
+  const course = new Course(win, []);
+  if (!course.open()) return;
+  speak(win, course.language());
+  win.addEventListener('kikaku:offer', (offer) => offer.preventDefault());
+  win.addEventListener('pagehide', () => course.leave());
   const report = (event) => {
-    const course = new Course(win, event.detail?.steps ?? []);
-    const step = course.start();
-    if (course.api === null) return;
-    startAt(win, step ?? '');
-    win.addEventListener('kikaku:offer', (offer) => offer.preventDefault());
+    course.steps = event.detail?.steps ?? [];
+    startAt(win, course.start() ?? '');
     win.addEventListener('kikaku:step', (read) => course.reached(read.detail?.step ?? ''));
-    win.addEventListener('pagehide', () => course.leave());
   };
   win.addEventListener('kikaku:steps', report, { once: true });
 }

@@ -107,6 +107,29 @@ describe('the one file', () => {
     });
   }
 
+  // The catalogs travel inside it: a language named in its address shows at once.
+  for (const engine of ['chromium', 'firefox']) {
+    test(`opened from disk in ${engine} with ?lang=ko, shows the lesson in Korean`, async () => {
+      const [first] = recorderShots(recorderScript(WHOLE_RUN), { language: 'ko' });
+      const stick = temporary('stick');
+      const file = join(stick, 'kikaku.html');
+      copyFileSync(made.html, file);
+      const s = await openFile(engine, file, { address: '?lang=ko' });
+      try {
+        await waitFor(s, 'waiting', 1);
+        const difference = pixelDifference(await enginePixels(s), first, 'file-ko');
+        assert.equal(difference, null, `${engine}: ${difference}`);
+        const back = () => document.querySelector('#back [lang="ko"]')?.textContent;
+        assert.equal(await s.evaluate(back), '뒤로');
+        assert.deepEqual(s.requests, [], 'no request for another file');
+        assert.deepEqual(await s.errors(), [], 'no error on the page');
+      } finally {
+        await s.close();
+        rmSync(stick, { recursive: true, force: true });
+      }
+    });
+  }
+
   test('carries its scripts, style, wasm and icon inline and names no other file', () => {
     const html = readFileSync(made.html, 'utf8');
     assert.doesNotMatch(html, /\s(src|href)="(?!data:)[^"]*"/, 'an address of another file');

@@ -142,10 +142,12 @@ async function toMenu(press, waitForRead, waits) {
   await waitForRead(waits + 1);
 }
 
-test(`in Chromium the picture and every control fit the window at ${AT_KEY_WAIT.length} sizes and ratios at a key wait, at ${SWEEP.length} at a menu`, async () => {
+// Sweeps `atKeyWait` at a key wait and `atMenu` at a menu in Chromium, the page in
+// `language`, its device pixel ratio set through the DevTools protocol.
+async function chromiumSweep(language, atKeyWait, atMenu) {
   const { page, errors, close } = await openPage({
     viewport: { width: 800, height: 600 },
-    address: '#A3-enlarge',
+    address: `${language === 'ja' ? '' : `?lang=${language}`}#A3-enlarge`,
   });
   try {
     const devtools = await page.context().newCDPSession(page);
@@ -166,7 +168,7 @@ test(`in Chromium the picture and every control fit the window at ${AT_KEY_WAIT.
       return wrong;
     };
     await waitFor(page, 'waiting', { reads: 1 });
-    const atKeyWait = await sweep(AT_KEY_WAIT, 'a key wait');
+    const wrongAtKeyWait = await sweep(atKeyWait, 'a key wait');
     await devtools.send('Emulation.setDeviceMetricsOverride', {
       width: 800,
       height: 600,
@@ -179,13 +181,27 @@ test(`in Chromium the picture and every control fit the window at ${AT_KEY_WAIT.
       1,
     );
     assert.equal(await page.locator('#answers button').count(), 2, 'the answers are there');
-    const atMenu = await sweep(SWEEP, 'a menu');
-    assert.deepEqual([...atKeyWait, ...atMenu], []);
+    const wrongAtMenu = await sweep(atMenu, 'a menu');
+    assert.deepEqual([...wrongAtKeyWait, ...wrongAtMenu], []);
     expectNoErrors(errors);
   } finally {
     await close();
   }
-});
+}
+
+test(`in Chromium the picture and every control fit the window at ${AT_KEY_WAIT.length} sizes and ratios at a key wait, at ${SWEEP.length} at a menu`, () =>
+  chromiumSweep('ja', AT_KEY_WAIT, SWEEP));
+
+// The language whose panel needs the most room: Spanish's labels and captions make the
+// panel tallest beside the picture at every width it takes (measured in each language, as
+// layout.js measures the panel), and nearly the tallest under it (Japanese's, swept above).
+const LONGEST = 'es';
+const LONGEST_AT_MENU = [
+  ...grid(WIDTHS, HEIGHTS, 1),
+  ...DEVICES.map(([width, height, ratio]) => ({ width, height, ratio })),
+];
+test(`in Chromium, in the longest language (${LONGEST}), everything fits at ${AT_KEY_WAIT.length} sizes at a key wait and ${LONGEST_AT_MENU.length} at a menu`, () =>
+  chromiumSweep(LONGEST, AT_KEY_WAIT, LONGEST_AT_MENU));
 
 // Phones and tablets as Playwright emulates them: a touch screen, its size and ratio.
 const TOUCH = [

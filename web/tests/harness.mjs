@@ -235,15 +235,17 @@ function readPicture() {
   return btoa(text);
 }
 
-// Runs kikaku-record with `script` and returns its shots, decoded, in order. With
-// `keysRunOut` the script may stop before the lesson's end (the recorder's status 3).
-export function recorderShots(script, { keysRunOut = false } = {}) {
+// Runs kikaku-record with `script` (in `language`, when given) and returns its shots, decoded,
+// in order. With `keysRunOut` the script may stop before the lesson's end (the recorder's
+// status 3).
+export function recorderShots(script, { keysRunOut = false, language = null } = {}) {
   if (!existsSync(RECORD))
     throw new Error(`no kikaku-record at ${RECORD}: build the default preset first`);
   const dir = mkdtempSync(join(tmpdir(), 'kikaku-shots-'));
   try {
+    const lang = language ? ['--lang', language] : [];
     try {
-      execFileSync(RECORD, ['--keys', script, '--shots', dir], {
+      execFileSync(RECORD, ['--keys', script, '--shots', dir, ...lang], {
         stdio: ['ignore', 'ignore', 'pipe'],
       });
     } catch (error) {
@@ -469,8 +471,8 @@ function session(engine, parts) {
   return self;
 }
 
-async function openChromium({ viewport, embedded, url }) {
-  const opened = await openPage({ viewport, embedded, url });
+async function openChromium({ viewport, embedded, url, address }) {
+  const opened = await openPage({ viewport, embedded, url, address });
   const { page, frame, context, server } = opened;
   const target = (top) => (top ? page : frame);
   return session('chromium', {
@@ -544,7 +546,7 @@ async function launchFirefox(proxyPort, errors) {
   }
 }
 
-async function openFirefox({ viewport, embedded, url }) {
+async function openFirefox({ viewport, embedded, url, address }) {
   const site = url ? { url, server: null } : await serve(SITE_DIR, 0);
   const origin = new URL(site.url).origin;
   const courseServer = embedded ? await serveCourse(site.url) : null;
@@ -567,7 +569,7 @@ async function openFirefox({ viewport, embedded, url }) {
   try {
     ({ browser, page } = await launchFirefox(proxy.port, errors));
     await page.setViewport(viewport);
-    await page.goto(embedded ? courseServer.url : site.url);
+    await page.goto(embedded ? courseServer.url : site.url + address);
   } catch (error) {
     await browser?.close().catch(() => {});
     stop();
@@ -657,7 +659,7 @@ async function webkitDriver(env) {
   throw new Error('WebKitWebDriver did not answer');
 }
 
-async function openWebkit({ viewport, embedded, url }) {
+async function openWebkit({ viewport, embedded, url, address }) {
   const { Builder, By, Key } = await import('selenium-webdriver');
   const KEYS = {
     Enter: Key.ENTER,
@@ -709,7 +711,7 @@ async function openWebkit({ viewport, embedded, url }) {
       .build();
     await driver.manage().setTimeouts({ script: TIMEOUT_MS + 10000 });
     await driver.manage().window().setRect(viewport);
-    await driver.get(embedded ? courseServer.url : site.url);
+    await driver.get(embedded ? courseServer.url : site.url + address);
   } catch (error) {
     await driver?.quit().catch(() => {});
     stop();
@@ -782,13 +784,14 @@ async function openWebkit({ viewport, embedded, url }) {
   return self;
 }
 
-// Opens the page in `engine` (one of ENGINES); see above.
+// Opens the page in `engine` (one of ENGINES), its address followed by `address` ('?lang=de'
+// where not embedded); see above.
 export async function openEngine(
   engine,
-  { viewport = { width: 1400, height: 1000 }, embedded = false, url = null } = {},
+  { viewport = { width: 1400, height: 1000 }, embedded = false, url = null, address = '' } = {},
 ) {
   const start = { chromium: openChromium, firefox: openFirefox, webkit: openWebkit }[engine];
-  const opened = await start({ viewport, embedded, url });
+  const opened = await start({ viewport, embedded, url, address });
   return loaded(opened, async () => {
     await opened.until(loadedYet, null, 'the program');
     await opened.watchErrors?.();
@@ -815,7 +818,8 @@ export async function enginePixels(opened) {
 
 // --- a page opened from disk -----------------------------------------------------------
 //
-// openFile(engine, file) opens the page `file` at its file:// address in Chromium or Firefox,
+// openFile(engine, file) opens the page `file` at its file:// address (followed by `address`,
+// '?lang=ko') in Chromium or Firefox,
 // with the verbs of openEngine's sessions (evaluate, until, press, errors, close). `requests`
 // lists every request the browser made but the one for the file itself (data: addresses
 // aside), `foreign` those of them that sought the network (each refused). Each document
@@ -905,8 +909,12 @@ async function openFirefoxFile(url, viewport) {
   });
 }
 
-export async function openFile(engine, file, { viewport = { width: 1400, height: 1000 } } = {}) {
+export async function openFile(
+  engine,
+  file,
+  { viewport = { width: 1400, height: 1000 }, address = '' } = {},
+) {
   const open = { chromium: openChromiumFile, firefox: openFirefoxFile }[engine];
-  const opened = await open(pathToFileURL(file).href, viewport);
+  const opened = await open(pathToFileURL(file).href + address, viewport);
   return loaded(opened, () => opened.until(loadedYet, null, 'the program'));
 }

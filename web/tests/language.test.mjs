@@ -5,9 +5,20 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { RECORD, canvasPixels, openPage, pixelDifference, waitFor } from './harness.mjs';
+import {
+  ENGINES,
+  RECORD,
+  canvasPixels,
+  enginePixels,
+  expectNoErrors,
+  openEngine,
+  openPage,
+  pixelDifference,
+  sessionWaitFor,
+  waitFor,
+} from './harness.mjs';
 import { decodePng } from './png.mjs';
 
 // The recorder's first shot (the first read) in `language`; its keys run out there.
@@ -22,40 +33,47 @@ function firstShot(language) {
   }
 }
 
+// Two scripts: Latin with its accents, and Hangul's double-width cells.
 const CASES = [
   { language: 'de', back: 'Zurück', chapters: 'Kapitel' },
   { language: 'ko', back: '뒤로', chapters: '장' },
 ];
 
-for (const { language, back, chapters } of CASES) {
-  test(`?lang=${language} shows the recorder's pixels and a panel in that language`, async () => {
-    const opened = await openPage({ address: `?lang=${language}` });
-    try {
-      await waitFor(opened.page, 'waiting', { reads: 1 });
-      const difference = pixelDifference(
-        await canvasPixels(opened.page),
-        firstShot(language),
-        `lang-${language}`,
-      );
-      assert.equal(difference, null, difference ?? '');
-      const seen = await opened.page.evaluate((lang) => {
-        const text = (selector) => document.querySelector(selector)?.textContent ?? null;
-        return {
-          back: text(`#back [lang="${lang}"]`),
-          chapters: text(`#chapter-box [lang="${lang}"]`),
-          caption: document.querySelector('#caption-en')?.lang,
-          described: text(`#description [lang="${lang}"]`),
-          list: document.getElementById('languages').value,
-        };
-      }, language);
-      assert.equal(seen.back, back);
-      assert.equal(seen.chapters, chapters);
-      assert.equal(seen.caption, language);
-      assert.ok(seen.described && seen.described.includes('A3'), seen.described);
-      assert.equal(seen.list, language);
-      assert.deepEqual(opened.errors, []);
-    } finally {
-      await opened.close();
+// One engine after another, each language in it.
+for (const engine of ENGINES) {
+  describe(engine, () => {
+    for (const { language, back, chapters } of CASES) {
+      test(`?lang=${language} shows the recorder's pixels and a panel in that language`, async () => {
+        const first = firstShot(language);
+        const s = await openEngine(engine, { address: `?lang=${language}` });
+        try {
+          await sessionWaitFor(s, 'waiting', { reads: 1 });
+          const difference = pixelDifference(
+            await enginePixels(s),
+            first,
+            `${engine}-lang-${language}`,
+          );
+          assert.equal(difference, null, difference ?? '');
+          const seen = await s.evaluate((lang) => {
+            const text = (selector) => document.querySelector(selector)?.textContent ?? null;
+            return {
+              back: text(`#back [lang="${lang}"]`),
+              chapters: text(`#chapter-box [lang="${lang}"]`),
+              caption: document.querySelector('#caption-en')?.lang,
+              described: text(`#description [lang="${lang}"]`),
+              list: document.getElementById('languages').value,
+            };
+          }, language);
+          assert.equal(seen.back, back);
+          assert.equal(seen.chapters, chapters);
+          assert.equal(seen.caption, language);
+          assert.ok(seen.described && seen.described.includes('A3'), seen.described);
+          assert.equal(seen.list, language);
+          expectNoErrors(await s.errors());
+        } finally {
+          await s.close();
+        }
+      });
     }
   });
 }
@@ -73,6 +91,80 @@ test('the browser language is offered, in it, and nothing switches by itself', a
     await opened.page.waitForURL(/lang=de/);
     await waitFor(opened.page, 'waiting', { reads: 1 });
     assert.equal(await opened.page.locator('#back [lang="de"]').textContent(), 'Zurück');
+  } finally {
+    await opened.close();
+  }
+});
+
+// The page's own additions to its texts: the title's pause mark, and the answers a menu
+// takes, joined as the language joins them.
+test('the pause in the title and the menu’s answers are in the page’s language', async () => {
+  const opened = await openPage({ address: '?lang=de#A3-menu' });
+  try {
+    await waitFor(opened.page, 'waiting', { reads: 1 });
+    await opened.page.keyboard.insertText('ü');
+    await opened.page.waitForFunction(() => document.getElementById('status').textContent !== '');
+    const status = (lang) => document.querySelector(`#status [lang="${lang}"]`)?.textContent;
+    assert.equal(
+      await opened.page.evaluate(status, 'de'),
+      '„ü“ kann man hier nicht eingeben: Das Menü nimmt 1 oder 2.',
+    );
+    assert.equal(
+      await opened.page.evaluate(status, 'ja'),
+      '「ü」は入力できません。メニューの答えは 1 か 2 です。',
+    );
+    await opened.page.keyboard.press('Control+P');
+    await opened.page.waitForFunction(() => window.kikaku.paused);
+    assert.equal(await opened.page.title(), 'DIN-Formate — Pause');
+    assert.deepEqual(opened.errors, []);
+  } finally {
+    await opened.close();
+  }
+});
+
+// The read at `step` waits.
+const atStep = (page, step) =>
+  page.waitForFunction(
+    (name) => window.kikaku.state === 'waiting' && window.kikaku.step === name,
+    step,
+    { timeout: 20000 },
+  );
+
+test('the language list opens the page again at the same step, in the language chosen', async () => {
+  const opened = await openPage({ address: '#A4-slide' });
+  try {
+    await atStep(opened.page, 'A4-slide');
+    await opened.page.selectOption('#languages', 'ko');
+    await opened.page.waitForURL(/\?lang=ko#A4-slide$/);
+    await atStep(opened.page, 'A4-slide');
+    assert.equal(await opened.page.locator('#back [lang="ko"]').textContent(), '뒤로');
+    assert.deepEqual(opened.errors, []);
+  } finally {
+    await opened.close();
+  }
+});
+
+test('?lang= stays in the address through a chapter, Back and Skip', async () => {
+  const opened = await openPage({ address: '?lang=de' });
+  const { page } = opened;
+  try {
+    await atStep(page, 'A3-turn');
+    const visits = [
+      ['A5-enlarge', () => page.selectOption('#chapters', 'A5-enlarge')],
+      ['A5-slide', () => page.click('#back')],
+      ['A5-enlarge', () => page.click('#skip')],
+    ];
+    for (const [step, visit] of visits) {
+      await visit();
+      await atStep(page, step);
+      assert.equal(new URL(page.url()).search, '?lang=de', `at ${step}`);
+      await page.waitForURL((url) => url.hash === `#${step}`);
+    }
+    // The address as it is now opens the same step in the same language.
+    await page.reload();
+    await atStep(page, 'A5-enlarge');
+    assert.equal(await page.locator('#back [lang="de"]').textContent(), 'Zurück');
+    assert.deepEqual(opened.errors, []);
   } finally {
     await opened.close();
   }

@@ -34,7 +34,8 @@ const LMSS = ['scorm-again', 'strict'];
 
 // The LMS: ?api=scorm-again (the default), strict, none, refusing (LMSInitialize answers
 // "false"); entry, lesson_location, lesson_status and suspend_data are what it holds of an
-// earlier session. With ?launch=popup it opens the SCO in a frame of a popup window, as many
+// earlier session, language the student's preference; sco_query follows the SCO's launch
+// address ('?lang=ko'). With ?launch=popup it opens the SCO in a frame of a popup window, as many
 // LMSs launch one.
 const LMS_PAGE = `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>A test LMS</title>
 <script src="scorm12.js"></script><script type="module" src="lms.js"></script></head>
@@ -50,11 +51,13 @@ const core = {};
 for (const name of ['entry', 'lesson_location', 'lesson_status'])
   if (asked.has(name)) core[name] = asked.get(name);
 const suspended = asked.get('suspend_data');
+const language = asked.get('language');
 let api = null;
 if (kind === 'strict') {
   const held = {};
   for (const [name, value] of Object.entries(core)) held['cmi.core.' + name] = value;
   if (suspended !== null) held['cmi.suspend_data'] = suspended;
+  if (language !== null) held['cmi.student_preference.language'] = language;
   api = new StrictLms(held);
   window.lmsHeld = (element) => api.values[element];
   window.lmsFaults = () => api.faults;
@@ -62,6 +65,7 @@ if (kind === 'strict') {
   api = new Scorm12API({ logLevel: 5 });
   const held = { core };
   if (suspended !== null) held.suspend_data = suspended;
+  if (language !== null) held.student_preference = { language };
   api.loadFromJSON(held);
   if (kind === 'refusing') api.LMSInitialize = () => 'false';
   window.lmsHeld = (element) => element.split('.').slice(1).reduce((at, key) => at[key], api.cmi);
@@ -79,7 +83,7 @@ if (api !== null) {
 }
 addEventListener('DOMContentLoaded', () => {
   if (asked.get('launch') === 'popup') window.open('launch.html', 'sco', 'width=960,height=760');
-  else document.getElementById('sco').src = 'sco/index.html';
+  else document.getElementById('sco').src = 'sco/index.html' + (asked.get('sco_query') ?? '');
 });
 `;
 const LAUNCH_PAGE = `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>The SCO</title>
@@ -164,8 +168,9 @@ export function lmsTests(channels) {
     });
 
     // The LMS page opened with `query`; the SCO's frame once its program has loaded. With
-    // `stored`, the browser's storage remembers that step, as the plain page leaves it.
-    async function openLms(query = '', { stored = null } = {}) {
+    // `stored`, the browser's storage remembers that step, as the plain page leaves it; with
+    // `storedLanguage`, that language chosen on the plain page.
+    async function openLms(query = '', { stored = null, storedLanguage = null } = {}) {
       const browser = await chromium.launch({
         executablePath: execFileSync('sh', ['-c', 'command -v chromium'], {
           encoding: 'utf8',
@@ -185,6 +190,12 @@ export function lmsTests(channels) {
         await context.addInitScript((step) => {
           if (location.pathname.endsWith('/lms.html')) localStorage.setItem('kikaku.step', step);
         }, stored);
+      }
+      if (storedLanguage !== null) {
+        await context.addInitScript((language) => {
+          if (location.pathname.endsWith('/lms.html'))
+            localStorage.setItem('kikaku.lang', language);
+        }, storedLanguage);
       }
       const errors = [];
       context.on('page', (opened) => {
@@ -426,6 +437,40 @@ export function lmsTests(channels) {
         await lms.close();
       }
     });
+
+    // The student's language: the LMS's preference over the language chosen on the plain
+    // page (remembered), a language in the SCO's launch address over both; the pixels are
+    // the recorder's in it.
+    const preferences = [
+      { query: '?api=strict&language=de-DE', shows: 'de', why: 'de-DE, strict' },
+      { query: '?api=scorm-again&language=pt-BR', shows: 'pt_BR', why: 'pt-BR, scorm-again' },
+      {
+        query: '?api=strict&language=zh-CN&sco_query=%3Flang%3Dko',
+        shows: 'ko',
+        why: 'zh-CN, launched with ?lang=ko',
+      },
+      { query: '?api=strict&language=ar', shows: 'ru', why: 'one the page lacks' },
+    ];
+    for (const { query, shows, why } of preferences) {
+      test(`the student's language in an LMS (${why}): ${shows}`, async () => {
+        const lms = await openLms(query, { storedLanguage: 'ru' });
+        try {
+          await waitRead(lms.sco, 1);
+          const [first] = recorderShots(script(WHOLE_RUN), { language: shows });
+          const difference = pixelDifference(await canvasPixels(lms.sco), first, `sco-${shows}`);
+          assert.equal(difference, null, difference ?? '');
+          const seen = await lms.sco.evaluate(() => [
+            document.getElementById('languages').value,
+            document.getElementById('caption-en').lang,
+          ]);
+          assert.deepEqual(seen, [shows, shows.replace('_', '-')]);
+          await lms.leave();
+          await expectClean(lms);
+        } finally {
+          await lms.close();
+        }
+      });
+    }
 
     // The plain page, from the title: no API, one that refuses LMSInitialize, an unknown
     // location, a location without resume.

@@ -362,6 +362,34 @@ test('under an LMS the LMS alone decides the start', () => {
   }
 });
 
+// The student's language: the LMS's, named in the address before the page starts (the page
+// maps the tag to its own languages), unless the launch address names one; nothing where
+// the LMS holds none, or no tag.
+test('under an LMS the address names the student’s language before the page starts', () => {
+  const base = 'https://lms.example/sco/index.html';
+  const held = (language) => new StrictLms({ 'cmi.student_preference.language': language });
+  const cases = [
+    { api: held('pt-BR'), href: `${base}#A4-turn`, now: `${base}?lang=pt-BR#A4-turn` },
+    { api: held(' zh_CN '), href: base, now: `${base}?lang=zh_CN` },
+    { api: held('de'), href: `${base}?lang=ko`, now: `${base}?lang=ko` },
+    { api: held(''), href: base, now: base },
+    { api: held('Deutsch, bitte'), href: base, now: base },
+    { api: undefined, href: base, now: base },
+  ];
+  for (const { api, href, now } of cases) {
+    const win = scoWindow(api, href);
+    connect(win);
+    assert.equal(win.location.href, now, href);
+  }
+  // Connected before the program has loaded: leaving then still finishes the session.
+  const api = held('de');
+  const win = scoWindow(api, base);
+  connect(win);
+  win.dispatchEvent(new Event('pagehide'));
+  assert.equal(api.state, 'finished');
+  assert.deepEqual(api.faults, []);
+});
+
 // The manifest names the schemas of SCORM 1.2's content package: IMS CP 1.1.2, IMS metadata
 // 1.2.1 and the ADL CP extensions, each with its file.
 test('the manifest names its schemas', () => {
