@@ -25,8 +25,8 @@ std::string translated_label(std::string_view label) {
 }  // namespace
 
 std::string frame_place(const FramePosition& position) {
-  // Before the first read there is no step to name: a plain pause there says nothing more.
-  if (position.frame == 0 || (position.label.empty() && !position.stepped)) return {};
+  // Only a frame step holds the lesson at a frame: a plain pause says no more than "paused".
+  if (position.frame == 0 || !position.stepped) return {};
   std::string place = position.label.empty() ? std::string() : translated_label(position.label);
   if (!place.empty()) place += kBetween;
   place += std::to_string(position.frame);

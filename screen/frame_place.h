@@ -11,8 +11,8 @@ namespace screen {
 
 // "A4 · 回転 · 7 / 18" ("A4 · turning · 7 / 18" in English): each of the label's words between
 // " · " in the language of catalogs::language(), then the frame and the count ("7" alone where
-// the count is not known, no words before the first read, where only a frame step shows it);
-// empty at no frame. UTF-8.
+// the count is not known, no words before the first read); empty at no frame, and where no
+// frame step showed it (a plain pause). UTF-8.
 std::string frame_place(const FramePosition& position);
 
 }  // namespace screen

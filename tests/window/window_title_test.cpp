@@ -25,7 +25,8 @@ TEST(WindowTitleTest, SpeaksTheLanguageShown) {
 }
 
 TEST(WindowTitleTest, ShowsTheFrameHeldBeforeThePause) {
-  const FramePosition turning{.step = "A4-turn", .label = "A4 · 回転", .frame = 7, .frames = 18};
+  const FramePosition turning{
+      .step = "A4-turn", .label = "A4 · 回転", .frame = 7, .frames = 18, .stepped = true};
   EXPECT_EQ(window_title(true, 1.0, frame_place(turning)),
             "規格の紙 — A4 · 回転 · 7 / 18 — 一時停止");
 }

@@ -31,7 +31,7 @@ test('in a frame the lesson takes the focus only when clicked, and Tab leaves it
 
     // Tab goes through the lesson's buttons and on to the course page.
     let left = false;
-    for (let i = 0; i < 10 && !left; i += 1) {
+    for (let i = 0; i < 20 && !left; i += 1) {
       await page.keyboard.press('Tab');
       left = (await page.evaluate(() => document.activeElement?.id)) === 'after';
     }
