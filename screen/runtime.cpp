@@ -362,8 +362,10 @@ void Runtime::service_slow_path() {
     // A frame point with nothing to show is passed at once where the sleep wakes for input:
     // the next one that shows a change sleeps until its time, taking input as it comes.
     if (clock_.wakes_for_input() && !screen_.changed()) return;
-    // A frame step on shows its frame at once.
-    if (!clock_.paused()) keep_pace();
+    // A frame step on shows its frame at once, and so does the first picture: start-up has
+    // kept it waiting for longer than a frame (and in a page the browser's turn would run
+    // the page's other work first).
+    if (!clock_.paused() && (presented_ || !screen_.changed())) keep_pace();
     present_if_changed();
   }
   // Events are taken after the sleep, so that a key pressed while the clock slept reaches
@@ -399,6 +401,7 @@ bool Runtime::present_if_changed() {
   const std::span<const char32_t> missing =
       text != nullptr ? std::span<const char32_t>(missing_glyphs_) : std::span<const char32_t>();
   frontend_.present({*frame_, steps_.shown_seconds(), changed, text, missing, input_cell()});
+  presented_ = true;
   return true;
 }
 

@@ -141,6 +141,7 @@ class Runtime final : private InputSink {
   TextEncoding encoding_ = TextEncoding::Cp932;
   mutable std::string label_;       // the words of the step of the frame held
   bool changes_forgotten_ = false;  // a quiet run dropped changes: the next present is whole
+  bool presented_ = false;          // a frame has been presented
 };
 
 }  // namespace screen

@@ -104,6 +104,7 @@ const watch = {
   waitingAt: null, // when it last began to wait
   busyMs: 0, // how long the program has kept the browser's thread, in all
   longestBusyMs: 0, // and at the longest, between two yields
+  yields: 0, // times the program has yielded to the browser
   drawMs: 0, // how long the page has spent drawing frames, in all
 };
 window.kikaku = watch;
@@ -507,6 +508,7 @@ resized.observe(lesson);
 let resumedAt = null;
 
 function yielding() {
+  watch.yields += 1;
   if (resumedAt === null) return;
   const busy = performance.now() - resumedAt;
   watch.busyMs += busy;
@@ -521,6 +523,10 @@ function resumed() {
 const channel = new MessageChannel();
 const turns = [];
 channel.port1.onmessage = () => turns.shift()();
+
+// A timer's delay is whole milliseconds: rounded up, it never ends before the time asked.
+const timeout = (milliseconds) =>
+  new Promise((resolve) => setTimeout(resolve, Math.ceil(milliseconds)));
 
 function nextTurn() {
   return new Promise((resolve) => {
@@ -634,25 +640,22 @@ const page = {
   },
   sleep(milliseconds) {
     yielding();
-    const slept =
-      milliseconds >= TIMER_FLOOR_MS
-        ? new Promise((resolve) => setTimeout(resolve, milliseconds))
-        : nextTurn();
+    const slept = milliseconds >= TIMER_FLOOR_MS ? timeout(milliseconds) : nextTurn();
     return slept.then(resumed);
   },
-  // Settles at the next input, or after `milliseconds` when that is not null.
+  // Settles at the next input, or after `milliseconds` when that is not null: below a
+  // timer's floor, after one turn of the event loop.
   nextInput(milliseconds = null) {
     yielding();
+    if (milliseconds !== null && milliseconds < TIMER_FLOOR_MS) return nextTurn().then(resumed);
     return new Promise((resolve) => {
-      inputWaiter = resolve;
-      if (milliseconds !== null) {
-        setTimeout(() => {
-          if (inputWaiter === resolve) {
-            inputWaiter = null;
-            resolve();
-          }
-        }, milliseconds);
-      }
+      const timer =
+        milliseconds === null ? null : setTimeout(inputArrived, Math.ceil(milliseconds));
+      // Input ends the timer too: one left behind would wake the browser for nothing.
+      inputWaiter = () => {
+        clearTimeout(timer);
+        resolve();
+      };
     }).then(resumed);
   },
 };

@@ -17,6 +17,12 @@ void BrowserTimeSource::sleep_until(Clock::time_point when) {
   yielded();
 }
 
+bool BrowserTimeSource::sleep_until_input(Clock::time_point when) {
+  page::wait_for_input(std::chrono::duration<double, std::milli>(when - now()).count());
+  yielded();
+  return now() >= when;
+}
+
 void BrowserTimeSource::yield_if_overdue() {
   if (now() - last_yield_ < kMaxBusy) return;
   page::sleep(0);

@@ -76,7 +76,7 @@ void missing_glyphs(std::string_view notice);
 void sleep(double milliseconds);
 // Yields to the browser until a listener has delivered input.
 void wait_for_input();
-// The same, for `milliseconds` at most.
+// The same, for `milliseconds` at most; below a timer's floor, for one turn of the event loop.
 void wait_for_input(double milliseconds);
 
 }  // namespace page

@@ -20,7 +20,9 @@ WebFrontend::~WebFrontend() {
 
 void WebFrontend::poll(InputSink& sink) {
   tell_untold();
-  time_.yield_if_overdue();
+  // Until its first picture the program keeps the browser, whose turn would run the page's
+  // other work first.
+  if (presented_) time_.yield_if_overdue();
   events_.deliver(sink, std::nullopt);
 }
 
@@ -63,6 +65,7 @@ bool WebFrontend::wait_for(InputSink& sink, const ReadInfo& read, double real_se
 void WebFrontend::present(const FrameUpdate& update) {
   // The runtime keeps the frame in place until its next present, so the page draws from it.
   page::frame_ready(update.frame.rgba.data(), update.changed, update.input_cell);
+  presented_ = true;
   if (update.text == nullptr) return;
   if (const std::string notice = glyph_notice_.take(update.missing_glyphs); !notice.empty()) {
     page::missing_glyphs(notice);

@@ -74,6 +74,7 @@ class WebFrontend final : public Frontend {
   // message it asks with), else as the program runs on.
   std::optional<std::string> untold_;
   GlyphNotice glyph_notice_;
+  bool presented_ = false;  // a frame has been handed to the page
 };
 
 }  // namespace screen::web

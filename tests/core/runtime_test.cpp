@@ -164,10 +164,12 @@ TEST(RuntimePacing, AKeyPressedWhileTheClockSleepsReachesTheQueueAtThatFramePoin
   frontend.time.frontend = &frontend;
   Runtime rt(frontend);
   for (int i = 0; i < 100001; ++i) rt.check_events();
-  ASSERT_EQ(frontend.time.sleeps, 6);
+  // Six frame points; the first shows the start-up screen at once, without a sleep.
+  ASSERT_EQ(frontend.time.sleeps, 5);
+  EXPECT_EQ(frontend.presents, 1);
   std::string drained;
   for (std::string key = rt.inkey(); !key.empty(); key = rt.inkey()) drained += key;
-  EXPECT_EQ(drained, "123456");
+  EXPECT_EQ(drained, "12345");
 }
 
 TEST(RuntimeLineInput, APromptCutAtTheLastRowTakesNoEcho) {
