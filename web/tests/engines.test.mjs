@@ -232,7 +232,6 @@ for (const engine of ENGINES) {
     test('a run by mouse alone, the answer buttons among it, shows the recorder’s pixels', async () => {
       const s = await openEngine(engine);
       try {
-        for (let i = 0; i < 3; i += 1) await s.click('#faster');
         const reads = [
           () => s.click('#screen'),
           () => s.click('#screen'),
@@ -246,8 +245,11 @@ for (const engine of ENGINES) {
           await act();
           await answered(s, index + 1);
           if (index === 0) {
+            // At the lesson's own pace the turning lasts long enough for a slow driver's
+            // click and key to land inside it; then on at 8×.
             await s.click('#screen');
             await s.press('x');
+            for (let i = 0; i < 3; i += 1) await s.click('#faster');
           }
         }
         await waitFor(s, 'ended');
