@@ -1,5 +1,6 @@
-// Inline in index.html, before the page's modules. It starts the download of kikaku.wasm
-// at once, for the loader to take (kikakuBoot.wasm), rather than a preload, which not
+// Inline in index.html, before the page's modules. It starts the downloads of kikaku.wasm
+// and glyphs.bin at once, for the loader to take (kikakuBoot.wasm, kikakuBoot.glyphs),
+// rather than a preload, which not
 // every engine's fetch() takes up. A module that cannot be loaded (the
 // connection drops, a file is missing while a new version is published) runs nothing of the
 // page, so this says so over the picture, in Japanese and English, with a button that loads
@@ -11,7 +12,9 @@
   const response = fetch('./kikaku.wasm', { signal: controller.signal });
   // The loader reports a failure of its own; this one must not go unhandled meanwhile.
   response.catch(() => {});
-  window.kikakuBoot = { failed, wasm: { response, controller } };
+  const glyphs = fetch('./glyphs.bin');
+  glyphs.catch(() => {});
+  window.kikakuBoot = { failed, wasm: { response, controller }, glyphs };
   const text = (tag, lang, words) => {
     const element = document.createElement(tag);
     if (lang) element.lang = lang;

@@ -14,6 +14,12 @@
 // the data block #kikaku-wasm, and kikaku.js as the function window.kikakuProgram(Module);
 // they are taken from there, checked the same way, and no worker is registered.
 //
+// glyphs.bin, the glyph rows the program does not carry, is fetched beside kikaku.wasm (or
+// taken from the one-file page's #kikaku-glyphs) and checked the same way, but the program
+// does not wait for it to start: it takes it at its first yield, after the first picture,
+// from the promise Module.kikakuGlyphs (screen/web/packed_tables.cpp), and stops with its
+// error if it did not come.
+//
 // window.kikaku.wasm tells how far the load is: { received, total } in bytes.
 
 import { bilingual } from './bilingual.js';
@@ -24,15 +30,20 @@ const WASM_BYTES = Number('@KIKAKU_WASM_BYTES@');
 const WASM_SHA256 = '@KIKAKU_WASM_SHA256@';
 const PROGRAM_SHA256 = '@KIKAKU_PROGRAM_SHA256@';
 const WASM_ADDRESS = './kikaku.wasm';
+const GLYPHS_BYTES = Number('@KIKAKU_GLYPHS_BYTES@');
+const GLYPHS_SHA256 = '@KIKAKU_GLYPHS_SHA256@';
+const GLYPHS_ADDRESS = './glyphs.bin';
 const PROGRAM_ADDRESS = './kikaku.js';
 // The files' names in what the page says.
 const WASM = 'kikaku.wasm';
+const GLYPHS = 'glyphs.bin';
 const PROGRAM = 'kikaku.js';
 const STYLE = 'page.css';
 // A download that brings nothing for this long has stalled.
 const STALL_MS = 30000;
 // Where the one-file page keeps kikaku.wasm.
 const INLINE_WASM = 'kikaku-wasm';
+const INLINE_GLYPHS = 'kikaku-glyphs';
 
 const LOADING = ['読み込み中…', 'Loading…'];
 const RETRY = ['もう一度試す', 'Try again'];
@@ -102,6 +113,7 @@ export class Loader {
     this.style = null; // the promise of page.css applying
     this.attempts = 0;
     this.handedOver = Promise.resolve(); // the downloaded kikaku.wasm in the worker's reach
+    this.glyphsHandedOver = Promise.resolve(); // and glyphs.bin
     this.failure = null;
     this.done = false;
     this.progress = document.createElement('progress');
@@ -122,6 +134,10 @@ export class Loader {
       called?.({ imports, receive });
       return {};
     };
+    // The program reports a glyphs.bin that failed; until it asks, that is no error here.
+    const glyphs = this.fetchGlyphs();
+    glyphs.catch(() => {});
+    module.kikakuGlyphs = glyphs;
     this.attempt();
   }
 
@@ -181,7 +197,7 @@ export class Loader {
       performance.mark('kikaku: files here');
       // The page's downloads are done: the worker now takes its files from the browser, once
       // the downloaded kikaku.wasm is handed over (the first picture does not wait for that).
-      this.handedOver.then(registerWorker);
+      Promise.all([this.handedOver, this.glyphsHandedOver]).then(registerWorker);
       let instance;
       try {
         instance = await WebAssembly.instantiate(wasm, imports);
@@ -305,7 +321,7 @@ export class Loader {
       performance.mark('kikaku: wasm received');
       await this.check(bytes);
       performance.mark('kikaku: wasm checked');
-      this.handedOver = handOver(bytes);
+      this.handedOver = handOver(WASM_ADDRESS, bytes, 'application/wasm');
       return bytes;
     } finally {
       this.tried = true;
@@ -316,28 +332,52 @@ export class Loader {
   // The one-file page's kikaku.wasm, decoded from its base64 and, with an `encoding`
   // ("gzip"), decompressed by the browser.
   async inlineWasm(text, encoding) {
-    const binary = atob(text.replace(/\s+/g, ''));
-    let bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
-    if (encoding) {
-      const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream(encoding));
-      bytes = new Uint8Array(await new Response(stream).arrayBuffer());
-    }
+    const bytes = await inlineBytes(text, encoding);
     this.watch.wasm.received = bytes.length;
     await this.check(bytes);
     return bytes;
   }
 
   // A kikaku.wasm of another build (a host's cache, a release half uploaded) is no use with
-  // this page's kikaku.js. Without crypto.subtle (a page not served securely) only the size
-  // is checked.
+  // this page's kikaku.js.
   async check(bytes) {
-    const known = isHash(WASM_SHA256);
-    const sizeDiffers = Number.isFinite(WASM_BYTES) && bytes.length !== WASM_BYTES;
-    const hashDiffers =
-      !sizeDiffers && known && globalThis.crypto?.subtle && (await sha256(bytes)) !== WASM_SHA256;
-    if (sizeDiffers || hashDiffers) throw twoVersions(WASM);
+    if (!(await isBuilt(bytes, WASM_BYTES, WASM_SHA256))) throw twoVersions(WASM);
   }
+
+  // glyphs.bin's bytes, checked: boot.js's download, or the one-file page's.
+  async fetchGlyphs() {
+    const inline = document.getElementById(INLINE_GLYPHS);
+    let bytes;
+    if (inline) {
+      bytes = await inlineBytes(inline.textContent, inline.dataset.encoding);
+    } else {
+      const response = await (window.kikakuBoot?.glyphs ?? fetch(GLYPHS_ADDRESS));
+      if (!response.ok) throw notServed(GLYPHS, response.status);
+      bytes = new Uint8Array(await response.arrayBuffer());
+    }
+    if (!(await isBuilt(bytes, GLYPHS_BYTES, GLYPHS_SHA256))) throw twoVersions(GLYPHS);
+    if (!inline) this.glyphsHandedOver = handOver(GLYPHS_ADDRESS, bytes, 'application/octet-stream');
+    return bytes;
+  }
+}
+
+// Bytes inline in the one-file page: base64 and, with an `encoding` ("gzip"), compressed.
+async function inlineBytes(text, encoding) {
+  const binary = atob(text.replace(/\s+/g, ''));
+  let bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
+  if (encoding) {
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream(encoding));
+    bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+  return bytes;
+}
+
+// Whether `bytes` are of this build: its size and SHA-256 as the build wrote them. Without
+// crypto.subtle (a page not served securely) only the size is checked.
+async function isBuilt(bytes, size, hash) {
+  if (Number.isFinite(size) && bytes.length !== size) return false;
+  return !isHash(hash) || !globalThis.crypto?.subtle || (await sha256(bytes)) === hash;
 }
 
 const notThisProgram = (error) =>
@@ -369,15 +409,16 @@ async function whyFailed(what, address, hash) {
   return failedToFetch(what);
 }
 
-// The cache in which the page hands the worker the kikaku.wasm it downloaded, so that no
-// engine downloads it again to fill the worker's cache (sw.js takes it from there).
+// The cache in which the page hands the worker the kikaku.wasm and glyphs.bin it
+// downloaded, so that no engine downloads them again to fill the worker's cache (sw.js
+// takes them from there).
 const HANDOVER = 'page-downloads';
 
-async function handOver(bytes) {
+async function handOver(relative, bytes, type) {
   try {
     const cache = await globalThis.caches?.open(HANDOVER);
-    const address = new URL(WASM_ADDRESS, document.baseURI).href;
-    const headers = { 'Content-Type': 'application/wasm' };
+    const address = new URL(relative, document.baseURI).href;
+    const headers = { 'Content-Type': type };
     await cache?.put(address, new Response(bytes, { headers }));
   } catch {
     // No room, or no caches here: the worker downloads it.

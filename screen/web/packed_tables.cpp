@@ -49,15 +49,54 @@ EM_ASYNC_JS(int, kikaku_page_inflate_all, (const std::uint32_t* tables, std::uin
     return 0;
   }
 });
+// Readies the `count` deferred tables at `tables` (fields as above, `deflated` null): their
+// bytes are the page's glyphs.bin, which the loader fetches beside the program and offers as
+// the promise Module.kikakuGlyphs. Module.kikakuDeferredTables() inflates them once, at the
+// program's first yield, after the first picture, and ORs each value into its target, which
+// holds zero wherever the deferred bytes hold a value. Bytes that fail (not arrived, of
+// another size, not inflating to the table's) stop the program with the page's error, the
+// yield never ending, so that no glyph is drawn blank.
+EM_JS(void, kikaku_page_defer_tables, (const std::uint32_t* tables, std::uint32_t count,
+                                       const char* failure), {
+  const fields = [];
+  for (let t = 0; t < count; t++) fields.push(Array.from(HEAPU32.subarray((tables >> 2) + 6 * t, (tables >> 2) + 6 * t + 6)));
+  const message = UTF8ToString(failure);
+  const unpack = async () => {
+    const bytes = await Module.kikakuGlyphs;
+    let at = 0;
+    for (let t = 0; t < fields.length; t++) {
+      const [, size, target, values, width] = fields[t];
+      const stream = new Blob([bytes.subarray(at, at + size)]).stream().pipeThrough(new DecompressionStream('deflate'));
+      const planes = new Uint8Array(await new Response(stream).arrayBuffer());
+      if (planes.length !== values * width) throw new Error('short');
+      const out = HEAPU8.subarray(target, target + values * width);
+      for (let i = 0; i < values; i++) {
+        for (let b = 0; b < width; b++) out[i * width + b] |= planes[(width - 1 - b) * values + i];
+      }
+      at += size;
+    }
+    if (at !== bytes.length) throw new Error('long');
+  };
+  let done = null;
+  Module.kikakuDeferredTables = () => {
+    done = done || unpack().catch(() => {
+      Module.kikakuPage.failed(message);
+      return new Promise(() => {});
+    });
+    return done;
+  };
+});
 // clang-format on
 
 namespace screen::web::page {
 
-bool unpack_tables() {
-  const std::span<const PackedTable> lists[] = {glyph_tables::kPackedCp932Tables,
-                                                glyph_tables::kPackedFontTables,
-                                                language_tables::kPackedLanguageTables};
-  // The tables' fields as the script reads them: six 32-bit words each.
+const char* const kUnpackFailed =
+    "文字の表を展開できません。 The glyph tables could not be unpacked.";
+
+namespace {
+
+// The tables' fields as the scripts read them: six 32-bit words each.
+std::vector<std::uint32_t> fields_of(std::span<const std::span<const PackedTable>> lists) {
   std::vector<std::uint32_t> fields;
   for (const auto& list : lists) {
     for (const PackedTable& t : list) {
@@ -68,7 +107,23 @@ bool unpack_tables() {
            t.count, t.width, t.delta});
     }
   }
-  return kikaku_page_inflate_all(fields.data(), static_cast<std::uint32_t>(fields.size() / 6)) != 0;
+  return fields;
+}
+
+}  // namespace
+
+bool unpack_tables() {
+  const std::span<const PackedTable> lists[] = {glyph_tables::kPackedCp932Tables,
+                                                glyph_tables::kPackedFontTables,
+                                                language_tables::kPackedLanguageTables};
+  const std::vector<std::uint32_t> fields = fields_of(lists);
+  if (kikaku_page_inflate_all(fields.data(), static_cast<std::uint32_t>(fields.size() / 6)) == 0)
+    return false;
+  const std::span<const PackedTable> deferred[] = {glyph_tables::kDeferredFontTables};
+  const std::vector<std::uint32_t> deferred_fields = fields_of(deferred);
+  kikaku_page_defer_tables(deferred_fields.data(),
+                           static_cast<std::uint32_t>(deferred_fields.size() / 6), kUnpackFailed);
+  return true;
 }
 
 }  // namespace screen::web::page
