@@ -1,5 +1,6 @@
 // Inline in index.html, before the page's modules. It starts the downloads of kikaku.wasm
-// and glyphs.bin at once, for the loader to take (kikakuBoot.wasm, kikakuBoot.glyphs),
+// (and its compiling) and glyphs.bin at once, for the loader to take (kikakuBoot.wasm,
+// kikakuBoot.glyphs),
 // rather than a preload, which not
 // every engine's fetch() takes up. A module that cannot be loaded (the
 // connection drops, a file is missing while a new version is published) runs nothing of the
@@ -12,9 +13,16 @@
   const response = fetch('./kikaku.wasm', { signal: controller.signal });
   // The loader reports a failure of its own; this one must not go unhandled meanwhile.
   response.catch(() => {});
+  // Compiled as it arrives, while the page's modules load, from a copy of the download: the
+  // loader instantiates it only once its own copy's bytes are this build's, and compiles
+  // those itself where this fails (a host that does not serve .wasm as application/wasm).
+  const compiled = response.then((wasm) =>
+    wasm.ok ? WebAssembly.compileStreaming(wasm.clone()) : null,
+  );
+  compiled.catch(() => {});
   const glyphs = fetch('./glyphs.bin');
   glyphs.catch(() => {});
-  window.kikakuBoot = { failed, wasm: { response, controller }, glyphs };
+  window.kikakuBoot = { failed, wasm: { response, controller, compiled }, glyphs };
   const text = (tag, lang, words) => {
     const element = document.createElement(tag);
     if (lang) element.lang = lang;

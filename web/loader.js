@@ -185,7 +185,10 @@ export class Loader {
     this.attempts += 1;
     this.setState('loading');
     // Compiled as soon as it is here and checked, while kikaku.js and the style arrive.
-    this.wasm ??= this.forgetOnFailure('wasm', this.fetchWasm().then(compile));
+    this.wasm ??= this.forgetOnFailure(
+      'wasm',
+      this.fetchWasm().then(({ bytes, compiled }) => compileOnce(bytes, compiled)),
+    );
     this.program ??= this.forgetOnFailure('program', this.loadProgram());
     this.style ??= this.forgetOnFailure('style', this.loadStyle());
     try {
@@ -285,9 +288,11 @@ export class Loader {
     if (this.called === resolve) reject(failedToFetch(PROGRAM));
   }
 
+  // Resolves to { bytes, compiled }: kikaku.wasm's bytes, checked, and where boot.js compiled
+  // them as they arrived, the promise of that module.
   async fetchWasm() {
     const inline = document.getElementById(INLINE_WASM);
-    if (inline) return this.inlineWasm(inline.textContent, inline.dataset.encoding);
+    if (inline) return { bytes: await this.inlineWasm(inline.textContent, inline.dataset.encoding) };
     // The first download is boot.js's, begun with the page; a retry's is past the cache.
     const begun = this.tried ? null : window.kikakuBoot?.wasm;
     const stall = begun?.controller ?? new AbortController();
@@ -322,7 +327,7 @@ export class Loader {
       await this.check(bytes);
       performance.mark('kikaku: wasm checked');
       this.handedOver = handOver(WASM_ADDRESS, bytes, 'application/wasm');
-      return bytes;
+      return { bytes, compiled: begun?.compiled };
     } finally {
       this.tried = true;
       clearTimeout(timer);
@@ -386,7 +391,11 @@ const notThisProgram = (error) =>
     `${WASM} is not this page's program (${error.message}).`,
   );
 
-function compile(bytes) {
+// The module of `bytes`: boot.js's, compiled from the same download (`compiled`), or
+// compiled here where there is none or it failed.
+async function compileOnce(bytes, compiled) {
+  const streamed = await compiled?.catch(() => null);
+  if (streamed) return streamed;
   return WebAssembly.compile(bytes).catch((error) => {
     throw notThisProgram(error);
   });
