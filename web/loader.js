@@ -3,9 +3,9 @@
 // arrived. A load that fails (the network drops, a file is missing, a file is of another
 // version than the page, or the wasm is no program) says so in Japanese and English and
 // offers to try again; a retry fetches again, past the browser's cache, only what failed.
-// Once all have arrived, the service worker is registered (sw.js): it fills its cache after
-// the page's own downloads, from the browser's copies, rather than downloading them a
-// second time beside the page.
+// Once all have arrived and the program's first picture is shown, the service worker is
+// registered (sw.js): it fills its cache after the page's own downloads, from the browser's
+// copies, rather than downloading them a second time beside the page.
 //
 // The build gives every file an address that changes with its content, and writes those
 // of kikaku.js and kikaku.wasm here (web/make_site.mjs).
@@ -111,9 +111,10 @@ export class Loader {
     this.wasm = null; // the promise of kikaku.wasm's bytes
     this.program = null; // the promise of kikaku.js's call for its instance
     this.style = null; // the promise of page.css applying
+    this.glyphs = null; // the promise of glyphs.bin's bytes
     this.attempts = 0;
-    this.handedOver = Promise.resolve(); // the downloaded kikaku.wasm in the worker's reach
-    this.glyphsHandedOver = Promise.resolve(); // and glyphs.bin
+    // The downloaded kikaku.wasm and glyphs.bin, for the worker: [address, bytes, type].
+    this.downloads = [];
     this.failure = null;
     this.done = false;
     this.progress = document.createElement('progress');
@@ -134,10 +135,6 @@ export class Loader {
       called?.({ imports, receive });
       return {};
     };
-    // The program reports a glyphs.bin that failed; until it asks, that is no error here.
-    const glyphs = this.fetchGlyphs();
-    glyphs.catch(() => {});
-    module.kikakuGlyphs = glyphs;
     this.attempt();
   }
 
@@ -191,6 +188,11 @@ export class Loader {
     );
     this.program ??= this.forgetOnFailure('program', this.loadProgram());
     this.style ??= this.forgetOnFailure('style', this.loadStyle());
+    // The program reports a glyphs.bin that failed, once it asks for it; until then that is
+    // no error here, and a retry fetches it again.
+    this.glyphs ??= this.forgetOnFailure('glyphs', this.fetchGlyphs());
+    this.glyphs.catch(() => {});
+    this.module.kikakuGlyphs = this.glyphs;
     try {
       const [wasm, { imports, receive }] = await Promise.all([
         this.wasm,
@@ -198,9 +200,9 @@ export class Loader {
         this.style,
       ]);
       performance.mark('kikaku: files here');
-      // The page's downloads are done: the worker now takes its files from the browser, once
-      // the downloaded kikaku.wasm is handed over (the first picture does not wait for that).
-      Promise.all([this.handedOver, this.glyphsHandedOver]).then(registerWorker);
+      // The page's downloads are done: once the first picture is shown, the worker takes its
+      // files from the browser, the downloaded kikaku.wasm and glyphs.bin handed over.
+      afterFirstPicture(() => this.handOverDownloads().then(registerWorker));
       let instance;
       try {
         instance = await WebAssembly.instantiate(wasm, imports);
@@ -326,7 +328,7 @@ export class Loader {
       performance.mark('kikaku: wasm received');
       await this.check(bytes);
       performance.mark('kikaku: wasm checked');
-      this.handedOver = handOver(WASM_ADDRESS, bytes, 'application/wasm');
+      this.downloads.push([WASM_ADDRESS, bytes, 'application/wasm']);
       return { bytes, compiled: begun?.compiled };
     } finally {
       this.tried = true;
@@ -349,6 +351,12 @@ export class Loader {
     if (!(await isBuilt(bytes, WASM_BYTES, WASM_SHA256))) throw twoVersions(WASM);
   }
 
+  // Puts the downloaded files in the worker's reach, glyphs.bin once it has come (or failed).
+  async handOverDownloads() {
+    await this.module.kikakuGlyphs?.catch(() => {});
+    await Promise.all(this.downloads.map((download) => handOver(...download)));
+  }
+
   // glyphs.bin's bytes, checked: boot.js's download, or the one-file page's.
   async fetchGlyphs() {
     const inline = document.getElementById(INLINE_GLYPHS);
@@ -356,12 +364,15 @@ export class Loader {
     if (inline) {
       bytes = await inlineBytes(inline.textContent, inline.dataset.encoding);
     } else {
-      const response = await (window.kikakuBoot?.glyphs ?? fetch(GLYPHS_ADDRESS));
+      const begun = this.glyphsTried ? null : window.kikakuBoot?.glyphs;
+      this.glyphsTried = true;
+      const response = await (begun ??
+        fetch(GLYPHS_ADDRESS, { cache: this.attempts > 1 ? 'reload' : 'default' }));
       if (!response.ok) throw notServed(GLYPHS, response.status);
       bytes = new Uint8Array(await response.arrayBuffer());
     }
     if (!(await isBuilt(bytes, GLYPHS_BYTES, GLYPHS_SHA256))) throw twoVersions(GLYPHS);
-    if (!inline) this.glyphsHandedOver = handOver(GLYPHS_ADDRESS, bytes, 'application/octet-stream');
+    if (!inline) this.downloads.push([GLYPHS_ADDRESS, bytes, 'application/octet-stream']);
     return bytes;
   }
 }
@@ -432,6 +443,22 @@ async function handOver(relative, bytes, type) {
   } catch {
     // No room, or no caches here: the worker downloads it.
   }
+}
+
+// Runs `then` once the program's first picture is shown (its Performance mark), so that
+// the worker's start and its cache's filling do not delay it.
+function afterFirstPicture(then) {
+  const shown = () => performance.getEntriesByName('kikaku: first picture', 'mark').length > 0;
+  if (shown() || typeof PerformanceObserver !== 'function') {
+    then();
+    return;
+  }
+  const observer = new PerformanceObserver(() => {
+    if (!shown()) return;
+    observer.disconnect();
+    then();
+  });
+  observer.observe({ type: 'mark' });
 }
 
 let registered = false;
