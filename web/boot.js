@@ -1,8 +1,7 @@
-// Inline in index.html, before the page's modules. It starts the downloads of kikaku.wasm
-// (and its compiling) and glyphs.bin at once, for the loader to take (kikakuBoot.wasm,
-// kikakuBoot.glyphs),
-// rather than a preload, which not
-// every engine's fetch() takes up. A module that cannot be loaded (the
+// Inline in index.html, before the page's modules. It starts the download of kikaku.wasm
+// (and its compiling) at once, and glyphs.bin's after it, for the loader to take
+// (kikakuBoot.wasm, kikakuBoot.glyphs), rather than a preload, which not every engine's
+// fetch() takes up. A module that cannot be loaded (the
 // connection drops, a file is missing while a new version is published) runs nothing of the
 // page, so this says so over the picture, in Japanese and English, with a button that loads
 // the page again. It also notes every file of the page that failed (kikakuBoot.failed), for
@@ -20,7 +19,10 @@
     wasm.ok ? WebAssembly.compileStreaming(wasm.clone()) : null,
   );
   compiled.catch(() => {});
-  const glyphs = fetch('./glyphs.bin');
+  // glyphs.bin is needed only after the first picture: on a slow link it does not share the
+  // bandwidth with kikaku.wasm, starting once that is here (compiled, or its compiling
+  // failed).
+  const glyphs = compiled.catch(() => {}).then(() => fetch('./glyphs.bin'));
   glyphs.catch(() => {});
   window.kikakuBoot = { failed, wasm: { response, controller, compiled }, glyphs };
   const text = (tag, lang, words) => {
