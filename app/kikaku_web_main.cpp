@@ -9,6 +9,7 @@
 #include <emscripten/emscripten.h>
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +20,11 @@
 #include "demo/steps.h"
 #include "demo/texts.h"
 #include "screen/catalogs.h"
+#include "screen/frame_place.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
 #include "screen/session.h"
+#include "screen/timeline.h"
 #include "screen/web/packed_tables.h"
 #include "screen/web/page.h"
 #include "screen/web/web_frontend.h"
@@ -50,11 +53,19 @@ std::vector<screen::web::Answer> answers(std::string_view prompt) {
   return {};
 }
 
+// A step's words for the timeline's marks, in the language shown.
+std::string step_words(std::string_view step) {
+  const auto label = demo::step_guide().label;
+  return screen::step_words(label ? label(step) : std::string(step));
+}
+
 // One run of the lesson; false when it failed.
-bool run(screen::web::WebFrontend& frontend) {
+bool run(screen::web::WebFrontend& frontend,
+         const std::shared_ptr<const screen::Timeline>& timeline) {
   try {
     // The lesson's own end: the page already shows it.
     screen::Session session({.guide = demo::step_guide(), .start_step = {}, .autoplay = false});
+    session.state().timeline = timeline;
     session.run(frontend, nullptr,
                 [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); });
   } catch (const std::exception& error) {
@@ -91,6 +102,16 @@ int main() {
   // lesson's first text.
   screen::catalogs::use(screen::web::page::language());
   const bool japanese = screen::catalogs::language() == "ja";
+  // The moments of the lesson's path, for the page's timeline: one quiet run, in the
+  // language shown.
+  std::shared_ptr<const screen::Timeline> timeline;
+  try {
+    timeline = std::make_shared<const screen::Timeline>(screen::Timeline::measure(
+        demo::step_guide(), [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); }));
+  } catch (const screen::ProgramExit& exit) {
+    screen::web::page::failed(exit.message.c_str());
+    return 1;
+  }
   // How the next run begins: after the end, the user may start it again at a step chosen,
   // or with autoplay.
   screen::web::PageEvents::Restart restart;
@@ -99,10 +120,12 @@ int main() {
                                        .english = japanese ? app::english : app::japanese,
                                        .describe = app::describe,
                                        .answers = answers,
-                                       .source_language = japanese};
+                                       .source_language = japanese,
+                                       .timeline = timeline,
+                                       .step_words = step_words};
     screen::web::WebFrontend frontend(guide);
     frontend.begin_with(restart);
-    if (!run(frontend)) return 1;
+    if (!run(frontend, timeline)) return 1;
     restart = frontend.wait_for_restart();
   }
 }

@@ -12,7 +12,8 @@
 //     the picture goes to the program, which takes it as the window does (a Space where it
 //     reads keys, screen/pointer_mapping.h); the buttons (controls.js) give their keys;
 //   - steps: the address names the step the lesson is at, the chapters list goes to one,
-//     and autoplay plays the lesson by itself (steps.js);
+//     and autoplay plays the lesson by itself (steps.js); the timeline goes to any moment of
+//     the lesson, paused (timeline.js);
 //   - yields: the program's pauses and waits unwind it (Asyncify) and return to the browser
 //     through sleep() and nextInput(), which settle when it is time to go on.
 // In a frame of another page it takes the keyboard only when clicked or tapped. A hidden
@@ -25,6 +26,7 @@ import { HEIGHT, WIDTH, measurePanel, place, usePictureRule } from './layout.js'
 import { Loader } from './loader.js';
 import { Picture, cellRect, pictureRect } from './picture.js';
 import { Steps } from './steps.js';
+import { Timeline } from './timeline.js';
 
 // Timers of nested callbacks are clamped to at least this; shorter yields use a message.
 const TIMER_FLOOR_MS = 4;
@@ -97,6 +99,9 @@ const watch = {
   // Where the lesson is paused in an animation: its step, the frame (0: at none), the count of
   // its frames (0: not known), and `place`, the two named ("A4 · 回転 · 7 / 18").
   frame: { step: '', place: '', frame: 0, frames: 0 },
+  // The timeline: its count of moments, the moment the program shows, and its steps with the
+  // moments of their reads.
+  timeline: { count: 0, moment: 0, steps: [] },
   embedded,
   picture: picture.backing, // the program's last frame drawn, 640 x 400
   firstFrameAt: null, // performance.now() of the first frame drawn
@@ -324,6 +329,14 @@ function goToStep(name) {
   Module._kikaku_go_to_step();
   inputArrived();
 }
+
+function goToMoment(moment) {
+  if (inputBuffer === 0) return;
+  Module._kikaku_go_to_moment(moment);
+  inputArrived();
+}
+
+const timeline = new Timeline(document.getElementById('timeline'), goToMoment);
 
 function setAutoplay(on) {
   if (inputBuffer === 0) return;
@@ -629,6 +642,15 @@ const page = {
     watch.frame = { step, place, frame, frames };
     showTitle();
     showStatus();
+  },
+  timeline(count, list) {
+    timeline.know(count, list);
+    watch.timeline.count = count;
+    watch.timeline.steps = timeline.steps.map(({ name, moment }) => ({ name, moment }));
+  },
+  timelineAt(moment) {
+    watch.timeline.moment = moment;
+    timeline.at(moment);
   },
   failed(message) {
     inputBuffer = 0;

@@ -16,8 +16,10 @@
 // that no glyph covers is named to the page once. While the lesson is paused at a frame of an
 // animation, the page's status names the step and the frame.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "browser_time_source.h"
 #include "message_line.h"
@@ -59,6 +61,9 @@ class WebFrontend final : public Frontend {
  private:
   // Tells the page a message, its English and what the picture shows at `place`.
   void tell(const std::string& message, const StepTrail::Place& place);
+  // Tells the page's timeline the moment shown (the step of the read begun last, the frame
+  // after it), when it changed.
+  void show_moment(std::string_view step, std::size_t frame);
   // Tells the message presented last, if it is not told yet, as shown while the program runs.
   void tell_untold();
   // A wait begins and ends.
@@ -74,7 +79,8 @@ class WebFrontend final : public Frontend {
   // message it asks with), else as the program runs on.
   std::optional<std::string> untold_;
   GlyphNotice glyph_notice_;
-  bool presented_ = false;  // a frame has been handed to the page
+  bool presented_ = false;             // a frame has been handed to the page
+  std::optional<std::size_t> moment_;  // the timeline's moment the page shows
 };
 
 }  // namespace screen::web
