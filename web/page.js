@@ -82,6 +82,7 @@ const embedded = (() => {
 const lesson = document.getElementById('lesson');
 const stage = document.getElementById('stage');
 const panel = document.getElementById('panel');
+const timelineElement = document.getElementById('timeline');
 const canvas = document.getElementById('screen');
 const keyboard = document.getElementById('keyboard');
 const status = document.getElementById('status');
@@ -203,15 +204,26 @@ function contentBox(element) {
 }
 
 function layout() {
-  const room = measurePanel(lesson, panel);
+  // The timeline is measured as the panel's first part; beside the panel it goes under the
+  // picture, but in full screen, where the picture takes the screen's height.
+  lesson.classList.remove('timeline-under');
+  panel.prepend(timelineElement);
+  const room = measurePanel(lesson, panel, timelineElement);
   const { width, height } = contentBox(lesson);
   const ratio = window.devicePixelRatio || 1;
   const full = Boolean(document.fullscreenElement);
-  const { beside, side, picture: size, ringInside } = place(width, height, ratio, room, full);
+  const lessRoom = full
+    ? { ...room, under: 0 }
+    : { ...room, sides: room.sides.map((s) => ({ ...s, height: s.height - room.under })) };
+  const { beside, side, picture: size, ringInside } = place(width, height, ratio, lessRoom, full);
   lesson.classList.toggle('ring-inside', ringInside);
   if (beside) {
     lesson.classList.add('beside');
     panel.style.width = `${side}px`;
+  }
+  if (beside && !full) {
+    stage.append(timelineElement);
+    lesson.classList.add('timeline-under');
   }
   canvas.style.width = `${size.width / ratio}px`;
   canvas.style.height = `${size.height / ratio}px`;
@@ -336,7 +348,7 @@ function goToMoment(moment) {
   inputArrived();
 }
 
-const timeline = new Timeline(document.getElementById('timeline'), goToMoment);
+const timeline = new Timeline(timelineElement, goToMoment);
 
 function setAutoplay(on) {
   if (inputBuffer === 0) return;
@@ -452,8 +464,8 @@ function onPointerDown(event) {
 }
 function onTap(event) {
   if (tapTakesFocus || !event.isPrimary || event.button !== 0) return;
-  // The buttons over the picture are no press on it.
-  if (event.target.closest('button')) return;
+  // The buttons over the picture are no press on it, nor is the timeline under it.
+  if (event.target.closest('button, #timeline')) return;
   if (composing || !['running', 'waiting', 'paused'].includes(watch.state)) return;
   pointer();
 }
@@ -645,6 +657,7 @@ const page = {
   },
   timeline(count, list) {
     timeline.know(count, list);
+    requestLayout();
     watch.timeline.count = count;
     watch.timeline.steps = timeline.steps.map(({ name, moment }) => ({ name, moment }));
   },

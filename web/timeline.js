@@ -82,7 +82,7 @@ export class Timeline {
   }
 
   drawMarks() {
-    this.track.querySelectorAll('.mark, .sheet').forEach((mark) => mark.remove());
+    this.track.querySelectorAll('.mark').forEach((mark) => mark.remove());
     const last = Math.max(1, this.count - 1);
     let sheet = '';
     for (const step of this.steps) {
@@ -91,18 +91,11 @@ export class Timeline {
       mark.style.left = `${(step.moment / last) * 100}%`;
       mark.title = step.words;
       mark.dataset.step = step.name;
-      this.track.append(mark);
-      // Each sheet named once, at its first step.
+      // Each sheet's first step stands out.
       const named = SHEET.exec(step.name)?.[1] ?? '';
-      if (named && named !== sheet) {
-        const label = document.createElement('span');
-        label.className = 'sheet';
-        label.setAttribute('aria-hidden', 'true');
-        label.style.left = `${(step.moment / last) * 100}%`;
-        label.textContent = named;
-        this.track.append(label);
-      }
+      if (named && named !== sheet) mark.classList.add('first');
       sheet = named || sheet;
+      this.track.append(mark);
     }
   }
 
