@@ -101,39 +101,44 @@ async function drag(page) {
   }, seconds);
 }
 
-// The time from an arrow key on the focused timeline to the moment after shown.
+// An arrow key on the focused timeline: the longest time the program then held the browser's
+// thread (the replay to the frame and its picture), and the time until the page had the
+// moment (which includes the page's own polling, a timer's 4 ms at worst).
 async function arrowStep(page) {
   await page.focus('#timeline');
   const times = [];
+  const holds = [];
   for (let i = 0; i < 9; i += 1) {
-    times.push(
-      await page.evaluate(
+    const [time, hold] = await page.evaluate(
         () =>
           new Promise((done) => {
             const from = window.kikaku.timeline.moment;
             const key = from > 0 ? 'ArrowLeft' : 'ArrowRight';
+            window.kikaku.longestBusyMs = 0;
             const start = performance.now();
             const check = () =>
               window.kikaku.timeline.moment !== from
-                ? done(performance.now() - start)
+                ? done([performance.now() - start, window.kikaku.longestBusyMs])
                 : setTimeout(check, 0);
             document
               .getElementById('timeline')
               .dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
             check();
           }),
-      ),
     );
+    times.push(time);
+    holds.push(hold);
   }
-  return median(times);
+  return { time: median(times), hold: median(holds) };
 }
 
-function report(what, result, stepMs) {
+function report(what, result, step) {
   console.log(
     `${what}: ${result.perSecond.toFixed(1)} moments shown a second while dragging, ` +
       `${result.longTasks} long tasks (longest ${result.longestTaskMs.toFixed(0)} ms), ` +
       `the program held the thread ${result.longestBusyMs.toFixed(1)} ms at the longest; ` +
-      `an arrow key's frame: ${stepMs.toFixed(1)} ms (median of 9)`,
+      `an arrow key's frame: the program held the thread ${step.hold.toFixed(1)} ms, ` +
+      `the page had it after ${step.time.toFixed(1)} ms (medians of 9)`,
   );
 }
 
