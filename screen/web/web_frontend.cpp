@@ -6,6 +6,7 @@
 
 #include "page.h"
 #include "screen/frame_place.h"
+#include "screen/program_exit.h"
 
 namespace screen::web {
 
@@ -23,7 +24,14 @@ void WebFrontend::poll(InputSink& sink) {
   // Until its first picture the program keeps the browser, whose turn would run the page's
   // other work first.
   if (presented_) time_.yield_if_overdue();
+  leave_if_language_chosen();
   events_.deliver(sink, std::nullopt);
+}
+
+void WebFrontend::leave_if_language_chosen() {
+  if (!events_.language_chosen()) return;
+  left_for_language_ = true;
+  throw ProgramExit{};
 }
 
 void WebFrontend::begin_wait(const ReadInfo& read) {
@@ -42,7 +50,10 @@ void WebFrontend::wait(InputSink& sink, const ReadInfo& read) {
   begin_wait(read);
   // A press on the picture that means nothing at this read leaves it waiting.
   do {
-    while (events_.empty()) page::wait_for_input();
+    while (events_.empty()) {
+      page::wait_for_input();
+      leave_if_language_chosen();
+    }
   } while (!events_.deliver(sink, read.kind));
   end_wait();
 }
@@ -56,6 +67,7 @@ bool WebFrontend::wait_for(InputSink& sink, const ReadInfo& read, double real_se
     const std::chrono::duration<double, std::milli> left = deadline - time_.now();
     if (events_.empty() && left.count() <= 0) break;
     if (events_.empty()) page::wait_for_input(left.count());
+    leave_if_language_chosen();
     delivered = !events_.empty() && events_.deliver(sink, read.kind);
   }
   end_wait();
@@ -89,6 +101,7 @@ void WebFrontend::tell_untold() {
 }
 
 void WebFrontend::read_started(const ReadInfo& read) {
+  step_ = read.step;
   const StepTrail::Place place = trail_.read_started(read.step, events_.take_jump());
   if (auto again = message_line_.read_started(read.kind == ReadInfo::Kind::Line)) {
     untold_ = std::move(again);
@@ -121,6 +134,7 @@ void WebFrontend::show_frame(const FramePosition& position) {
 }
 
 void WebFrontend::show_autoplay(bool on) {
+  autoplay_ = on;
   page::autoplay(on);
 }
 
