@@ -139,6 +139,8 @@ void WebFrontend::show_autoplay(bool on) {
 }
 
 void WebFrontend::begin_with(const PageEvents::Restart& restart) {
+  // A new session runs at 1x, unpaused, whatever the one before it was at.
+  page::show_pace(false, 1.0);
   if (!restart.step.empty()) events_.go_to_step(restart.step);
   if (restart.autoplay) events_.set_autoplay(true);
 }

@@ -144,6 +144,9 @@ test('the language list changes the language in place: no reload, the same step,
       window.sameDocument = true;
     });
     const runs = await page.evaluate(() => window.kikaku.runs);
+    // Paused: the lesson starts again in the language chosen, and not paused.
+    await page.keyboard.press('Control+P');
+    await page.waitForFunction(() => window.kikaku.paused);
     await page.selectOption('#languages', 'ko');
     await page.waitForFunction((before) => window.kikaku.runs > before, runs);
     await atStep(page, 'A5-slide');
@@ -161,6 +164,7 @@ test('the language list changes the language in place: no reload, the same step,
         list: document.getElementById('languages').value,
         title: document.title,
         language: document.documentElement.dataset.language ?? null,
+        paused: window.kikaku.paused,
       }));
     assert.deepEqual(await seen(), {
       same: true,
@@ -172,6 +176,7 @@ test('the language list changes the language in place: no reload, the same step,
       list: 'ko',
       title: '종이 규격',
       language: 'ko',
+      paused: false,
     });
     // Back to Japanese: the page's English comes back, the program's Japanese with it.
     await page.selectOption('#languages', 'ja');
@@ -189,6 +194,7 @@ test('the language list changes the language in place: no reload, the same step,
       list: 'ja',
       title: '規格の紙',
       language: null,
+      paused: false,
     });
     assert.deepEqual(opened.errors, []);
   } finally {
