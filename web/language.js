@@ -117,14 +117,14 @@ function japaneseBefore(element) {
 }
 
 // Each element translated, with its text and lang as the page wrote them (English), so that
-// another language chosen later starts again from them.
+// another language chosen later starts again from them. (Weakly: the page drops captions and
+// statuses as it goes.)
 const originals = new WeakMap();
-const translatedElements = new Set();
 
 function keepOriginal(element) {
-  if (originals.has(element)) return;
-  originals.set(element, { text: element.textContent, lang: element.lang });
-  translatedElements.add(element);
+  if (!originals.has(element)) {
+    originals.set(element, { text: element.textContent, lang: element.lang });
+  }
 }
 
 function translateElement(element) {
@@ -161,14 +161,13 @@ function translateTree(root) {
   for (const element of root.querySelectorAll('[lang="en"], option')) translateElement(element);
 }
 
-// Every element translated before back as the page wrote it (those still in the page), for
-// the language chosen now. The caption keeps its text: the program tells it again.
+// Every element of the page translated before back as the page wrote it, for the language
+// chosen now. The caption keeps its text: the program tells it again.
 function untranslateAll() {
-  for (const element of translatedElements) {
+  for (const element of document.querySelectorAll('[lang], option')) {
     const original = originals.get(element);
-    translatedElements.delete(element);
+    if (!original) continue;
     originals.delete(element);
-    if (!element.isConnected) continue;
     if (!element.closest('#caption') && element.textContent !== original.text) {
       element.textContent = original.text;
     }
