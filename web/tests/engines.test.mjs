@@ -3,7 +3,8 @@
 // of kikaku-record's shots of the same keys, with each read's caption; a run by mouse alone,
 // the answer buttons among it, does too; a reload without the network runs the lesson from
 // the service worker's cache; in a frame of another origin the lesson takes the keyboard only
-// when clicked; a language chosen switches in place. Every request off the page's origin is refused and fails the test.
+// when clicked; a language chosen switches in place. Every request off the page's origin is
+// refused and fails the test.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 

@@ -1,5 +1,7 @@
 // The page in another language: ?lang= shows the recorder's pixels in that language, and
-// the panel, the caption and the words for screen readers are in it, beside the Japanese.
+// the panel, the caption and the words for screen readers are in it, beside the Japanese; the
+// language list changes it in place, at the same step; a character without a glyph is named in
+// the status.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';

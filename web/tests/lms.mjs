@@ -6,7 +6,8 @@
 // step and the steps shown, is completed after the whole lesson and not after a jump to the
 // last sheet; left, it suspends, commits and finishes; opened again with cmi.core.entry
 // "resume" it starts at its step, and otherwise at the title whatever the browser's storage
-// remembers. Without an API, or with one that refuses it, it is the plain page.
+// remembers; a language chosen in it switches in place, the session open. Without an API, or
+// with one that refuses it, it is the plain page.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -486,7 +487,10 @@ export function lmsTests(channels) {
         await lms.sco.selectOption('#languages', 'ko');
         await lms.sco.waitForFunction((before) => window.kikaku.runs > before, runs);
         await atStep(lms.sco, 'A3-enlarge');
-        const ko = recorderShots(script(WHOLE_RUN.slice(0, 2)), { keysRunOut: true, language: 'ko' });
+        const ko = recorderShots(script(WHOLE_RUN.slice(0, 2)), {
+          keysRunOut: true,
+          language: 'ko',
+        });
         const difference = pixelDifference(await canvasPixels(lms.sco), ko[2], 'sco-in-place-ko');
         assert.equal(difference, null, difference ?? '');
         assert.equal(await lms.sco.evaluate(() => window.sameDocument), true, 'not reloaded');
