@@ -6,9 +6,20 @@
 
 #include "page.h"
 #include "screen/frame_place.h"
+#include "screen/glyph_notice.h"
 #include "screen/program_exit.h"
 
 namespace screen::web {
+namespace {
+
+// The page names each character without a glyph once for as long as it is open: over every
+// run, a new lesson and another language included.
+GlyphNotice& page_glyph_notice() {
+  static GlyphNotice notice;
+  return notice;
+}
+
+}  // namespace
 
 WebFrontend::WebFrontend(PageGuide guide)
     : guide_(std::move(guide)), message_line_(guide_.message_start) {
@@ -79,7 +90,7 @@ void WebFrontend::present(const FrameUpdate& update) {
   page::frame_ready(update.frame.rgba.data(), update.changed, update.input_cell);
   presented_ = true;
   if (update.text == nullptr) return;
-  if (const std::string notice = glyph_notice_.take(update.missing_glyphs); !notice.empty()) {
+  if (const std::string notice = page_glyph_notice().take(update.missing_glyphs); !notice.empty()) {
     page::missing_glyphs(notice);
   }
   if (auto message = message_line_.changed(*update.text)) {

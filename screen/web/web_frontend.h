@@ -13,10 +13,10 @@
 // to the page (its address names it); a step chosen on the page and autoplay turned on or off reach
 // the runtime with the page's other input, the page's autoplay button shows autoplay as the runtime
 // says it is, and autoplay's time limit on a wait is kept by the page's timers. A character
-// that no glyph covers is named to the page once. A language chosen on the page ends the run
-// at its next poll or wait (ProgramExit, as a normal end): the entry point starts the next
-// one in that language, where this one was (resume_point()). While the lesson is paused at a frame
-// of an animation, the page's status names the step and the frame.
+// that no glyph covers is named to the page once while it is open, over every run. A language
+// chosen on the page ends the run at its next poll or wait (ProgramExit, as a normal end): the
+// entry point starts the next one in that language, where this one was (resume_point()). While the
+// lesson is paused at a frame of an animation, the page's status names the step and the frame.
 
 #include <optional>
 #include <string>
@@ -26,7 +26,6 @@
 #include "page_events.h"
 #include "page_guide.h"
 #include "screen/frontend.h"
-#include "screen/glyph_notice.h"
 #include "step_trail.h"
 
 namespace screen::web {
@@ -85,7 +84,6 @@ class WebFrontend final : public Frontend {
   // A message presented and not told yet: told with the read that follows at once (the
   // message it asks with), else as the program runs on.
   std::optional<std::string> untold_;
-  GlyphNotice glyph_notice_;
   bool presented_ = false;  // a frame has been handed to the page
   std::string step_;        // the step of the read begun last
   bool autoplay_ = false;
