@@ -51,11 +51,12 @@ std::vector<screen::web::Answer> answers(std::string_view prompt) {
   return {};
 }
 
-// One run of the lesson; false when it failed.
-bool run(screen::web::WebFrontend& frontend) {
+// One run of the lesson, at `pace`; false when it failed.
+bool run(screen::web::WebFrontend& frontend, double pace) {
   try {
     // The lesson's own end: the page already shows it.
-    screen::Session session({.guide = demo::step_guide(), .start_step = {}, .autoplay = false});
+    screen::Session session(
+        {.guide = demo::step_guide(), .start_step = {}, .autoplay = false, .pace = pace});
     session.run(frontend, nullptr,
                 [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); });
   } catch (const std::exception& error) {
@@ -93,7 +94,7 @@ int main() {
   screen::catalogs::use(screen::web::page::language());
   // How the next run begins: after the end, the user may start it again at a step chosen,
   // or with autoplay; a language chosen on the page starts it again at once, in that
-  // language, where it was.
+  // language, where it was, at its pace.
   screen::web::PageEvents::Restart restart;
   for (;;) {
     const bool japanese = screen::catalogs::language() == "ja";
@@ -104,7 +105,7 @@ int main() {
                                        .source_language = japanese};
     screen::web::WebFrontend frontend(guide);
     frontend.begin_with(restart);
-    if (!run(frontend)) return 1;
+    if (!run(frontend, restart.pace)) return 1;
     if (frontend.left_for_language()) {
       restart = frontend.resume_point();
     } else {

@@ -59,6 +59,7 @@ class PageEvents {
   struct Restart {
     std::string step;  // empty for the start
     bool autoplay = false;
+    double pace = 1;  // the pace the run starts at
   };
   std::optional<Restart> take_restart();
   // Whether Back or a step chosen was handed to the runtime since the last call: the next

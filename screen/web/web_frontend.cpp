@@ -137,6 +137,7 @@ void WebFrontend::program_ended(const Frame& /*last*/, double /*virtual_seconds*
 }
 
 void WebFrontend::show_pace(bool paused, double pace) {
+  pace_ = pace;
   page::show_pace(paused, pace);
 }
 
@@ -150,8 +151,9 @@ void WebFrontend::show_autoplay(bool on) {
 }
 
 void WebFrontend::begin_with(const PageEvents::Restart& restart) {
-  // A new session runs at 1x, unpaused, whatever the one before it was at.
-  page::show_pace(false, 1.0);
+  // A new session runs unpaused at its pace, whatever the one before it was at.
+  pace_ = restart.pace;
+  page::show_pace(false, restart.pace);
   if (!restart.step.empty()) events_.go_to_step(restart.step);
   if (restart.autoplay) events_.set_autoplay(true);
 }

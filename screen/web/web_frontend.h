@@ -49,7 +49,8 @@ class WebFrontend final : public Frontend {
   void show_autoplay(bool on) override;
   void show_frame(const FramePosition& position) override;
 
-  // The run begins as `restart` asks: at its step, with autoplay.
+  // The run begins as `restart` asks: at its step, with autoplay, at its pace (the session
+  // must start at that pace).
   void begin_with(const PageEvents::Restart& restart);
   // After the program's end: yields until the user asks to start again (Enter, a step
   // chosen, autoplay turned on), and says how.
@@ -62,8 +63,8 @@ class WebFrontend final : public Frontend {
   // The language chosen on the page since the last call, if any (a catalog's name).
   std::optional<std::string> take_language() { return events_.take_language(); }
   // Where a run that starts again in another language begins: at the step of the read begun
-  // last (the start where there was none), with autoplay as it is.
-  PageEvents::Restart resume_point() const { return {step_, autoplay_}; }
+  // last (the start where there was none), with autoplay and the pace as they are.
+  PageEvents::Restart resume_point() const { return {step_, autoplay_, pace_}; }
 
  private:
   // Tells the page a message, its English and what the picture shows at `place`.
@@ -87,6 +88,7 @@ class WebFrontend final : public Frontend {
   bool presented_ = false;  // a frame has been handed to the page
   std::string step_;        // the step of the read begun last
   bool autoplay_ = false;
+  double pace_ = 1;
   bool left_for_language_ = false;
 };
 

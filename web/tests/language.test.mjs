@@ -146,7 +146,8 @@ test('the language list changes the language in place: no reload, the same step,
       window.sameDocument = true;
     });
     const runs = await page.evaluate(() => window.kikaku.runs);
-    // Paused: the lesson starts again in the language chosen, and not paused.
+    // At 2×, paused: the lesson starts again in the language chosen, at 2×, not paused.
+    await page.keyboard.press('Control+F12');
     await page.keyboard.press('Control+P');
     await page.waitForFunction(() => window.kikaku.paused);
     await page.selectOption('#languages', 'ko');
@@ -176,7 +177,7 @@ test('the language list changes the language in place: no reload, the same step,
       backLang: 'ko',
       caption: 'ko',
       list: 'ko',
-      title: '종이 규격',
+      title: '종이 규격 — 2×',
       language: 'ko',
       paused: false,
     });
@@ -194,7 +195,7 @@ test('the language list changes the language in place: no reload, the same step,
       backLang: 'en',
       caption: 'en',
       list: 'ja',
-      title: '規格の紙',
+      title: '規格の紙 — 2×',
       language: null,
       paused: false,
     });
