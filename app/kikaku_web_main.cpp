@@ -1,7 +1,8 @@
 // kikaku-web: the lesson in a web page. The page (web/) loads it and lends it a canvas and
 // the keyboard. A run ends with the lesson's own end; the canvas keeps the last screen, and
 // Enter starts the lesson again (as does a step chosen, or autoplay), for as long as the page
-// is open. The page captions the
+// is open; a language chosen on the page starts it again at once in that language, at the
+// step it was at. The page captions the
 // lesson's message line in Japanese and English (or in the language the page chose, with its
 // Japanese), says in words what the picture shows
 // (lesson_words.h), and answers the menus with buttons, as the guide below tells it.
@@ -50,11 +51,12 @@ std::vector<screen::web::Answer> answers(std::string_view prompt) {
   return {};
 }
 
-// One run of the lesson; false when it failed.
-bool run(screen::web::WebFrontend& frontend) {
+// One run of the lesson, at `pace`; false when it failed.
+bool run(screen::web::WebFrontend& frontend, double pace) {
   try {
     // The lesson's own end: the page already shows it.
-    screen::Session session({.guide = demo::step_guide(), .start_step = {}, .autoplay = false});
+    screen::Session session(
+        {.guide = demo::step_guide(), .start_step = {}, .autoplay = false, .pace = pace});
     session.run(frontend, nullptr,
                 [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); });
   } catch (const std::exception& error) {
@@ -90,11 +92,12 @@ int main() {
   // The language the page chose (its address, the student's choice, the LMS), before the
   // lesson's first text.
   screen::catalogs::use(screen::web::page::language());
-  const bool japanese = screen::catalogs::language() == "ja";
   // How the next run begins: after the end, the user may start it again at a step chosen,
-  // or with autoplay.
+  // or with autoplay; a language chosen on the page starts it again at once, in that
+  // language, where it was, at its pace.
   screen::web::PageEvents::Restart restart;
   for (;;) {
+    const bool japanese = screen::catalogs::language() == "ja";
     const screen::web::PageGuide guide{.message_start = kMessageStart,
                                        .english = japanese ? app::english : app::japanese,
                                        .describe = app::describe,
@@ -102,7 +105,12 @@ int main() {
                                        .source_language = japanese};
     screen::web::WebFrontend frontend(guide);
     frontend.begin_with(restart);
-    if (!run(frontend)) return 1;
-    restart = frontend.wait_for_restart();
+    if (!run(frontend, restart.pace)) return 1;
+    if (frontend.left_for_language()) {
+      restart = frontend.resume_point();
+    } else {
+      restart = frontend.wait_for_restart();
+    }
+    if (const auto chosen = frontend.take_language()) screen::catalogs::use(*chosen);
   }
 }
