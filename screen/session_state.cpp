@@ -7,7 +7,7 @@
 namespace screen {
 
 SessionState::SessionState(Options options)
-    : autoplay(options.autoplay), guide_(std::move(options.guide)) {
+    : autoplay(options.autoplay), pace(options.pace), guide_(std::move(options.guide)) {
   target_.step = std::move(options.start_step);
 }
 

@@ -33,6 +33,7 @@ class SessionState {
     StepGuide guide;
     std::string start_step;  // the step the first run starts at; empty for the start
     bool autoplay = false;   // answer every read by itself until a key answers one
+    double pace = 1;         // the pace the first run starts at
   };
 
   // Where a run goes quietly (no presents, no waits, no sleeps) before it shows a read.

@@ -38,8 +38,9 @@ const REPEAT = 8;
 const RUNTIME_ONLY = 16; // a control has the focus: it keeps every key but the runtime's own
 const SHIFT = 32;
 
-const TITLE = pageTitle('規格の紙');
-const PAUSED = pageTitle(' — 一時停止');
+// The tab's title and its pause mark, in the page's language (which the student may change).
+const title = () => pageTitle('規格の紙');
+const pausedMark = () => pageTitle(' — 一時停止');
 // What the status over the picture says, in Japanese and English.
 const MESSAGES = {
   loading: ['読み込み中…', 'Loading…'],
@@ -122,6 +123,7 @@ let activated = !embedded; // in a frame: clicked, tapped or tabbed into
 let notice = null; // [Japanese, English] of what was typed in vain, until the next input
 let failure = null; // [Japanese, English] of the error the program stopped on
 let note = null; // [Japanese, English] of what the page did of its address, until an input
+let glyphs = null; // [Japanese, English] naming characters that no glyph covers, until an input
 
 // The status over the picture. Empty, it stays in the page (and a screen reader's view of
 // it), so that what it says next is heard.
@@ -132,7 +134,9 @@ function showStatus() {
   // A pause at a read keeps the read waiting: the pause, not the state, says it is paused.
   const shown = !activated && live ? 'idle' : watch.paused && live ? 'paused' : watch.state;
   const message =
-    watch.state === 'failed' ? failure : (MESSAGES[shown] ?? (live ? (notice ?? note) : null));
+    watch.state === 'failed'
+      ? failure
+      : (MESSAGES[shown] ?? (live ? (notice ?? note ?? glyphs) : null));
   if (!message) {
     status.replaceChildren();
     return;
@@ -151,8 +155,8 @@ function showStatus() {
 let pace = 1;
 function showTitle() {
   const place = watch.frame.place ? ` — ${watch.frame.place}` : '';
-  const paused = watch.paused ? PAUSED : '';
-  document.title = TITLE + place + paused + (pace !== 1 ? ` — ${pace}×` : '');
+  const paused = watch.paused ? pausedMark() : '';
+  document.title = title() + place + paused + (pace !== 1 ? ` — ${pace}×` : '');
 }
 
 function setState(state) {
@@ -285,8 +289,9 @@ function writeInput(text) {
 // The user's input for the lesson: it answers the offer to go on, and ends the note.
 function userInput() {
   steps.input();
-  if (note) {
+  if (note || glyphs) {
     note = null;
+    glyphs = null;
     showStatus();
   }
   inputArrived();
@@ -574,7 +579,7 @@ const page = {
     watch.waits = 0;
     pausedForHiding = false;
     watch.frame = { step: '', place: '', frame: 0, frames: 0 };
-    document.title = TITLE;
+    document.title = title();
     controls.withdrawAnswers();
     steps.showAutoplay(false);
     resumed();
@@ -665,6 +670,17 @@ const page = {
     watch.timeline.moment = moment;
     timeline.at(moment);
   },
+  // Characters on the screen that no glyph covers (the program's notice, "no glyph for “ก”
+  // (U+0E01)"), each named once: in the status, in the page's language, and the console.
+  missingGlyphs(text) {
+    console.warn(`kikaku: ${text}`);
+    const characters = text.replace(/^no glyph for /, '');
+    glyphs = [
+      `表示できない文字があります: ${characters}`,
+      `These characters cannot be shown: ${characters}`,
+    ];
+    showStatus();
+  },
   failed(message) {
     inputBuffer = 0;
     failure = [
@@ -709,7 +725,16 @@ window.Module = {
   onAbort: (what) => page.failed(String(what)),
 };
 
-useLanguage(() => steps.current);
+// A language chosen: the page's own texts are in it already; the program starts again in it,
+// at the step it is at.
+useLanguage((chosen) => {
+  showTitle();
+  showStatus();
+  if (inputBuffer === 0) return;
+  writeInput(chosen);
+  Module._kikaku_language();
+  inputArrived();
+});
 setState('loading');
 layout();
 loader.start(window.Module, setState);

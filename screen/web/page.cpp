@@ -67,10 +67,7 @@ EM_JS(void, kikaku_page_failed, (const char* message), {
   Module.kikakuPage.failed(UTF8ToString(message));
 })
 EM_JS(void, kikaku_page_missing_glyphs, (const char* notice, int size), {
-  // A page that shows no such notice in its status has it in the console.
-  const text = UTF8ToString(notice, size);
-  if (Module.kikakuPage.missingGlyphs) Module.kikakuPage.missingGlyphs(text);
-  else console.warn('kikaku: ' + text);
+  Module.kikakuPage.missingGlyphs(UTF8ToString(notice, size));
 })
 EM_ASYNC_JS(void, kikaku_page_sleep, (double milliseconds), {
   await Module.kikakuPage.sleep(milliseconds);
@@ -262,6 +259,13 @@ EMSCRIPTEN_KEEPALIVE void kikaku_go_to_step() {
 EMSCRIPTEN_KEEPALIVE void kikaku_go_to_moment(int moment) {
   if (screen::web::connected != nullptr && moment >= 0)
     screen::web::connected->go_to_moment(static_cast<std::size_t>(moment));
+}
+
+// A language chosen on the page, its catalog's name in the input buffer: the program starts
+// again in it, at the step it is at.
+EMSCRIPTEN_KEEPALIVE void kikaku_language() {
+  if (screen::web::connected != nullptr)
+    screen::web::connected->choose_language(screen::web::input_buffer.data());
 }
 
 // Autoplay turned on (1) or off (0) on the page.

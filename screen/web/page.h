@@ -73,7 +73,7 @@ void timeline_at(std::size_t moment);
 // The program stops on an error; the page says so.
 void failed(const char* message);
 // Characters on the screen that no glyph covers, each named once (GlyphNotice's UTF-8): the
-// page's status says so where the page offers missingGlyphs(), else its console.
+// page's status says so, in the page's language, and its console.
 void missing_glyphs(std::string_view notice);
 
 // Yields to the browser for `milliseconds`, by a timer. Below a timer's 4 ms floor it yields

@@ -47,6 +47,12 @@ class PageEvents {
   void go_to_moment(std::size_t moment);
   // Keeps autoplay turned on or off.
   void set_autoplay(bool on) { events_.emplace_back(Autoplay{on}); }
+  // Keeps a language chosen on the page (a catalog's name, "pt_BR"): the run in progress
+  // ends, and the next one shows that language. Not an event for the runtime: the latest
+  // choice wins.
+  void choose_language(std::string_view language) { language_ = std::string(language); }
+  bool language_chosen() const { return language_.has_value(); }
+  std::optional<std::string> take_language() { return std::exchange(language_, std::nullopt); }
 
   bool empty() const { return events_.empty(); }
   // Hands every event kept to the runtime, oldest first, while it reads `read` (nothing:
@@ -58,6 +64,7 @@ class PageEvents {
   struct Restart {
     std::string step;  // empty for the start
     bool autoplay = false;
+    double pace = 1;  // the pace the run starts at
   };
   std::optional<Restart> take_restart();
   // Whether Back or a step chosen was handed to the runtime since the last call: the next
@@ -82,6 +89,7 @@ class PageEvents {
 
   std::deque<Event> events_;
   bool jumped_ = false;
+  std::optional<std::string> language_;
 };
 
 }  // namespace screen::web

@@ -3,8 +3,9 @@
 // of kikaku-record's shots of the same keys, with each read's caption; a run by mouse alone,
 // the answer buttons among it, does too; a reload without the network runs the lesson from
 // the service worker's cache; in a frame of another origin the lesson takes the keyboard only
-// when clicked; a click on the timeline shows the recorder's picture of that moment. Every
-// request off the page's origin is refused and fails the test.
+// when clicked; a language chosen switches in place; a click on the timeline shows the
+// recorder's picture of that moment. Every request off the page's origin is refused and fails
+// the test.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
@@ -225,6 +226,42 @@ for (const engine of ENGINES) {
         assert.equal((await watched(s)).runs, 2, 'Enter started it again');
         await expectShot(s, KEY_SHOTS, 0, 'keys');
         assert.deepEqual(s.foreign, [], 'no request leaves the page’s origin');
+        expectNoErrors(await s.errors());
+      } finally {
+        await s.close();
+      }
+    });
+
+    test('a language chosen in the list switches in place, at the same step', async () => {
+      const s = await openEngine(engine, { address: '#A4-turn' });
+      try {
+        const atA4Turn = () =>
+          s.until(
+            () => window.kikaku.state === 'waiting' && window.kikaku.step === 'A4-turn',
+            null,
+            'A4-turn',
+          );
+        await atA4Turn();
+        const runs = await s.evaluate(() => window.kikaku.runs);
+        await s.evaluate(() => {
+          window.sameDocument = true; // a reload would lose it
+          const list = document.getElementById('languages');
+          list.value = 'de';
+          list.dispatchEvent(new Event('change'));
+        });
+        await s.until((before) => window.kikaku.runs > before, runs, 'the run in German');
+        await atA4Turn();
+        const shots = recorderShots('a a a 1 <CR>', { keysRunOut: true, language: 'de' });
+        await expectShot(s, shots, 4, 'in-place-de');
+        assert.deepEqual(
+          await s.evaluate(() => [
+            window.sameDocument,
+            `${location.search}${location.hash}`,
+            document.querySelector('#back [lang="de"]')?.textContent,
+            document.getElementById('caption-en').lang,
+          ]),
+          [true, '?lang=de#A4-turn', 'Zurück', 'de'],
+        );
         expectNoErrors(await s.errors());
       } finally {
         await s.close();
