@@ -154,7 +154,8 @@ try {
   await page.evaluate(() => document.getElementById('keyboard').focus());
   const started = performance.now();
   const step = await page.evaluate(restart, RESTARTS);
-  console.log(`(${RESTARTS} restarts in ${((performance.now() - started) / 1000).toFixed(1)} s, at ${step})`);
+  const seconds = ((performance.now() - started) / 1000).toFixed(1);
+  console.log(`(${RESTARTS} restarts in ${seconds} s, at ${step})`);
   report(`after ${RESTARTS} restarts`, await drag(page), await arrowStep(page));
 } finally {
   await close();

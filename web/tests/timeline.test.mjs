@@ -63,7 +63,10 @@ test('a click and a drag show the recorder’s frame of that moment, paused; Pau
     const timeline = await timelineOf(page);
     assert.equal(timeline.steps.length, 16);
     const start = await slider(page);
-    assert.deepEqual([start.role, start.now, start.max], ['slider', readOf(timeline, 'A3-turn'), timeline.count - 1]);
+    assert.deepEqual(
+      [start.role, start.now, start.max],
+      ['slider', readOf(timeline, 'A3-turn'), timeline.count - 1],
+    );
 
     // A click on the fifth frame of the first turning.
     const clicked = readOf(timeline, 'A3-turn') + 5;
@@ -91,10 +94,12 @@ test('a click and a drag show the recorder’s frame of that moment, paused; Pau
 
     // Letting go stayed paused; Pause plays on from there, to the next read.
     await page.keyboard.press('Pause');
-    await page.waitForFunction(() => window.kikaku.state === 'waiting' && window.kikaku.step === 'A4-enlarge');
+    await page.waitForFunction(
+      () => window.kikaku.state === 'waiting' && window.kikaku.step === 'A4-enlarge',
+    );
     const on = await slider(page);
     assert.equal(on.now, readOf(timeline, 'A4-enlarge'));
-    assert.equal(on.text, on.text.split(' · ').slice(0, 2).join(' · '), 'a read is named by its step');
+    assert.match(on.text, /^A4 · [^·\d]+$/, 'a read is named by its step alone');
     expectNoErrors(errors);
   } finally {
     await close();
@@ -145,7 +150,9 @@ test('after a menu answered “2” it shows the final menu, and a click follows
     }
     await page.keyboard.press('2');
     await page.keyboard.press('Enter');
-    await page.waitForFunction(() => window.kikaku.step === 'final' && window.kikaku.state === 'waiting');
+    await page.waitForFunction(
+      () => window.kikaku.step === 'final' && window.kikaku.state === 'waiting',
+    );
     assert.equal((await slider(page)).now, timeline.count - 1, 'the final menu, another path');
     // Back onto the path: the second sheet's third frame of its turning.
     const moment = readOf(timeline, 'A4-turn') + 3;
