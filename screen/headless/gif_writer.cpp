@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -181,7 +182,7 @@ void GifWriter::put_image(const Rect& rect, long long delay) {
   GifByteType extension[4];
   const std::size_t length = EGifGCBToExtension(&control, extension);
   check(EGifPutExtension(gif_.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
-  check(EGifPutImageDesc(gif_.get(), rect.x, rect.y, rect.width, rect.height, false, nullptr));
+  put_descriptor(rect);
 
   const auto width = static_cast<std::size_t>(rect.width);
   pixels_.resize(width * static_cast<std::size_t>(rect.height));
@@ -200,10 +201,31 @@ void GifWriter::put_image(const Rect& rect, long long delay) {
     }
     std::memcpy(&(*drawn_)[at], now, width);
   }
-  if (transparent != NO_TRANSPARENT_COLOR) strings_.choose(pixels_, colours_);
-  for (std::size_t row = 0; row < static_cast<std::size_t>(rect.height); ++row)
-    check(EGifPutLine(gif_.get(), &pixels_[row * width], rect.width));
+  strings_.encode(pixels_, colours_, codes_);
+  put_bytes(codes_.finish());
   started_ = true;
+}
+
+// The image descriptor of a frame of `rect`, in the global colour table, rows in order.
+void GifWriter::put_descriptor(const Rect& rect) {
+  const auto low = [](int value) { return static_cast<std::uint8_t>(value & 0xFF); };
+  const auto high = [](int value) { return static_cast<std::uint8_t>(value >> 8); };
+  const std::uint8_t descriptor[] = {',',
+                                     low(rect.x),
+                                     high(rect.x),
+                                     low(rect.y),
+                                     high(rect.y),
+                                     low(rect.width),
+                                     high(rect.width),
+                                     low(rect.height),
+                                     high(rect.height),
+                                     0};
+  put_bytes(descriptor);
+}
+
+void GifWriter::put_bytes(std::span<const std::uint8_t> bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.stream()) != bytes.size())
+    throw GifError(std::strerror(file_.write_error() != 0 ? file_.write_error() : EIO));
 }
 
 // A palette index that no pixel of `rect` takes where shown_ differs from drawn_, or

@@ -1,6 +1,7 @@
 #pragma once
 // The recorder's --gif: an animated GIF (GIF89a, 640 x 400, looping) of the frames it is
-// given, encoded with giflib. The global colour table is the sixteen colours of the palette.
+// given: giflib writes its header and extensions, LzwStrings the frames' LZW data. The global
+// colour table is the sixteen colours of the palette.
 //
 // The first picture shows from time 0; each picture lasts until the next one's time, in
 // whole centiseconds rounded from the times themselves, so that rounding never adds up: the
@@ -22,6 +23,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "lzw_code_writer.h"
 #include "lzw_strings.h"
 #include "replacing_file.h"
 #include "screen/change_map.h"
@@ -65,6 +67,8 @@ class GifWriter {
   Rect difference() const;
   void write(const Pending& frame, long long delay);
   void put_image(const Rect& rect, long long delay);
+  void put_descriptor(const Rect& rect);
+  void put_bytes(std::span<const std::uint8_t> bytes);
   int unused_colour(const Rect& rect) const;
   void put_screen();
   void put_looping();
@@ -85,6 +89,7 @@ class GifWriter {
   std::optional<Pending> pending_;
   // Kept from frame to frame so that a frame allocates nothing.
   LzwStrings strings_;
+  LzwCodeWriter codes_;
   std::vector<std::uint8_t> pixels_, colours_;  // a frame's rows, one after the other
 };
 

@@ -9,27 +9,32 @@ LzwStrings::LzwStrings()
     : table_(static_cast<std::size_t>(kCodes) * kColours, Entry{-1, 0}),
       met_(static_cast<std::size_t>(kCodes), 0) {}
 
-void LzwStrings::choose(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> others) {
+void LzwStrings::encode(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> others,
+                        LzwCodeWriter& codes) {
+  codes.start(kMinimumCodeSize);
   new_table();
+  codes.put(kClear, width_);
   int before = -1;  // the code of the string before
   for (std::size_t at = 0; at < pixels.size();) {
     Match match = longest(pixels, others, at, pixels[at] == others[at]);
-    // The encoder adds the string before and this one's first pixel before it goes on:
-    // the new entry, or a new table, can make this string longer.
+    // A decoder adds the string before and this one's first pixel before it goes on: the
+    // new entry, or a new table, can make this string longer.
     pixels[at] = first_of(match);
-    if (before >= 0 && (add(before, pixels[at]) || met(before)))
+    if (before >= 0 && (add(before, pixels[at], codes) || met(before)))
       match = longest(pixels, others, at, true);
-    for (std::size_t i = match.node, end = at + match.length; end-- > at;) {
-      pixels[end] = nodes_[i].pixel;
-      i = static_cast<std::size_t>(nodes_[i].parent);
-    }
     before = nodes_[match.node].code;
+    codes.put(before, width_);
     at += match.length;
   }
+  // A decoder widens its codes once it has made the entry that needs the next bit, and it
+  // has made one for the last string too.
+  if (free_ == 1 << width_ && width_ < kLongestWidth) ++width_;
+  codes.put(kEnd, width_);
 }
 
 void LzwStrings::new_table() {
   free_ = kFirstFree;
+  width_ = kFirstWidth;
   if (generation_ < std::numeric_limits<std::uint16_t>::max()) {
     ++generation_;
     return;
@@ -38,12 +43,16 @@ void LzwStrings::new_table() {
   generation_ = 1;
 }
 
-bool LzwStrings::add(int code, std::uint8_t pixel) {
+bool LzwStrings::add(int code, std::uint8_t pixel, LzwCodeWriter& codes) {
+  // The last code stays unmade, so that a decoder never meets a full table.
   if (free_ < kCodes - 1) {
+    // The code after the one whose entry this is may be this one: it needs its bits.
+    if (free_ == 1 << width_) ++width_;
     table_[static_cast<std::size_t>(code) * kColours + pixel] = {static_cast<std::int16_t>(free_++),
                                                                  generation_};
     return false;
   }
+  codes.put(kClear, width_);
   new_table();
   return true;
 }

@@ -1,19 +1,20 @@
 #pragma once
-// The strings that giflib's LZW encoder makes of a frame's pixels, followed so that pixels
-// that may take either of two indices take those that make the strings few and long. The
-// encoder goes on with a string while its table holds the string and the next pixel (each
-// entry is a string it met and the pixel after it) and empties the table once its codes run
-// out. Where the choice is free, each string is the longest that the table holds. Either
-// choice shows the same picture: an encoder that went otherwise would only make more codes.
+// A GIF image's LZW encoder for the sixteen colours of the palette, whose pixels may take
+// either of two indices where the picture allows both: it takes those that make the strings
+// few and long. It goes on with a string while its table holds the string and the next pixel
+// (each entry is a string it met and the pixel after it), and starts a new table, with a clear
+// code, once its codes run out. Where the choice is free, each string is the longest that the
+// table holds. Either choice shows the same picture, since both indices are drawn alike.
 //
-// One LzwStrings serves every frame of a GIF: each choose() starts a table of its own, as
-// the encoder does for each image, without clearing the memory of the one before.
+// One LzwStrings serves every frame of a GIF: each encode() starts a table of its own, as a
+// decoder does for each image, without clearing the memory of the one before.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "lzw_code_writer.h"
 #include "screen/palette.h"
 
 namespace screen::headless {
@@ -22,14 +23,22 @@ class LzwStrings {
  public:
   LzwStrings();
 
-  // Where `pixels` and `others` differ, the pixel may be either: the choice goes to `pixels`.
-  void choose(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> others);
+  // The LZW data of an image of `pixels`, put into `codes` from its start to its end code.
+  // Where `pixels` and `others` differ, the pixel may be either; the first pixel of each string
+  // is left in `pixels` as chosen.
+  void encode(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> others,
+              LzwCodeWriter& codes);
+
+  static constexpr int kMinimumCodeSize = 4;  // the sixteen colours' bits
 
  private:
   static constexpr int kColours = static_cast<int>(kPalette.size());  // 4-bit codes
-  static constexpr int kCodes = 4096;                                 // codes of at most 12 bits
-  static constexpr int kFirstFree = kColours + 2;  // after the clear and end codes
-  static constexpr std::size_t kWidest = 64;       // strings followed at once
+  static constexpr int kLongestWidth = 12;                            // bits
+  static constexpr int kCodes = 1 << kLongestWidth;
+  static constexpr int kClear = kColours, kEnd = kColours + 1;
+  static constexpr int kFirstFree = kColours + 2;
+  static constexpr int kFirstWidth = kMinimumCodeSize + 1;  // bits
+  static constexpr std::size_t kWidest = 64;                // strings followed at once
 
   // An entry holds a code only when it was made in the table of `generation`: starting a
   // table is one increment, not a fill of all 64 K entries.
@@ -58,8 +67,8 @@ class LzwStrings {
   // An empty table.
   void new_table();
   // The entry for `code` and one pixel more, or a new table when the codes have run out
-  // (true).
-  bool add(int code, std::uint8_t pixel);
+  // (true), its clear code put into `codes`.
+  bool add(int code, std::uint8_t pixel, LzwCodeWriter& codes);
 
   // Whether the last longest() went through the string of `code`.
   bool met(int code) const { return met_[static_cast<std::size_t>(code)] == search_; }
@@ -77,6 +86,7 @@ class LzwStrings {
   std::vector<Entry> table_;
   std::uint16_t generation_ = 0;
   int free_ = kFirstFree;
+  int width_ = kFirstWidth;  // bits of the next code
   std::vector<Node> nodes_;  // the first count_ are the last longest()'s
   std::size_t count_ = 0;
   std::vector<std::uint32_t> met_;  // by code: the search that last went through it
