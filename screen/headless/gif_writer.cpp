@@ -3,7 +3,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <bitset>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -87,6 +87,7 @@ void GifWriter::GifCloser::operator()(GifFileType* gif) const {
 GifWriter::GifWriter(const std::filesystem::path& path) try
     : file_(path),
       latest_(std::make_unique<Canvas>()),
+      latest_rgba_(std::make_unique<Frame>()),
       shown_(std::make_unique<Canvas>()),
       drawn_(std::make_unique<Canvas>()) {
   int error = 0;
@@ -109,11 +110,30 @@ void GifWriter::add(const Frame& frame, std::span<const Rect> changed, double se
   if (first || start > *latest_start_) latest_start_ = first ? 0 : start;
   for (const Rect& change : first ? std::span<const Rect>(&kWhole, 1) : changed) {
     const Rect rect = intersect(change, kWhole);
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-      for (int x = rect.x; x < rect.x + rect.width; ++x)
-        (*latest_)[offset(x, y)] = index_of(&frame.rgba[offset(x, y) * Frame::kBytesPerPixel]);
-    }
+    take(frame, rect);
     dirty_.mark_rect(rect);
+  }
+}
+
+// The pixels of `rect` of `frame` into latest_: only those that differ from the picture added
+// before, since a change of the screen mostly redraws what was there.
+void GifWriter::take(const Frame& frame, const Rect& rect) {
+  constexpr int kRun = 8;  // pixels compared at once
+  constexpr std::size_t kRunBytes = kRun * Frame::kBytesPerPixel;
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    for (int x = rect.x, right = rect.x + rect.width; x < right; x += kRun) {
+      const auto length = static_cast<std::size_t>(std::min(kRun, right - x));
+      const std::size_t at = offset(x, y);
+      const std::uint8_t* now = &frame.rgba[at * Frame::kBytesPerPixel];
+      std::uint8_t* kept = &latest_rgba_->rgba[at * Frame::kBytesPerPixel];
+      const bool same = length == kRun
+                            ? std::memcmp(now, kept, kRunBytes) == 0
+                            : std::memcmp(now, kept, length * Frame::kBytesPerPixel) == 0;
+      if (same) continue;
+      std::memcpy(kept, now, length * Frame::kBytesPerPixel);
+      for (std::size_t i = 0; i < length; ++i)
+        (*latest_)[at + i] = index_of(now + i * Frame::kBytesPerPixel);
+    }
   }
 }
 
@@ -231,17 +251,21 @@ void GifWriter::put_bytes(std::span<const std::uint8_t> bytes) {
 // A palette index that no pixel of `rect` takes where shown_ differs from drawn_, or
 // NO_TRANSPARENT_COLOR when they take all sixteen.
 int GifWriter::unused_colour(const Rect& rect) const {
-  std::bitset<kPalette.size()> used;
+  constexpr std::size_t kRun = 16;  // pixels compared at once: mostly, none of them differ
+  std::uint32_t used = 0;           // a bit for each colour
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const std::size_t at = offset(rect.x, y);
-    for (std::size_t x = 0; x < static_cast<std::size_t>(rect.width); ++x) {
-      if ((*shown_)[at + x] != (*drawn_)[at + x]) used.set((*shown_)[at + x]);
+    const std::uint8_t* now = &(*shown_)[offset(rect.x, y)];
+    const std::uint8_t* before = &(*drawn_)[offset(rect.x, y)];
+    const auto width = static_cast<std::size_t>(rect.width);
+    for (std::size_t x = 0; x < width; x += kRun) {
+      const std::size_t length = std::min(kRun, width - x);
+      if (length == kRun && std::memcmp(now + x, before + x, kRun) == 0) continue;
+      for (std::size_t i = x; i < x + length; ++i)
+        used |= static_cast<std::uint32_t>(now[i] != before[i]) << now[i];
     }
   }
-  for (std::size_t i = 0; i < used.size(); ++i) {
-    if (!used[i]) return static_cast<int>(i);
-  }
-  return NO_TRANSPARENT_COLOR;
+  const int unused = std::countr_one(used);
+  return unused < static_cast<int>(kPalette.size()) ? unused : NO_TRANSPARENT_COLOR;
 }
 
 void GifWriter::put_screen() {

@@ -63,6 +63,7 @@ class GifWriter {
     long long start;  // centiseconds
   };
 
+  void take(const Frame& frame, const Rect& rect);
   void settle();
   Rect difference() const;
   void write(const Pending& frame, long long delay);
@@ -81,6 +82,7 @@ class GifWriter {
   ReplacingFile file_;
   std::unique_ptr<GifFileType, GifCloser> gif_;  // closed before file_, which it writes to
   std::unique_ptr<Canvas> latest_;               // the picture last added
+  std::unique_ptr<Frame> latest_rgba_;           // the same, as it came
   std::unique_ptr<Canvas> shown_;          // what a decoder shows once the pending frame is drawn
   std::unique_ptr<Canvas> drawn_;          // what it shows once the frames written are drawn
   bool started_ = false;                   // whether a frame has been written

@@ -1,28 +1,30 @@
 #include "lzw_strings.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <utility>
 
 namespace screen::headless {
 
-LzwStrings::LzwStrings()
-    : table_(static_cast<std::size_t>(kCodes) * kColours, Entry{-1, 0}),
-      met_(static_cast<std::size_t>(kCodes), 0) {}
+LzwStrings::LzwStrings() : table_(static_cast<std::size_t>(kCodes) * kColours, Entry{-1, 0}) {}
 
-void LzwStrings::encode(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> others,
+void LzwStrings::encode(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
                         LzwCodeWriter& codes) {
   codes.start(kMinimumCodeSize);
   new_table();
   codes.put(kClear, width_);
   int before = -1;  // the code of the string before
+  std::size_t before_length = 0;
   for (std::size_t at = 0; at < pixels.size();) {
-    Match match = longest(pixels, others, at, pixels[at] == others[at]);
+    Match match = longest(pixels, others, at, pixels[at] == others[at] ? pixels[at] : -1, before,
+                          before_length);
     // A decoder adds the string before and this one's first pixel before it goes on: the
     // new entry, or a new table, can make this string longer.
-    pixels[at] = first_of(match);
-    if (before >= 0 && (add(before, pixels[at], codes) || met(before)))
-      match = longest(pixels, others, at, true);
-    before = nodes_[match.node].code;
+    if (before >= 0 && (add(before, match.first, codes) || match.met))
+      match = longest(pixels, others, at, match.first, -1, 0);
+    before = match.code;
+    before_length = match.length;
     codes.put(before, width_);
     at += match.length;
   }
@@ -57,58 +59,74 @@ bool LzwStrings::add(int code, std::uint8_t pixel, LzwCodeWriter& codes) {
   return true;
 }
 
-std::uint8_t LzwStrings::first_of(const Match& match) const {
-  std::size_t i = match.node;
-  while (nodes_[i].parent >= 0) i = static_cast<std::size_t>(nodes_[i].parent);
-  return nodes_[i].pixel;
-}
-
-void LzwStrings::push(int code, int parent, std::uint8_t pixel) {
-  nodes_[count_++] = {code, parent, pixel};
-  met_[static_cast<std::size_t>(code)] = search_;
-}
-
 LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
                                       std::span<const std::uint8_t> others, std::size_t at,
-                                      bool fixed) {
-  if (++search_ == 0) {  // the stamps came round: forget them all
-    std::ranges::fill(met_, 0);
-    search_ = 1;
+                                      int first, int code, std::size_t length) const {
+  // A string followed: its code in the low 16 bits, its first pixel above them. A level
+  // adds at most two strings to each of at most kWidest + 1 strings of the one before, and
+  // stops once it has kWidest.
+  static constexpr std::size_t kLevel = 2 * kWidest + 2;
+  std::array<std::uint32_t, kLevel> one, two;
+  std::uint32_t* level = one.data();
+  std::uint32_t* next_level = two.data();
+  std::size_t count = 0;
+  bool met = false;
+  // The string of `code` can only be met among the strings of its own length.
+  const auto meet = [&](std::size_t depth) {
+    if (depth != length) return;
+    for (std::size_t i = 0; i < count; ++i) met |= static_cast<int>(level[i] & 0xFFFF) == code;
+  };
+  const auto start = [&](std::uint8_t pixel) {
+    level[count++] = static_cast<std::uint32_t>(pixel) * 0x10001;
+  };
+  if (first >= 0) {
+    start(static_cast<std::uint8_t>(first));
+  } else {
+    start(pixels[at]);
+    if (others[at] != pixels[at]) start(others[at]);
   }
-  count_ = 0;
-  if (nodes_.size() < 2) nodes_.resize(2);
-  push(pixels[at], -1, pixels[at]);
-  if (!fixed && others[at] != pixels[at]) push(others[at], -1, others[at]);
-  Match match{0, 1};
-  // The loop keeps the search's state in locals: stores through the nodes cannot then make
-  // the compiler load it again.
+  meet(1);
   const Entry* const table = table_.data();
   const std::uint16_t generation = generation_;
-  std::uint32_t* const met = met_.data();
-  const std::uint32_t search = search_;
-  std::size_t count = count_;
-  for (std::size_t next = at + 1; next < pixels.size(); ++next) {
-    const std::size_t end = count;
-    // A level adds at most two strings to each of at most kWidest + 1 strings of the one
-    // before, and stops once it has kWidest.
-    if (nodes_.size() < end + 2 * kWidest + 2) nodes_.resize(2 * (end + 2 * kWidest + 2));
-    Node* const nodes = nodes_.data();
+  const std::size_t size = pixels.size();
+  std::size_t next = at + 1;
+  while (next < size) {
     const std::uint8_t pixel = pixels[next], other = others[next];
-    const auto follow = [&](std::size_t parent, std::uint8_t with) {
-      const Entry& e = table[static_cast<std::size_t>(nodes[parent].code) * kColours + with];
-      if (e.generation != generation) return;
-      nodes[count++] = {e.code, static_cast<int>(parent), with};
-      met[static_cast<std::size_t>(e.code)] = search;
-    };
-    for (std::size_t i = match.node; i < end && count - end < kWidest; ++i) {
-      if (other != pixel) follow(i, other);
-      follow(i, pixel);
+    if (count == 1) {
+      // One string followed, as mostly: a level of it alone, without the loop's bookkeeping.
+      const std::uint32_t string = level[0];
+      const Entry* row = table + static_cast<std::size_t>(string & 0xFFFF) * kColours;
+      const Entry by_pixel = row[pixel], by_other = row[other];
+      const bool has_pixel = by_pixel.generation == generation;
+      const bool has_other = by_other.generation == generation && other != pixel;
+      if (has_pixel != has_other) {
+        const std::int16_t made = has_pixel ? by_pixel.code : by_other.code;
+        level[0] = static_cast<std::uint16_t>(made) | (string & 0xFFFF0000);
+        ++next;
+        meet(next - at);
+        continue;
+      }
+      if (!has_pixel) break;
     }
-    if (count == end) break;
-    match = {end, match.length + 1};
+    std::size_t made = 0;
+    const auto follow = [&](std::uint32_t string, const Entry* row, std::uint8_t with) {
+      const Entry e = row[with];
+      if (e.generation != generation) return;
+      next_level[made++] = static_cast<std::uint16_t>(e.code) | (string & 0xFFFF0000);
+    };
+    for (std::size_t i = 0; i < count && made < kWidest; ++i) {
+      const Entry* row = table + static_cast<std::size_t>(level[i] & 0xFFFF) * kColours;
+      if (other != pixel) follow(level[i], row, other);
+      follow(level[i], row, pixel);
+    }
+    if (made == 0) break;
+    std::swap(level, next_level);
+    count = made;
+    ++next;
+    meet(next - at);
   }
-  count_ = count;
-  return match;
+  return {static_cast<int>(level[0] & 0xFFFF), static_cast<std::uint8_t>(level[0] >> 16), next - at,
+          met};
 }
 
 }  // namespace screen::headless

@@ -24,9 +24,8 @@ class LzwStrings {
   LzwStrings();
 
   // The LZW data of an image of `pixels`, put into `codes` from its start to its end code.
-  // Where `pixels` and `others` differ, the pixel may be either; the first pixel of each string
-  // is left in `pixels` as chosen.
-  void encode(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> others,
+  // Where `pixels` and `others` differ, the pixel may be either.
+  void encode(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
               LzwCodeWriter& codes);
 
   static constexpr int kMinimumCodeSize = 4;  // the sixteen colours' bits
@@ -46,23 +45,13 @@ class LzwStrings {
     std::int16_t code;
     std::uint16_t generation;
   };
-  // A string in the table that the pixels from a point allow: its code, its last pixel and
-  // the string it extends (an index into nodes_, -1 for a single pixel).
-  struct Node {
-    int code;
-    int parent;
-    std::uint8_t pixel;
-  };
+  // The longest string that the table holds and the pixels allow from a point.
   struct Match {
-    std::size_t node;    // into nodes_
+    int code;
+    std::uint8_t first;  // its first pixel
     std::size_t length;  // pixels
+    bool met;            // whether the search went through the string it was asked about
   };
-
-  // The code of the string `code` and one pixel more, or -1 when the table has none.
-  int code_of(int code, std::uint8_t pixel) const {
-    const Entry& e = table_[static_cast<std::size_t>(code) * kColours + pixel];
-    return e.generation == generation_ ? e.code : -1;
-  }
 
   // An empty table.
   void new_table();
@@ -70,27 +59,16 @@ class LzwStrings {
   // (true), its clear code put into `codes`.
   bool add(int code, std::uint8_t pixel, LzwCodeWriter& codes);
 
-  // Whether the last longest() went through the string of `code`.
-  bool met(int code) const { return met_[static_cast<std::size_t>(code)] == search_; }
-
-  // The first pixel of a string that longest() found.
-  std::uint8_t first_of(const Match& match) const;
-
-  void push(int code, int parent, std::uint8_t pixel);
-
-  // The longest string in the table that the pixels from `at` allow (the first pixel as
-  // `pixels` has it when `fixed`), following the strings level by level.
+  // The longest string in the table that the pixels from `at` allow, its first pixel `first`
+  // unless that is -1, following every string they allow level by level; whether it went
+  // through the string of `code`, `length` pixels long.
   Match longest(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
-                std::size_t at, bool fixed);
+                std::size_t at, int first, int code, std::size_t length) const;
 
   std::vector<Entry> table_;
   std::uint16_t generation_ = 0;
   int free_ = kFirstFree;
   int width_ = kFirstWidth;  // bits of the next code
-  std::vector<Node> nodes_;  // the first count_ are the last longest()'s
-  std::size_t count_ = 0;
-  std::vector<std::uint32_t> met_;  // by code: the search that last went through it
-  std::uint32_t search_ = 0;
 };
 
 }  // namespace screen::headless
