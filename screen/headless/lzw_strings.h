@@ -59,6 +59,11 @@ class LzwStrings {
   // (true), its clear code put into `codes`.
   bool add(int code, std::uint8_t pixel, LzwCodeWriter& codes);
 
+  // `match`, the longest string from `at`, once the table has the entry that follows the
+  // string before it.
+  Match after_entry(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
+                    std::size_t at, const Match& before, const Match& match, LzwCodeWriter& codes);
+
   // The longest string in the table that the pixels from `at` allow, its first pixel `first`
   // unless that is -1, following every string they allow level by level; whether it went
   // through the string of `code`, `length` pixels long.
