@@ -82,10 +82,11 @@ LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
   std::uint32_t* level = one.data();
   std::uint32_t* next_level = two.data();
   std::size_t count = 0;
+  // The string of `code` can only be met among the strings of its own length, which end
+  // before `meet_at`.
+  const std::size_t meet_at = at + length;
   bool met = false;
-  // The string of `code` can only be met among the strings of its own length.
-  const auto meet = [&](std::size_t depth) {
-    if (depth != length) return;
+  const auto meet = [&] {
     for (std::size_t i = 0; i < count; ++i) met |= static_cast<int>(level[i] & 0xFFFF) == code;
   };
   const auto start = [&](std::uint8_t pixel) {
@@ -97,29 +98,35 @@ LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
     start(pixels[at]);
     if (others[at] != pixels[at]) start(others[at]);
   }
-  meet(1);
+  std::size_t next = at + 1;
+  if (next == meet_at) meet();
   const Entry* const table = table_.data();
   const std::uint16_t generation = generation_;
   const std::size_t size = pixels.size();
-  std::size_t next = at + 1;
   while (next < size) {
-    const std::uint8_t pixel = pixels[next], other = others[next];
     if (count == 1) {
-      // One string followed, as mostly: a level of it alone, without the loop's bookkeeping.
-      const std::uint32_t string = level[0];
-      const Entry* row = table + static_cast<std::size_t>(string & 0xFFFF) * kColours;
-      const Entry by_pixel = row[pixel], by_other = row[other];
-      const bool has_pixel = by_pixel.generation == generation;
-      const bool has_other = by_other.generation == generation && other != pixel;
-      if (has_pixel != has_other) {
-        const std::int16_t made = has_pixel ? by_pixel.code : by_other.code;
-        level[0] = static_cast<std::uint16_t>(made) | (string & 0xFFFF0000);
-        ++next;
-        meet(next - at);
-        continue;
+      // One string followed, as mostly: its levels in a loop of their own, until it ends or
+      // goes on in two.
+      const std::uint32_t first_bits = level[0] & 0xFFFF0000;
+      std::size_t string = level[0] & 0xFFFF;
+      bool forks = false;
+      for (; next < size; ++next) {
+        const std::uint8_t pixel = pixels[next], other = others[next];
+        const Entry* row = table + string * kColours;
+        const Entry by_pixel = row[pixel], by_other = row[other];
+        const bool has_pixel = by_pixel.generation == generation;
+        const bool has_other = by_other.generation == generation && other != pixel;
+        if (has_pixel == has_other) {
+          forks = has_pixel;
+          break;
+        }
+        string = static_cast<std::uint16_t>(has_pixel ? by_pixel.code : by_other.code);
+        if (next + 1 == meet_at) met |= static_cast<int>(string) == code;
       }
-      if (!has_pixel) break;
+      level[0] = static_cast<std::uint32_t>(string) | first_bits;
+      if (!forks) break;
     }
+    const std::uint8_t pixel = pixels[next], other = others[next];
     std::size_t made = 0;
     const auto follow = [&](std::uint32_t string, const Entry* row, std::uint8_t with) {
       const Entry e = row[with];
@@ -134,8 +141,7 @@ LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
     if (made == 0) break;
     std::swap(level, next_level);
     count = made;
-    ++next;
-    meet(next - at);
+    if (++next == meet_at) meet();
   }
   return {static_cast<int>(level[0] & 0xFFFF), static_cast<std::uint8_t>(level[0] >> 16), next - at,
           met};
