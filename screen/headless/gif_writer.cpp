@@ -206,22 +206,27 @@ void GifWriter::put_image(const Rect& rect, long long delay) {
 
   const auto width = static_cast<std::size_t>(rect.width);
   pixels_.resize(width * static_cast<std::size_t>(rect.height));
-  colours_.resize(pixels_.size());
+  others_.resize(pixels_.size());
   for (int y = rect.y, row = 0; y < rect.y + rect.height; ++y, ++row) {
     const std::size_t at = offset(rect.x, y);
     const std::uint8_t* now = &(*shown_)[at];
     const std::uint8_t* before = &(*drawn_)[at];
     std::uint8_t* pixel = &pixels_[static_cast<std::size_t>(row) * width];
-    std::memcpy(&colours_[static_cast<std::size_t>(row) * width], now, width);
+    std::uint8_t* other = &others_[static_cast<std::size_t>(row) * width];
     if (transparent == NO_TRANSPARENT_COLOR) {
       std::memcpy(pixel, now, width);
+      std::memset(other, LzwStrings::kNoOther, width);
     } else {
-      for (std::size_t x = 0; x < width; ++x)
-        pixel[x] = now[x] == before[x] ? static_cast<std::uint8_t>(transparent) : now[x];
+      const auto none = static_cast<std::uint8_t>(transparent);
+      for (std::size_t x = 0; x < width; ++x) {
+        const bool kept = now[x] == before[x];
+        pixel[x] = kept ? none : now[x];
+        other[x] = kept ? now[x] : LzwStrings::kNoOther;
+      }
     }
     std::memcpy(&(*drawn_)[at], now, width);
   }
-  strings_.encode(pixels_, colours_, codes_);
+  strings_.encode(pixels_, others_, codes_);
   put_bytes(codes_.finish());
   started_ = true;
 }

@@ -7,7 +7,7 @@
 
 namespace screen::headless {
 
-LzwStrings::LzwStrings() : table_(static_cast<std::size_t>(kCodes) * kColours, Entry{-1, 0}) {}
+LzwStrings::LzwStrings() : table_(static_cast<std::size_t>(kCodes) * kRow, Entry{-1, 0}) {}
 
 void LzwStrings::encode(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
                         LzwCodeWriter& codes) {
@@ -16,8 +16,8 @@ void LzwStrings::encode(std::span<const std::uint8_t> pixels, std::span<const st
   codes.put(kClear, width_);
   Match before{-1, 0, 0, false};  // the string before
   for (std::size_t at = 0; at < pixels.size();) {
-    Match match = longest(pixels, others, at, pixels[at] == others[at] ? pixels[at] : -1,
-                          before.code, before.length);
+    Match match = longest(pixels, others, at, others[at] == kNoOther ? pixels[at] : -1, before.code,
+                          before.length);
     if (before.code >= 0) match = after_entry(pixels, others, at, before, match, codes);
     before = match;
     codes.put(before.code, width_);
@@ -62,8 +62,8 @@ bool LzwStrings::add(int code, std::uint8_t pixel, LzwCodeWriter& codes) {
   if (free_ < kCodes - 1) {
     // The code after the one whose entry this is may be this one: it needs its bits.
     if (free_ == 1 << width_) ++width_;
-    table_[static_cast<std::size_t>(code) * kColours + pixel] = {static_cast<std::int16_t>(free_++),
-                                                                 generation_};
+    table_[static_cast<std::size_t>(code) * kRow + pixel] = {static_cast<std::int16_t>(free_++),
+                                                             generation_};
     return false;
   }
   codes.put(kClear, width_);
@@ -75,9 +75,8 @@ LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
                                       std::span<const std::uint8_t> others, std::size_t at,
                                       int first, int code, std::size_t length) const {
   // A string followed: its code in the low 16 bits, its first pixel above them. A level
-  // adds at most two strings to each of at most kWidest + 1 strings of the one before, and
-  // stops once it has kWidest.
-  static constexpr std::size_t kLevel = 2 * kWidest + 2;
+  // holds at most two strings for each of the kWidest first of the one before.
+  static constexpr std::size_t kLevel = 2 * kWidest;
   std::array<std::uint32_t, kLevel> one, two;
   std::uint32_t* level = one.data();
   std::uint32_t* next_level = two.data();
@@ -96,7 +95,7 @@ LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
     start(static_cast<std::uint8_t>(first));
   } else {
     start(pixels[at]);
-    if (others[at] != pixels[at]) start(others[at]);
+    start(others[at]);
   }
   std::size_t next = at + 1;
   if (next == meet_at) meet();
@@ -105,26 +104,23 @@ LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
   const std::size_t size = pixels.size();
   while (next < size) {
     if (count == 1) {
-      // One string followed, as mostly: its levels in a loop of their own, until it ends or
-      // goes on in two.
+      // One string followed, as mostly: in a loop of its own, that stops where the string of
+      // `code` may end.
       const std::uint32_t first_bits = level[0] & 0xFFFF0000;
-      std::size_t string = level[0] & 0xFFFF;
-      bool forks = false;
-      for (; next < size; ++next) {
-        const std::uint8_t pixel = pixels[next], other = others[next];
-        const Entry* row = table + string * kColours;
-        const Entry by_pixel = row[pixel], by_other = row[other];
-        const bool has_pixel = by_pixel.generation == generation;
-        const bool has_other = by_other.generation == generation && other != pixel;
-        if (has_pixel == has_other) {
-          forks = has_pixel;
-          break;
+      Run run{next, level[0] & 0xFFFF, false};
+      if (next < meet_at && meet_at <= size) {
+        run = follow_one(pixels.data(), others.data(), next, meet_at, run.string);
+        if (run.next == meet_at && !run.forks) {
+          met |= static_cast<int>(run.string) == code;
+          if (run.next < size)
+            run = follow_one(pixels.data(), others.data(), run.next, size, run.string);
         }
-        string = static_cast<std::uint16_t>(has_pixel ? by_pixel.code : by_other.code);
-        if (next + 1 == meet_at) met |= static_cast<int>(string) == code;
+      } else {
+        run = follow_one(pixels.data(), others.data(), next, size, run.string);
       }
-      level[0] = static_cast<std::uint32_t>(string) | first_bits;
-      if (!forks) break;
+      next = run.next;
+      level[0] = static_cast<std::uint32_t>(run.string) | first_bits;
+      if (!run.forks) break;
     }
     const std::uint8_t pixel = pixels[next], other = others[next];
     std::size_t made = 0;
@@ -133,18 +129,34 @@ LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
       if (e.generation != generation) return;
       next_level[made++] = static_cast<std::uint16_t>(e.code) | (string & 0xFFFF0000);
     };
-    for (std::size_t i = 0; i < count && made < kWidest; ++i) {
-      const Entry* row = table + static_cast<std::size_t>(level[i] & 0xFFFF) * kColours;
-      if (other != pixel) follow(level[i], row, other);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Entry* row = table + static_cast<std::size_t>(level[i] & 0xFFFF) * kRow;
+      follow(level[i], row, other);
       follow(level[i], row, pixel);
     }
     if (made == 0) break;
     std::swap(level, next_level);
-    count = made;
+    count = std::min(made, kWidest);
     if (++next == meet_at) meet();
   }
   return {static_cast<int>(level[0] & 0xFFFF), static_cast<std::uint8_t>(level[0] >> 16), next - at,
           met};
+}
+
+LzwStrings::Run LzwStrings::follow_one(const std::uint8_t* pixels, const std::uint8_t* others,
+                                       std::size_t next, std::size_t end,
+                                       std::size_t string) const {
+  const Entry* const table = table_.data();
+  const std::uint16_t generation = generation_;
+  for (; next < end; ++next) {
+    const Entry* row = table + string * kRow;
+    const Entry by_pixel = row[pixels[next]], by_other = row[others[next]];
+    const bool has_pixel = by_pixel.generation == generation;
+    const bool has_other = by_other.generation == generation;
+    if (has_pixel == has_other) return {next, string, has_pixel};
+    string = static_cast<std::uint16_t>(has_pixel ? by_pixel.code : by_other.code);
+  }
+  return {next, string, false};
 }
 
 }  // namespace screen::headless

@@ -23,16 +23,22 @@ class LzwStrings {
  public:
   LzwStrings();
 
+  static constexpr int kColours = static_cast<int>(kPalette.size());  // 4-bit codes
+  static constexpr int kMinimumCodeSize = 4;                          // the colours' bits
+  // In `others`: the pixel has no other index.
+  static constexpr std::uint8_t kNoOther = kColours;
+
   // The LZW data of an image of `pixels`, put into `codes` from its start to its end code.
-  // Where `pixels` and `others` differ, the pixel may be either.
+  // Where `others` holds an index (not kNoOther), the pixel may be that one instead.
   void encode(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
               LzwCodeWriter& codes);
 
-  static constexpr int kMinimumCodeSize = 4;  // the sixteen colours' bits
-
  private:
-  static constexpr int kColours = static_cast<int>(kPalette.size());  // 4-bit codes
-  static constexpr int kLongestWidth = 12;                            // bits
+  // A table row holds the strings one pixel longer than a code, by the pixel, and has room
+  // for kNoOther and more, which it never holds: where a pixel has no other index, its other
+  // string is never found, and the search need not ask whether it has.
+  static constexpr std::size_t kRow = 2 * kColours;
+  static constexpr int kLongestWidth = 12;  // bits
   static constexpr int kCodes = 1 << kLongestWidth;
   static constexpr int kClear = kColours, kEnd = kColours + 1;
   static constexpr int kFirstFree = kColours + 2;
@@ -69,6 +75,15 @@ class LzwStrings {
   // through the string of `code`, `length` pixels long.
   Match longest(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
                 std::size_t at, int first, int code, std::size_t length) const;
+  // Follows the one string `string` from pixel `next` while it goes on in exactly one way,
+  // to `end` at most; where it stopped, and whether it goes on in two ways there.
+  struct Run {
+    std::size_t next;
+    std::size_t string;
+    bool forks;
+  };
+  Run follow_one(const std::uint8_t* pixels, const std::uint8_t* others, std::size_t next,
+                 std::size_t end, std::size_t string) const;
 
   std::vector<Entry> table_;
   std::uint16_t generation_ = 0;
