@@ -221,7 +221,8 @@ void GifWriter::put_image(const Rect& rect, long long delay) {
       for (std::size_t x = 0; x < width; ++x) {
         const bool kept = now[x] == before[x];
         pixel[x] = kept ? none : now[x];
-        other[x] = kept ? now[x] : LzwStrings::kNoOther;
+        // A pixel kept in the transparent index's own colour has no other index.
+        other[x] = kept && now[x] != none ? now[x] : LzwStrings::kNoOther;
       }
     }
     std::memcpy(&(*drawn_)[at], now, width);
