@@ -41,9 +41,14 @@ constexpr std::array<std::uint8_t, 64> make_index_table() {
 }
 constexpr std::array<std::uint8_t, 64> kIndexOf = make_index_table();
 
+// The top two bits of R, G and B side by side: one multiply moves each pair to its place,
+// the partial products falling on bits of their own, without carries.
 std::uint8_t index_of(const std::uint8_t* rgba) {
-  return kIndexOf[static_cast<std::size_t>((rgba[0] >> 6) << 4 | (rgba[1] >> 6) << 2 |
-                                           rgba[2] >> 6)];
+  const std::uint32_t pixel = static_cast<std::uint32_t>(rgba[0]) |
+                              static_cast<std::uint32_t>(rgba[1]) << 8 |
+                              static_cast<std::uint32_t>(rgba[2]) << 16;
+  constexpr std::uint64_t kGather = 1ULL << 24 | 1ULL << 14 | 1ULL << 4;
+  return kIndexOf[static_cast<std::size_t>((pixel & 0xC0C0C0U) * kGather >> 26 & 63)];
 }
 
 std::size_t offset(int x, int y) {
