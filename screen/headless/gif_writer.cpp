@@ -160,7 +160,8 @@ void GifWriter::finish(double seconds) {
 // pending until then is written, now that its end is known. A picture that differs nowhere
 // leaves the pending frame to go on.
 void GifWriter::settle() {
-  const Rect rect = pending_ ? difference() : kWhole;
+  const Change change = pending_ ? difference() : Change{kWhole, 0};
+  const Rect& rect = change.rect;
   dirty_.clear();
   if (rect.width == 0) return;
   if (pending_) write(*pending_, *latest_start_ - pending_->start);
@@ -168,13 +169,13 @@ void GifWriter::settle() {
     std::memcpy(&(*shown_)[offset(rect.x, y)], &(*latest_)[offset(rect.x, y)],
                 static_cast<std::size_t>(rect.width));
   }
-  pending_ = Pending{rect, *latest_start_};
+  pending_ = Pending{change, *latest_start_};
 }
 
-// The bounding box of the pixels where latest_ differs from shown_: they can only differ in
-// the cells marked dirty.
-Rect GifWriter::difference() const {
+// Where latest_ differs from shown_: they can only differ in the cells marked dirty.
+GifWriter::Change GifWriter::difference() const {
   Bounds bounds;
+  std::uint32_t colours = 0;
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       if (!dirty_.marked({column, row})) continue;
@@ -183,26 +184,35 @@ Rect GifWriter::difference() const {
         if (std::memcmp(&(*latest_)[at], &(*shown_)[at], kCellWidth) == 0) continue;
         for (int x = 0; x < kCellWidth; ++x) {
           const std::size_t i = at + static_cast<std::size_t>(x);
-          if ((*latest_)[i] != (*shown_)[i]) bounds.add(column * kCellWidth + x, y);
+          if ((*latest_)[i] == (*shown_)[i]) continue;
+          bounds.add(column * kCellWidth + x, y);
+          colours |= 1U << (*latest_)[i];
         }
       }
     }
   }
-  return bounds.rect();
+  return {bounds.rect(), colours};
 }
 
 void GifWriter::write(const Pending& frame, long long delay) {
-  put_image(frame.rect, std::min(delay, kLongestDelay));
+  put_image(frame.change, std::min(delay, kLongestDelay));
   // A longer delay goes on in frames of one unchanged pixel.
+  const Rect& rect = frame.change.rect;
   for (delay -= kLongestDelay; delay > 0; delay -= kLongestDelay)
-    put_image({frame.rect.x, frame.rect.y, 1, 1}, std::min(delay, kLongestDelay));
+    put_image({{rect.x, rect.y, 1, 1}, 0}, std::min(delay, kLongestDelay));
 }
 
-// The frame of `rect` of shown_. Unless it is the first (nothing shows yet) or needs all
-// sixteen colours for what changed, a pixel that a decoder already shows as it is may be
-// transparent or keep its colour: each takes what makes the LZW encoder's strings longer.
-void GifWriter::put_image(const Rect& rect, long long delay) {
-  const int transparent = started_ ? unused_colour(rect) : NO_TRANSPARENT_COLOR;
+// The frame of the change's rectangle of shown_. Unless it is the first (nothing shows yet)
+// or needs all sixteen colours for what changed, a pixel that a decoder already shows as it
+// is may be transparent or keep its colour: each takes what makes the LZW strings longer.
+// The colours that change are those where latest_ differed from shown_ when it was settled,
+// since shown_ differs from drawn_ just there until the frame is drawn.
+void GifWriter::put_image(const Change& change, long long delay) {
+  const Rect& rect = change.rect;
+  // A colour that no pixel that changes takes, if one is left.
+  const int unused = std::countr_one(change.colours);
+  const int transparent =
+      started_ && unused < static_cast<int>(kPalette.size()) ? unused : NO_TRANSPARENT_COLOR;
   const GraphicsControlBlock control{DISPOSE_DO_NOT, false, static_cast<int>(delay), transparent};
   GifByteType extension[4];
   const std::size_t length = EGifGCBToExtension(&control, extension);
@@ -257,26 +267,6 @@ void GifWriter::put_descriptor(const Rect& rect) {
 void GifWriter::put_bytes(std::span<const std::uint8_t> bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_.stream()) != bytes.size())
     throw GifError(std::strerror(file_.write_error() != 0 ? file_.write_error() : EIO));
-}
-
-// A palette index that no pixel of `rect` takes where shown_ differs from drawn_, or
-// NO_TRANSPARENT_COLOR when they take all sixteen.
-int GifWriter::unused_colour(const Rect& rect) const {
-  constexpr std::size_t kRun = 16;  // pixels compared at once: mostly, none of them differ
-  std::uint32_t used = 0;           // a bit for each colour
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const std::uint8_t* now = &(*shown_)[offset(rect.x, y)];
-    const std::uint8_t* before = &(*drawn_)[offset(rect.x, y)];
-    const auto width = static_cast<std::size_t>(rect.width);
-    for (std::size_t x = 0; x < width; x += kRun) {
-      const std::size_t length = std::min(kRun, width - x);
-      if (length == kRun && std::memcmp(now + x, before + x, kRun) == 0) continue;
-      for (std::size_t i = x; i < x + length; ++i)
-        used |= static_cast<std::uint32_t>(now[i] != before[i]) << now[i];
-    }
-  }
-  const int unused = std::countr_one(used);
-  return unused < static_cast<int>(kPalette.size()) ? unused : NO_TRANSPARENT_COLOR;
 }
 
 void GifWriter::put_screen() {

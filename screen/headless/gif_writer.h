@@ -57,20 +57,25 @@ class GifWriter {
  private:
   // A picture as palette indices, one byte a pixel, rows top first.
   using Canvas = std::array<std::uint8_t, static_cast<std::size_t>(kWidth) * kHeight>;
-  // The GIF frame whose end is not known yet: its rectangle of shown_, from `start`.
-  struct Pending {
+  // Where a picture differs from the one before: the rectangle around the pixels that do, and
+  // a bit for each colour they take.
+  struct Change {
     Rect rect;
+    std::uint32_t colours;
+  };
+  // The GIF frame whose end is not known yet: its change of shown_, from `start`.
+  struct Pending {
+    Change change;
     long long start;  // centiseconds
   };
 
   void take(const Frame& frame, const Rect& rect);
   void settle();
-  Rect difference() const;
+  Change difference() const;
   void write(const Pending& frame, long long delay);
-  void put_image(const Rect& rect, long long delay);
+  void put_image(const Change& change, long long delay);
   void put_descriptor(const Rect& rect);
   void put_bytes(std::span<const std::uint8_t> bytes);
-  int unused_colour(const Rect& rect) const;
   void put_screen();
   void put_looping();
   void check(int result) const;
