@@ -12,7 +12,8 @@
 //     the picture goes to the program, which takes it as the window does (a Space where it
 //     reads keys, screen/pointer_mapping.h); the buttons (controls.js) give their keys;
 //   - steps: the address names the step the lesson is at, the chapters list goes to one,
-//     and autoplay plays the lesson by itself (steps.js);
+//     and autoplay plays the lesson by itself (steps.js); the timeline goes to any moment of
+//     the lesson, paused (timeline.js);
 //   - yields: the program's pauses and waits unwind it (Asyncify) and return to the browser
 //     through sleep() and nextInput(), which settle when it is time to go on.
 // In a frame of another page it takes the keyboard only when clicked or tapped. A hidden
@@ -25,6 +26,7 @@ import { HEIGHT, WIDTH, measurePanel, place, usePictureRule } from './layout.js'
 import { Loader } from './loader.js';
 import { Picture, cellRect, pictureRect } from './picture.js';
 import { Steps } from './steps.js';
+import { Timeline } from './timeline.js';
 
 // Timers of nested callbacks are clamped to at least this; shorter yields use a message.
 const TIMER_FLOOR_MS = 4;
@@ -81,6 +83,7 @@ const embedded = (() => {
 const lesson = document.getElementById('lesson');
 const stage = document.getElementById('stage');
 const panel = document.getElementById('panel');
+const timelineElement = document.getElementById('timeline');
 const canvas = document.getElementById('screen');
 const keyboard = document.getElementById('keyboard');
 const status = document.getElementById('status');
@@ -98,6 +101,9 @@ const watch = {
   // Where the lesson is paused in an animation: its step, the frame (0: at none), the count of
   // its frames (0: not known), and `place`, the two named ("A4 · 回転 · 7 / 18").
   frame: { step: '', place: '', frame: 0, frames: 0 },
+  // The timeline: its count of moments, the moment the program shows, and its steps with the
+  // moments of their reads.
+  timeline: { count: 0, moment: 0, steps: [] },
   embedded,
   picture: picture.backing, // the program's last frame drawn, 640 x 400
   firstFrameAt: null, // performance.now() of the first frame drawn
@@ -202,15 +208,26 @@ function contentBox(element) {
 }
 
 function layout() {
-  const room = measurePanel(lesson, panel);
+  // The timeline is measured as the panel's first part; beside the panel it goes under the
+  // picture, but in full screen, where the picture takes the screen's height.
+  lesson.classList.remove('timeline-under');
+  panel.prepend(timelineElement);
+  const room = measurePanel(lesson, panel, timelineElement);
   const { width, height } = contentBox(lesson);
   const ratio = window.devicePixelRatio || 1;
   const full = Boolean(document.fullscreenElement);
-  const { beside, side, picture: size, ringInside } = place(width, height, ratio, room, full);
+  const lessRoom = full
+    ? { ...room, under: 0 }
+    : { ...room, sides: room.sides.map((s) => ({ ...s, height: s.height - room.under })) };
+  const { beside, side, picture: size, ringInside } = place(width, height, ratio, lessRoom, full);
   lesson.classList.toggle('ring-inside', ringInside);
   if (beside) {
     lesson.classList.add('beside');
     panel.style.width = `${side}px`;
+  }
+  if (beside && !full) {
+    stage.append(timelineElement);
+    lesson.classList.add('timeline-under');
   }
   canvas.style.width = `${size.width / ratio}px`;
   canvas.style.height = `${size.height / ratio}px`;
@@ -330,6 +347,14 @@ function goToStep(name) {
   inputArrived();
 }
 
+function goToMoment(moment) {
+  if (inputBuffer === 0) return;
+  Module._kikaku_go_to_moment(moment);
+  inputArrived();
+}
+
+const timeline = new Timeline(timelineElement, goToMoment);
+
 function setAutoplay(on) {
   if (inputBuffer === 0) return;
   Module._kikaku_autoplay(on ? 1 : 0);
@@ -444,8 +469,8 @@ function onPointerDown(event) {
 }
 function onTap(event) {
   if (tapTakesFocus || !event.isPrimary || event.button !== 0) return;
-  // The buttons over the picture are no press on it.
-  if (event.target.closest('button')) return;
+  // The buttons over the picture are no press on it, nor is the timeline under it.
+  if (event.target.closest('button, #timeline')) return;
   if (composing || !['running', 'waiting', 'paused'].includes(watch.state)) return;
   pointer();
 }
@@ -634,6 +659,16 @@ const page = {
     watch.frame = { step, place, frame, frames };
     showTitle();
     showStatus();
+  },
+  timeline(count, list) {
+    timeline.know(count, list);
+    requestLayout();
+    watch.timeline.count = count;
+    watch.timeline.steps = timeline.steps.map(({ name, moment }) => ({ name, moment }));
+  },
+  timelineAt(moment) {
+    watch.timeline.moment = moment;
+    timeline.at(moment);
   },
   // Characters on the screen that no glyph covers (the program's notice, "no glyph for “ก”
   // (U+0E01)"), each named once: in the status, in the page's language, and the console.

@@ -57,6 +57,12 @@ EM_JS(void, kikaku_page_show_frame, (const char* step, int step_size, const char
   Module.kikakuPage.showFrame(UTF8ToString(step, step_size), UTF8ToString(place, place_size),
                               frame, frames);
 })
+EM_JS(void, kikaku_page_timeline, (int count, const char* steps, int size), {
+  if (Module.kikakuPage.timeline) Module.kikakuPage.timeline(count, UTF8ToString(steps, size));
+})
+EM_JS(void, kikaku_page_timeline_at, (int moment), {
+  if (Module.kikakuPage.timelineAt) Module.kikakuPage.timelineAt(moment);
+})
 EM_JS(void, kikaku_page_failed, (const char* message), {
   Module.kikakuPage.failed(UTF8ToString(message));
 })
@@ -154,6 +160,12 @@ void show_frame(std::string_view step, std::string_view place, std::size_t frame
                          static_cast<int>(place.size()), static_cast<int>(frame),
                          static_cast<int>(frames));
 }
+void timeline(std::size_t count, std::string_view steps) {
+  kikaku_page_timeline(static_cast<int>(count), steps.data(), static_cast<int>(steps.size()));
+}
+void timeline_at(std::size_t moment) {
+  kikaku_page_timeline_at(static_cast<int>(moment));
+}
 void failed(const char* message) {
   kikaku_page_failed(message);
 }
@@ -240,6 +252,13 @@ EMSCRIPTEN_KEEPALIVE int kikaku_text() {
 EMSCRIPTEN_KEEPALIVE void kikaku_go_to_step() {
   if (screen::web::connected != nullptr)
     screen::web::connected->go_to_step(screen::web::input_buffer.data());
+}
+
+// A moment of the timeline chosen on the page (a click, a drag, its keys): the program goes
+// there, shown paused.
+EMSCRIPTEN_KEEPALIVE void kikaku_go_to_moment(int moment) {
+  if (screen::web::connected != nullptr && moment >= 0)
+    screen::web::connected->go_to_moment(static_cast<std::size_t>(moment));
 }
 
 // A language chosen on the page, its catalog's name in the input buffer: the program starts

@@ -6,6 +6,7 @@
 // The page's event listeners add to it while the program is yielded to the browser; the
 // frontend takes from it on the program's side. Both run on the browser's one thread.
 
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -40,6 +41,10 @@ class PageEvents {
   void pointer() { events_.emplace_back(Pointer{}); }
   // Keeps a step to go to (see InputSink::go_to_step).
   void go_to_step(std::string_view step) { events_.emplace_back(Step{std::string(step)}); }
+  // Keeps a moment of the timeline to go to (see InputSink::go_to_moment). A drag asks for
+  // many: one still kept, not yet delivered, gives way to the latest, so that the lesson
+  // follows the pointer however long a replay takes.
+  void go_to_moment(std::size_t moment);
   // Keeps autoplay turned on or off.
   void set_autoplay(bool on) { events_.emplace_back(Autoplay{on}); }
   // Keeps a language chosen on the page (a catalog's name, "pt_BR"): the run in progress
@@ -74,7 +79,10 @@ class PageEvents {
   struct Autoplay {
     bool on;
   };
-  using Event = std::variant<Key, RuntimeKey, std::string, Pointer, Step, Autoplay>;
+  struct Moment {
+    std::size_t index;
+  };
+  using Event = std::variant<Key, RuntimeKey, std::string, Pointer, Step, Autoplay, Moment>;
 
   // Hands one event to the runtime; true when it was input for it.
   bool deliver_one(InputSink& sink, Event& event, std::optional<ReadInfo::Kind> read);

@@ -24,6 +24,15 @@ GlyphNotice& page_glyph_notice() {
 WebFrontend::WebFrontend(PageGuide guide)
     : guide_(std::move(guide)), message_line_(guide_.message_start) {
   page::connect(&events_);
+  if (!guide_.timeline) return;
+  std::string steps;
+  const Timeline& timeline = *guide_.timeline;
+  for (std::size_t i = 0; i < timeline.steps().size(); ++i) {
+    const std::string& step = timeline.steps()[i];
+    steps += step + '\t' + std::to_string(timeline.step_moment(i)) + '\t' +
+             (guide_.step_words ? guide_.step_words(step) : step) + '\n';
+  }
+  page::timeline(timeline.size(), steps);
 }
 
 WebFrontend::~WebFrontend() {
@@ -89,6 +98,7 @@ void WebFrontend::present(const FrameUpdate& update) {
   // The runtime keeps the frame in place until its next present, so the page draws from it.
   page::frame_ready(update.frame.rgba.data(), update.changed, update.input_cell);
   presented_ = true;
+  show_moment(update.position.step, update.position.frame);
   if (update.text == nullptr) return;
   if (const std::string notice = page_glyph_notice().take(update.missing_glyphs); !notice.empty()) {
     page::missing_glyphs(notice);
@@ -97,6 +107,14 @@ void WebFrontend::present(const FrameUpdate& update) {
     tell_untold();
     untold_ = std::move(message);
   }
+}
+
+void WebFrontend::show_moment(std::string_view step, std::size_t frame) {
+  if (!guide_.timeline) return;
+  const auto moment = guide_.timeline->moment_of(step, frame);
+  if (!moment || moment == moment_) return;
+  moment_ = moment;
+  page::timeline_at(*moment);
 }
 
 void WebFrontend::tell(const std::string& message, const StepTrail::Place& place) {
@@ -120,6 +138,7 @@ void WebFrontend::read_started(const ReadInfo& read) {
   if (untold_) tell(*untold_, place);
   untold_.reset();
   page::read_started(read.input_cell.column, read.input_cell.row, read.step);
+  show_moment(read.step, 0);
   std::string list;
   if (read.kind == ReadInfo::Kind::Line && guide_.answers) {
     for (const Answer& answer : guide_.answers(read.prompt)) {

@@ -18,8 +18,10 @@
 // entry point starts the next one in that language, where this one was (resume_point()). While the
 // lesson is paused at a frame of an animation, the page's status names the step and the frame.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "browser_time_source.h"
 #include "message_line.h"
@@ -69,6 +71,9 @@ class WebFrontend final : public Frontend {
  private:
   // Tells the page a message, its English and what the picture shows at `place`.
   void tell(const std::string& message, const StepTrail::Place& place);
+  // Tells the page's timeline the moment shown (the step of the read begun last, the frame
+  // after it), when it changed.
+  void show_moment(std::string_view step, std::size_t frame);
   // Tells the message presented last, if it is not told yet, as shown while the program runs.
   void tell_untold();
   // A wait begins and ends.
@@ -90,6 +95,7 @@ class WebFrontend final : public Frontend {
   bool autoplay_ = false;
   double pace_ = 1;
   bool left_for_language_ = false;
+  std::optional<std::size_t> moment_;  // the timeline's moment the page shows
 };
 
 }  // namespace screen::web

@@ -3,8 +3,9 @@
 // of kikaku-record's shots of the same keys, with each read's caption; a run by mouse alone,
 // the answer buttons among it, does too; a reload without the network runs the lesson from
 // the service worker's cache; in a frame of another origin the lesson takes the keyboard only
-// when clicked; a language chosen switches in place. Every request off the page's origin is
-// refused and fails the test.
+// when clicked; a language chosen switches in place; a click on the timeline shows the
+// recorder's picture of that moment. Every request off the page's origin is refused and fails
+// the test.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
@@ -19,6 +20,7 @@ import {
   recorderShots,
   sessionWaitFor as waitFor,
 } from './harness.mjs';
+import { placeOf, scriptTo } from './timeline_path.mjs';
 
 // How far the program is, without its canvas.
 const watched = (s) =>
@@ -327,6 +329,32 @@ for (const engine of ENGINES) {
         // Skip during the turning: the next read at once.
         await duringTurning(4, 'Control+ArrowRight');
         await atRead(5, 1);
+        expectNoErrors(await s.errors());
+      } finally {
+        await s.close();
+      }
+    });
+
+    test('a click on the timeline shows the recorder’s picture of that moment', async () => {
+      const s = await openEngine(engine);
+      try {
+        await waitFor(s, 'waiting', { reads: 1 });
+        const timeline = await s.evaluate(() => window.kikaku.timeline);
+        const start = timeline.moment;
+        // The click lands at the track's middle: a moment of the second or third sheet.
+        await s.click('#timeline .track');
+        await s.until(
+          (from) =>
+            window.kikaku.timeline.moment !== from &&
+            ['paused', 'waiting'].includes(window.kikaku.state),
+          start,
+          'a moment of the timeline',
+        );
+        const { moment } = await s.evaluate(() => window.kikaku.timeline);
+        assert.ok(Math.abs(moment - (timeline.count - 1) / 2) <= 2, `moment ${moment}`);
+        const place = placeOf(timeline, moment);
+        const shots = recorderShots(scriptTo(timeline, place), { keysRunOut: true });
+        await expectShot(s, shots, shots.length - 1, 'timeline');
         expectNoErrors(await s.errors());
       } finally {
         await s.close();
