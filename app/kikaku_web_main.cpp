@@ -1,7 +1,8 @@
 // kikaku-web: the lesson in a web page. The page (web/) loads it and lends it a canvas and
 // the keyboard. A run ends with the lesson's own end; the canvas keeps the last screen, and
 // Enter starts the lesson again (as does a step chosen, or autoplay), for as long as the page
-// is open. The page captions the
+// is open; a language chosen on the page starts it again at once in that language, at the
+// step it was at. The page captions the
 // lesson's message line in Japanese and English (or in the language the page chose, with its
 // Japanese), says in words what the picture shows
 // (lesson_words.h), and answers the menus with buttons, as the guide below tells it.
@@ -9,6 +10,7 @@
 #include <emscripten/emscripten.h>
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +21,11 @@
 #include "demo/steps.h"
 #include "demo/texts.h"
 #include "screen/catalogs.h"
+#include "screen/frame_place.h"
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
 #include "screen/session.h"
+#include "screen/timeline.h"
 #include "screen/web/packed_tables.h"
 #include "screen/web/page.h"
 #include "screen/web/web_frontend.h"
@@ -50,11 +54,28 @@ std::vector<screen::web::Answer> answers(std::string_view prompt) {
   return {};
 }
 
-// One run of the lesson; false when it failed.
-bool run(screen::web::WebFrontend& frontend) {
+// A step's words for the timeline's marks, in the language shown.
+std::string step_words(std::string_view step) {
+  const auto label = demo::step_guide().label;
+  return screen::step_words(label ? label(step) : std::string(step));
+}
+
+// The moments of the lesson's path, for the page's timeline: one quiet run, in the language
+// shown (its texts might change what the pictures show). Throws ProgramExit when the run does
+// not reach the path's end.
+std::shared_ptr<const screen::Timeline> measure_timeline() {
+  return std::make_shared<const screen::Timeline>(screen::Timeline::measure(
+      demo::step_guide(), [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); }));
+}
+
+// One run of the lesson, at `pace`, with `timeline`; false when it failed.
+bool run(screen::web::WebFrontend& frontend, double pace,
+         const std::shared_ptr<const screen::Timeline>& timeline) {
   try {
     // The lesson's own end: the page already shows it.
-    screen::Session session({.guide = demo::step_guide(), .start_step = {}, .autoplay = false});
+    screen::Session session(
+        {.guide = demo::step_guide(), .start_step = {}, .autoplay = false, .pace = pace});
+    session.state().timeline = timeline;
     session.run(frontend, nullptr,
                 [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); });
   } catch (const std::exception& error) {
@@ -90,19 +111,38 @@ int main() {
   // The language the page chose (its address, the student's choice, the LMS), before the
   // lesson's first text.
   screen::catalogs::use(screen::web::page::language());
-  const bool japanese = screen::catalogs::language() == "ja";
   // How the next run begins: after the end, the user may start it again at a step chosen,
-  // or with autoplay.
+  // or with autoplay; a language chosen on the page starts it again at once, in that
+  // language, where it was, at its pace.
   screen::web::PageEvents::Restart restart;
+  std::shared_ptr<const screen::Timeline> timeline;
+  std::string timeline_language;
   for (;;) {
+    const bool japanese = screen::catalogs::language() == "ja";
+    if (!timeline || timeline_language != screen::catalogs::language()) {
+      try {
+        timeline = measure_timeline();
+      } catch (const screen::ProgramExit& exit) {
+        screen::web::page::failed(exit.message.c_str());
+        return 1;
+      }
+      timeline_language = screen::catalogs::language();
+    }
     const screen::web::PageGuide guide{.message_start = kMessageStart,
                                        .english = japanese ? app::english : app::japanese,
                                        .describe = app::describe,
                                        .answers = answers,
-                                       .source_language = japanese};
+                                       .source_language = japanese,
+                                       .timeline = timeline,
+                                       .step_words = step_words};
     screen::web::WebFrontend frontend(guide);
     frontend.begin_with(restart);
-    if (!run(frontend)) return 1;
-    restart = frontend.wait_for_restart();
+    if (!run(frontend, restart.pace, timeline)) return 1;
+    if (frontend.left_for_language()) {
+      restart = frontend.resume_point();
+    } else {
+      restart = frontend.wait_for_restart();
+    }
+    if (const auto chosen = frontend.take_language()) screen::catalogs::use(*chosen);
   }
 }

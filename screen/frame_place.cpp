@@ -9,8 +9,10 @@ namespace {
 
 constexpr std::string_view kBetween = " · ";
 
-// The label's words in the language shown; a word the catalogs lack ("A4") stays as it is.
-std::string translated_label(std::string_view label) {
+}  // namespace
+
+// A word the catalogs lack ("A4") stays as it is.
+std::string step_words(std::string_view label) {
   const std::string_view language = catalogs::language();
   std::string words;
   for (;;) {
@@ -22,12 +24,10 @@ std::string translated_label(std::string_view label) {
   }
 }
 
-}  // namespace
-
 std::string frame_place(const FramePosition& position) {
   // Only a frame step holds the lesson at a frame: a plain pause says no more than "paused".
   if (position.frame == 0 || !position.stepped) return {};
-  std::string place = position.label.empty() ? std::string() : translated_label(position.label);
+  std::string place = position.label.empty() ? std::string() : step_words(position.label);
   if (!place.empty()) place += kBetween;
   place += std::to_string(position.frame);
   if (position.frames > 0) place += " / " + std::to_string(position.frames);

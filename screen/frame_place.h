@@ -4,6 +4,7 @@
 // the same text.
 
 #include <string>
+#include <string_view>
 
 #include "frontend.h"
 
@@ -14,5 +15,8 @@ namespace screen {
 // the count is not known, no words before the first read); empty at no frame, and where no
 // frame step showed it (a plain pause). UTF-8.
 std::string frame_place(const FramePosition& position);
+
+// A step's label ("A4 · 回転") in the language of catalogs::language(). UTF-8.
+std::string step_words(std::string_view label);
 
 }  // namespace screen

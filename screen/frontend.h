@@ -51,6 +51,9 @@ class InputSink {
   // Goes to the read of a step (see ReadInfo::step) as the program reaches it when every
   // read is answered as autoplay answers it; false, doing nothing, for a name of no step.
   virtual bool go_to_step(std::string_view step) = 0;
+  // Goes to a moment of the timeline (timeline.h), shown paused; false, doing nothing, where
+  // the runtime has no timeline or no such moment.
+  virtual bool go_to_moment(std::size_t /*moment*/) { return false; }
   // Turns autoplay on or off: every key wait goes on after 3 s (at 1x), every menu as the
   // program's guide answers it. A key for the program turns it off.
   virtual void set_autoplay(bool on) = 0;
@@ -71,6 +74,15 @@ constexpr std::string_view text_row(std::string_view text, int row) {
   }
   return text.substr(0, text.find('\n'));
 }
+
+// Where the lesson stands while it is paused at a frame of an animation.
+struct FramePosition {
+  std::string_view step;   // the step of the read the animation follows; empty before the first
+  std::string_view label;  // that step as a title names it, UTF-8 ("A4 · 回転"), or empty
+  std::size_t frame = 0;   // the frame shown, 1 for the animation's first; 0: not at a frame
+  std::size_t frames = 0;  // the animation's count of frames; 0 when not known
+  bool stepped = false;    // a frame step showed it (not a plain pause)
+};
 
 // One frame for a frontend to show.
 struct FrameUpdate {
@@ -93,15 +105,9 @@ struct FrameUpdate {
   // Where input goes now: the caret while a line is read, else the text cursor (where an
   // input method's window belongs, and a page's text input).
   CellPosition input_cell;
-};
-
-// Where the lesson stands while it is paused at a frame of an animation.
-struct FramePosition {
-  std::string_view step;   // the step of the read the animation follows; empty before the first
-  std::string_view label;  // that step as a title names it, UTF-8 ("A4 · 回転"), or empty
-  std::size_t frame = 0;   // the frame shown, 1 for the animation's first; 0: not at a frame
-  std::size_t frames = 0;  // the animation's count of frames; 0 when not known
-  bool stepped = false;    // a frame step showed it (not a plain pause)
+  // Where the lesson stands: the step of the read begun last, and the frame after it (0 at
+  // the read itself); `stepped` is false.
+  FramePosition position = {};
 };
 
 // What a read is waiting for.

@@ -245,6 +245,13 @@ void Runtime::type_text(std::string_view utf8) {
   show_autoplay_if_changed();
 }
 
+bool Runtime::go_to_moment(std::size_t moment) {
+  if (!steps_.go_to_moment(moment)) return false;
+  steps_.autoplay().set(false);
+  show_autoplay_if_changed();
+  return true;
+}
+
 void Runtime::set_autoplay(bool on) {
   steps_.autoplay().set(on);
   show_autoplay_if_changed();
@@ -400,7 +407,8 @@ bool Runtime::present_if_changed() {
   }
   const std::span<const char32_t> missing =
       text != nullptr ? std::span<const char32_t>(missing_glyphs_) : std::span<const char32_t>();
-  frontend_.present({*frame_, steps_.shown_seconds(), changed, text, missing, input_cell()});
+  frontend_.present({*frame_, steps_.shown_seconds(), changed, text, missing, input_cell(),
+                     frame_position(false)});
   presented_ = true;
   return true;
 }

@@ -89,6 +89,7 @@ class Runtime final : private InputSink {
   void runtime_key(RuntimeKey key) override;
   void service_soon() override { clock_.stop_at_next_service(); }
   bool go_to_step(std::string_view step) override { return steps_.go_to_step(step); }
+  bool go_to_moment(std::size_t moment) override;
   void set_autoplay(bool on) override;
 
   // Tells the frontend when autoplay changed since it was last told.

@@ -29,6 +29,7 @@ class Session {
   ProgramExit run(Frontend& frontend, Tracer* tracer, const std::function<void(Runtime&)>& program);
 
   const SessionState& state() const { return state_; }
+  SessionState& state() { return state_; }
 
  private:
   SessionState state_;

@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "timeline.h"
+
 namespace screen {
 
 SessionState::SessionState(Options options)
-    : autoplay(options.autoplay), guide_(std::move(options.guide)) {
+    : autoplay(options.autoplay), pace(options.pace), guide_(std::move(options.guide)) {
   target_.step = std::move(options.start_step);
 }
 
@@ -58,6 +60,17 @@ void SessionState::start_over() {
   journal_.clear();
   back_landing_.reset();
   target_ = {};
+}
+
+void SessionState::go_to_moment(std::size_t index) {
+  const FrameSpot spot = timeline->at(index);
+  journal_ = timeline->journal();
+  if (spot.frame == 0) {
+    go_back_to(static_cast<std::size_t>(spot.read));
+  } else {
+    go_to_frame(spot, false);
+  }
+  back_landing_.reset();
 }
 
 void SessionState::seek(std::string step) {

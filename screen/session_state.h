@@ -6,13 +6,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "journal.h"
 #include "step_guide.h"
 
 namespace screen {
+
+class Timeline;
 
 // A frame of an animation: the read it follows (-1: the program's start), its place among
 // the animation's frames (1 for the first) and the moment it was presented, as the journal
@@ -29,6 +33,7 @@ class SessionState {
     StepGuide guide;
     std::string start_step;  // the step the first run starts at; empty for the start
     bool autoplay = false;   // answer every read by itself until a key answers one
+    double pace = 1;         // the pace the first run starts at
   };
 
   // Where a run goes quietly (no presents, no waits, no sleeps) before it shows a read.
@@ -69,6 +74,9 @@ class SessionState {
   void start_over();
   // The next run goes quietly to the read of `step`, answering as autoplay does.
   void seek(std::string step);
+  // The next run replays the timeline's path up to its moment `index`, which the run shows
+  // paused at a frame (a read waits for its answer); the journal becomes that path's.
+  void go_to_moment(std::size_t index);
   // A live read waits for the user: a Back from here goes to the read before it.
   void read_waits() { back_landing_.reset(); }
   // The read the last Back reached, until a read waits.
@@ -81,6 +89,11 @@ class SessionState {
   double shown_seconds = 0;  // of the runs before, as frontends saw time pass
   // The pause is a frame step's: a key for the program ends it too.
   bool frame_held = false;
+  // The moments of the path where every menu goes on, when known (timeline.h).
+  std::shared_ptr<const Timeline> timeline;
+  // Every frame the runs present, or would in a quiet run, is kept in `frames_seen`.
+  bool log_frames = false;
+  std::vector<FrameSpot> frames_seen;
 
  private:
   // Aims the next run at read `index` of the journal, as it began.

@@ -5,6 +5,7 @@
 
 #include "program_exit.h"
 #include "program_restart.h"
+#include "timeline.h"
 
 namespace screen {
 namespace {
@@ -131,7 +132,12 @@ void StepControl::wait_begins() {
 // --- frames ----------------------------------------------------------------------------------
 
 bool StepControl::frame_shown() {
-  if (state_ == nullptr || !frames_.frame_shown(now())) return false;
+  if (state_ == nullptr) return false;
+  const bool reached = frames_.frame_shown(now());
+  if (state_->log_frames)
+    state_->frames_seen.push_back(
+        {frames_.read(), frames_.frame(), state_->journal().journaled(now())});
+  if (!reached) return false;
   if (mode_ != Mode::Replay || !replay_->typed_all() ||
       state_->journal().journaled(now()) != frames_.aim()->at)
     fail();
@@ -189,20 +195,42 @@ bool StepControl::go_to_step(std::string_view step) {
   return true;
 }
 
+bool StepControl::go_to_moment(std::size_t index) {
+  if (state_ == nullptr || !state_->timeline || index >= state_->timeline->size()) return false;
+  chosen_moment_ = index;
+  return true;
+}
+
 void StepControl::act(const ReadInfo* read) {
   if (state_ == nullptr) {
     backs_ = 0;
     skip_ = false;
     frame_back_ = false;
     chosen_step_.reset();
+    chosen_moment_.reset();
     return;
   }
+  if (chosen_moment_) go_to_moment_chosen();
   if (backs_ > 0 || chosen_step_) restart();
   if (std::exchange(frame_back_, false)) go_frame_back();
   if (!std::exchange(skip_, false)) return;
   if (read != nullptr && read->kind == ReadInfo::Kind::Line) return;
   if (read != nullptr && read->kind == ReadInfo::Kind::Keys) answer_as_autoplay(*read);
   become_quiet(Mode::Skip);
+}
+
+void StepControl::go_to_moment_chosen() {
+  const std::size_t index = *std::exchange(chosen_moment_, std::nullopt);
+  backs_ = 0;
+  chosen_step_.reset();
+  frame_back_ = false;
+  save();
+  state_->go_to_moment(index);
+  // Shown paused there; a read reached waits for its answer instead, as after a frame back.
+  const bool at_frame = state_->timeline->at(index).frame > 0;
+  state_->paused = at_frame;
+  state_->frame_held = at_frame;
+  throw ProgramRestart{};
 }
 
 std::ptrdiff_t StepControl::back_target() {

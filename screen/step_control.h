@@ -81,7 +81,10 @@ class StepControl {
   void frame_back() { frame_back_ = true; }
   void skip() { skip_ = true; }
   bool go_to_step(std::string_view step);
-  // After the frontend gave input: a Back or a chosen step starts the program afresh
+  // Goes to moment `index` of the session's timeline (timeline.h); false, doing nothing,
+  // without a timeline or past its end.
+  bool go_to_moment(std::size_t index);
+  // After the frontend gave input: a Back, a chosen step or moment starts the program afresh
   // (throws ProgramRestart); a Skip makes the run quiet up to the next read (at a key wait
   // after a Space; at a line read it does nothing). `read` is the read waiting, or nullptr
   // while the program is busy.
@@ -101,6 +104,7 @@ class StepControl {
   void save();
   [[noreturn]] void restart();
   void go_frame_back();
+  [[noreturn]] void go_to_moment_chosen();
   // A read of the journal began: the frames shown so far were the animation before it.
   void note_read(std::size_t index, bool follows);
   // The frames shown since the read begun last, as the journal keeps them.
@@ -131,6 +135,7 @@ class StepControl {
   bool skip_ = false;
   bool frame_back_ = false;
   std::optional<std::string> chosen_step_;
+  std::optional<std::size_t> chosen_moment_;
 };
 
 }  // namespace screen

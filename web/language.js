@@ -7,9 +7,11 @@
 // from po/ at build time), for the pairs in index.html and for every pair the page adds
 // later. The caption comes from the program already in the language it shows.
 //
-// The list in the panel changes the language at once: the page opens again at the same
-// step in the language chosen. Where the browser's languages include a supported one other
-// than Japanese, the panel offers it, in that language; it never switches by itself.
+// The list in the panel changes the language at once, in place (no reload, which would end
+// an LMS's session): the page's texts turn to the language chosen, and the program starts
+// again at the same step in it (page.js hears of it through useLanguage). Where the
+// browser's languages include a supported one other than Japanese, the panel offers it, in
+// that language; it never switches by itself.
 import { LANGUAGES, WORDS } from './words.js';
 
 const STORED = 'kikaku.lang';
@@ -48,12 +50,8 @@ function chosen() {
   return supported(asked) ?? supported(remembered()) ?? 'ja';
 }
 
-export const language = chosen();
 // A catalog's language as an element's lang names it ("pt_BR" is "pt-BR").
 const langOf = (catalog) => catalog.replace('_', '-');
-// The language beside the Japanese, as the elements' lang names it.
-export const second = language === 'ja' ? 'en' : langOf(language);
-const words = WORDS[language] ?? {};
 
 const collapse = (text) => text.replace(/[ \t\r\n]+/g, ' ').trim();
 const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
@@ -61,14 +59,29 @@ const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 // The catalog's texts with {fields}, as patterns that find the fields' values; the most
 // words first, so that "{joined} か {answer}" does not take a whole message that holds one.
 const fixed = (source) => source.replace(/\{[^}]+\}/g, '').length;
-const templates = Object.entries(words)
-  .filter(([source]) => /\{[^}]+\}/.test(source))
-  .sort(([a], [b]) => fixed(b) - fixed(a))
-  .map(([source, translation]) => {
-    const names = [...source.matchAll(/\{([^}]+)\}/g)].map((match) => match[1]);
-    const pattern = escaped(source).replace(/\\\{[^}]+\\\}/g, '(.+?)');
-    return { pattern: new RegExp(`^${pattern}$`, 's'), names, translation };
-  });
+const templatesOf = (words) =>
+  Object.entries(words)
+    .filter(([source]) => /\{[^}]+\}/.test(source))
+    .sort(([a], [b]) => fixed(b) - fixed(a))
+    .map(([source, translation]) => {
+      const names = [...source.matchAll(/\{([^}]+)\}/g)].map((match) => match[1]);
+      const pattern = escaped(source).replace(/\\\{[^}]+\\\}/g, '(.+?)');
+      return { pattern: new RegExp(`^${pattern}$`, 's'), names, translation };
+    });
+
+// The page's language (a catalog's name), and the language beside the Japanese, as the
+// elements' lang names it; both change when the student chooses another (live bindings).
+export let language;
+export let second;
+let words;
+let templates;
+function speak(chosenLanguage) {
+  language = chosenLanguage;
+  second = language === 'ja' ? 'en' : langOf(language);
+  words = WORDS[language] ?? {};
+  templates = templatesOf(words);
+}
+speak(chosen());
 
 // `japanese` in the page's language: the catalog's text, a template's with its fields'
 // values (themselves translated where the catalog has them), or a text of parts joined by
@@ -103,24 +116,41 @@ function japaneseBefore(element) {
   return null;
 }
 
+// Each element translated, with its text and lang as the page wrote them (English), so that
+// another language chosen later starts again from them. (Weakly: the page drops captions and
+// statuses as it goes.)
+const originals = new WeakMap();
+
+function keepOriginal(element) {
+  if (!originals.has(element)) {
+    originals.set(element, { text: element.textContent, lang: element.lang });
+  }
+}
+
 function translateElement(element) {
+  if (second === 'en') return;
   if (element.tagName === 'OPTION') {
     const [japanese, english] = element.textContent.split(' / ');
     const translated = english === undefined ? null : translate(japanese);
     const text = `${collapse(japanese)} / ${translated}`;
     // Only a change: setting the same text again would be observed again, without end.
-    if (translated !== null && element.textContent !== text) element.textContent = text;
+    if (translated !== null && element.textContent !== text) {
+      keepOriginal(element);
+      element.textContent = text;
+    }
     return;
   }
   if (element.lang !== 'en') return;
   // The caption is in the program's language already.
   if (element.closest('#caption')) {
+    keepOriginal(element);
     element.lang = langOf(second);
     return;
   }
   const japanese = japaneseBefore(element);
   const translated = japanese && translate(japanese.textContent);
   if (translated === null || translated === undefined) return; // it stays English
+  keepOriginal(element);
   element.textContent = translated;
   element.lang = langOf(second);
 }
@@ -131,38 +161,80 @@ function translateTree(root) {
   for (const element of root.querySelectorAll('[lang="en"], option')) translateElement(element);
 }
 
-// The page's language for the document, and the offer and the list in the panel.
-// `step()` names the step the lesson is at, for the address the page opens again at.
-export function useLanguage(step) {
-  if (second !== 'en') {
-    document.documentElement.dataset.language = language;
-    const heading = document.querySelector('h1');
-    heading.textContent = translate(heading.textContent) ?? heading.textContent;
-    translateTree(document.body);
-    new MutationObserver((records) => {
-      for (const record of records) {
-        if (record.type === 'childList') {
-          translateTree(record.target);
-          for (const node of record.addedNodes) translateTree(node);
-        }
-      }
-    }).observe(document.body, { childList: true, subtree: true });
+// Every element of the page translated before back as the page wrote it, for the language
+// chosen now. The caption keeps its text: the program tells it again.
+function untranslateAll() {
+  for (const element of document.querySelectorAll('[lang], option')) {
+    const original = originals.get(element);
+    if (!original) continue;
+    originals.delete(element);
+    if (!element.closest('#caption') && element.textContent !== original.text) {
+      element.textContent = original.text;
+    }
+    element.lang = original.lang;
   }
-  showList(step);
-  offerBrowsersLanguage(step);
 }
 
-// The page again at the same step in `chosen` (and remembered for the next visit).
-function switchTo(chosen, step) {
-  remember(chosen);
-  const url = new URL(window.location.href);
-  url.searchParams.set('lang', chosen);
-  const name = step();
-  if (name) url.hash = name;
-  window.location.assign(url);
+let heading = null; // the page's heading, as index.html has it
+
+function showLanguage() {
+  if (second === 'en') delete document.documentElement.dataset.language;
+  else document.documentElement.dataset.language = language;
+  heading.element.textContent = translate(heading.text) ?? heading.text;
+  translateTree(document.body);
 }
 
-function showList(step) {
+// Called with the language chosen once the page shows it (see useLanguage).
+let changed = () => {};
+
+// The page's language for the document, and the offer and the list in the panel.
+// `onChange(language)` hears of a language chosen, once the page's texts are in it: the
+// program's own texts are its to change.
+export function useLanguage(onChange) {
+  changed = onChange;
+  const element = document.querySelector('h1');
+  heading = { element, text: element.textContent };
+  showLanguage();
+  new MutationObserver((records) => {
+    for (const record of records) {
+      if (record.type === 'childList') {
+        translateTree(record.target);
+        for (const node of record.addedNodes) translateTree(node);
+      }
+    }
+  }).observe(document.body, { childList: true, subtree: true });
+  showList();
+  offerBrowsersLanguage();
+}
+
+// The page in `chosen` at once, where it is, and remembered for the next visit: the address
+// names it (?lang=, without a history entry, its step kept), so that a reload or a copied
+// link keeps it. The page never reloads for it: inside an LMS that would end the session.
+function switchTo(chosenLanguage) {
+  remember(chosenLanguage);
+  try {
+    const url = new URL(window.location.href);
+    url.searchParams.set('lang', chosenLanguage);
+    window.history.replaceState(window.history.state, '', url);
+  } catch {
+    // An address the page may not change: the language is shown all the same.
+  }
+  if (chosenLanguage === language) return;
+  untranslateAll();
+  speak(chosenLanguage);
+  showLanguage();
+  const list = document.getElementById('languages');
+  if (list) list.value = language;
+  const offer = document.getElementById('language-offer');
+  if (offer) offer.hidden = true;
+  changed(language);
+  // For whoever hosts the page (an LMS's adapter, scorm.js): the student's language.
+  window.dispatchEvent(
+    new CustomEvent('kikaku:language', { detail: { language: langOf(language) } }),
+  );
+}
+
+function showList() {
   const list = document.getElementById('languages');
   if (!list) return;
   for (const each of LANGUAGES) {
@@ -174,13 +246,13 @@ function showList(step) {
   }
   list.value = language;
   list.addEventListener('change', () => {
-    if (list.value !== language) switchTo(list.value, step);
+    if (list.value !== language) switchTo(list.value);
   });
 }
 
 // The browser's first supported language other than Japanese, where the page shows
 // Japanese and the student chose nothing: one button, in that language.
-function offerBrowsersLanguage(step) {
+function offerBrowsersLanguage() {
   const offer = document.getElementById('language-offer');
   if (!offer || language !== 'ja' || remembered()) return;
   const wanted = (navigator.languages ?? [])
@@ -191,7 +263,7 @@ function offerBrowsersLanguage(step) {
   button.type = 'button';
   button.lang = langOf(wanted);
   button.textContent = WORDS[wanted]?.['この言語で見る'] ?? wanted;
-  button.addEventListener('click', () => switchTo(wanted, step));
+  button.addEventListener('click', () => switchTo(wanted));
   offer.replaceChildren(button);
   offer.hidden = false;
 }

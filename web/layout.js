@@ -38,11 +38,12 @@ export function pictureSize(width, height) {
   return { width: rect.width, height: rect.height, whole: rect.scale > 0 };
 }
 
-// The panel's room, in CSS pixels, measured in the page: { below, sides }, its height below
+// The panel's room, in CSS pixels, measured in the page: { below, sides, under }, its height below
 // the picture at the lesson's width, and for each of SIDE_WIDTHS at which its content fits
-// across, { width, height }, the height it needs beside the picture. The lesson is left
-// below, as it was found but for `beside`.
-export function measurePanel(lesson, panel) {
+// across, { width, height }, the height it needs beside the picture; `under`, the height of
+// `timeline` (which goes under the picture when the panel is beside it, and is the panel's
+// first part below it). The lesson is left below, as it was found but for `beside`.
+export function measurePanel(lesson, panel, timeline = null) {
   lesson.classList.remove('beside');
   panel.style.width = '';
   const below = panel.getBoundingClientRect().height;
@@ -57,8 +58,9 @@ export function measurePanel(lesson, panel) {
   }
   panel.style.alignSelf = '';
   panel.style.width = '';
+  const under = timeline && !timeline.hidden ? timeline.getBoundingClientRect().height : 0;
   lesson.classList.remove('beside');
-  return { below, sides };
+  return { below, sides, under };
 }
 
 // The panel's width beside the picture in an area `height` high where the picture at the
@@ -75,7 +77,8 @@ function sideWidth(sides, left, height) {
 // Where the panel goes in an area of `width` × `height` CSS pixels at `ratio` device pixels
 // a CSS pixel, given the panel's room (measurePanel()) and the `margin` kept clear round
 // the picture (its focus ring): { beside, side (the panel's width beside it, CSS pixels),
-// picture (pictureSize()) }. Beside must win by 5 %, so that a screen of about the picture's
+// picture (pictureSize()) }. Beside, the picture leaves the panel's `under` (the timeline)
+// below it. Beside must win by 5 %, so that a screen of about the picture's
 // shape (a 4:3 projector's) keeps the calmer layout, the panel's buttons in a row.
 export function arrange(width, height, ratio, panel, margin = 0) {
   const room = (w, h) =>
@@ -84,7 +87,7 @@ export function arrange(width, height, ratio, panel, margin = 0) {
   const tallest = ((height - 2 * margin) * WIDTH) / HEIGHT + 2 * margin;
   const side = sideWidth(panel.sides, width - tallest, height);
   if (side > 0 && side < width) {
-    const beside = room(width - side, height);
+    const beside = room(width - side, height - (panel.under ?? 0));
     if (beside.width > below.width * 1.05) return { beside: true, side, picture: beside };
   }
   return { beside: false, side: 0, picture: below };

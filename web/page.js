@@ -12,7 +12,8 @@
 //     the picture goes to the program, which takes it as the window does (a Space where it
 //     reads keys, screen/pointer_mapping.h); the buttons (controls.js) give their keys;
 //   - steps: the address names the step the lesson is at, the chapters list goes to one,
-//     and autoplay plays the lesson by itself (steps.js);
+//     and autoplay plays the lesson by itself (steps.js); the timeline goes to any moment of
+//     the lesson, paused (timeline.js);
 //   - yields: the program's pauses and waits unwind it (Asyncify) and return to the browser
 //     through sleep() and nextInput(), which settle when it is time to go on.
 // In a frame of another page it takes the keyboard only when clicked or tapped. A hidden
@@ -25,6 +26,7 @@ import { HEIGHT, WIDTH, measurePanel, place, usePictureRule } from './layout.js'
 import { Loader } from './loader.js';
 import { Picture, cellRect, pictureRect } from './picture.js';
 import { Steps } from './steps.js';
+import { Timeline } from './timeline.js';
 
 // Timers of nested callbacks are clamped to at least this; shorter yields use a message.
 const TIMER_FLOOR_MS = 4;
@@ -36,8 +38,9 @@ const REPEAT = 8;
 const RUNTIME_ONLY = 16; // a control has the focus: it keeps every key but the runtime's own
 const SHIFT = 32;
 
-const TITLE = pageTitle('規格の紙');
-const PAUSED = pageTitle(' — 一時停止');
+// The tab's title and its pause mark, in the page's language (which the student may change).
+const title = () => pageTitle('規格の紙');
+const pausedMark = () => pageTitle(' — 一時停止');
 // What the status over the picture says, in Japanese and English.
 const MESSAGES = {
   loading: ['読み込み中…', 'Loading…'],
@@ -80,6 +83,7 @@ const embedded = (() => {
 const lesson = document.getElementById('lesson');
 const stage = document.getElementById('stage');
 const panel = document.getElementById('panel');
+const timelineElement = document.getElementById('timeline');
 const canvas = document.getElementById('screen');
 const keyboard = document.getElementById('keyboard');
 const status = document.getElementById('status');
@@ -97,6 +101,9 @@ const watch = {
   // Where the lesson is paused in an animation: its step, the frame (0: at none), the count of
   // its frames (0: not known), and `place`, the two named ("A4 · 回転 · 7 / 18").
   frame: { step: '', place: '', frame: 0, frames: 0 },
+  // The timeline: its count of moments, the moment the program shows, and its steps with the
+  // moments of their reads.
+  timeline: { count: 0, moment: 0, steps: [] },
   embedded,
   picture: picture.backing, // the program's last frame drawn, 640 x 400
   firstFrameAt: null, // performance.now() of the first frame drawn
@@ -116,6 +123,7 @@ let activated = !embedded; // in a frame: clicked, tapped or tabbed into
 let notice = null; // [Japanese, English] of what was typed in vain, until the next input
 let failure = null; // [Japanese, English] of the error the program stopped on
 let note = null; // [Japanese, English] of what the page did of its address, until an input
+let glyphs = null; // [Japanese, English] naming characters that no glyph covers, until an input
 
 // The status over the picture. Empty, it stays in the page (and a screen reader's view of
 // it), so that what it says next is heard.
@@ -126,7 +134,9 @@ function showStatus() {
   // A pause at a read keeps the read waiting: the pause, not the state, says it is paused.
   const shown = !activated && live ? 'idle' : watch.paused && live ? 'paused' : watch.state;
   const message =
-    watch.state === 'failed' ? failure : (MESSAGES[shown] ?? (live ? (notice ?? note) : null));
+    watch.state === 'failed'
+      ? failure
+      : (MESSAGES[shown] ?? (live ? (notice ?? note ?? glyphs) : null));
   if (!message) {
     status.replaceChildren();
     return;
@@ -145,8 +155,8 @@ function showStatus() {
 let pace = 1;
 function showTitle() {
   const place = watch.frame.place ? ` — ${watch.frame.place}` : '';
-  const paused = watch.paused ? PAUSED : '';
-  document.title = TITLE + place + paused + (pace !== 1 ? ` — ${pace}×` : '');
+  const paused = watch.paused ? pausedMark() : '';
+  document.title = title() + place + paused + (pace !== 1 ? ` — ${pace}×` : '');
 }
 
 function setState(state) {
@@ -198,15 +208,26 @@ function contentBox(element) {
 }
 
 function layout() {
-  const room = measurePanel(lesson, panel);
+  // The timeline is measured as the panel's first part; beside the panel it goes under the
+  // picture, but in full screen, where the picture takes the screen's height.
+  lesson.classList.remove('timeline-under');
+  panel.prepend(timelineElement);
+  const room = measurePanel(lesson, panel, timelineElement);
   const { width, height } = contentBox(lesson);
   const ratio = window.devicePixelRatio || 1;
   const full = Boolean(document.fullscreenElement);
-  const { beside, side, picture: size, ringInside } = place(width, height, ratio, room, full);
+  const lessRoom = full
+    ? { ...room, under: 0 }
+    : { ...room, sides: room.sides.map((s) => ({ ...s, height: s.height - room.under })) };
+  const { beside, side, picture: size, ringInside } = place(width, height, ratio, lessRoom, full);
   lesson.classList.toggle('ring-inside', ringInside);
   if (beside) {
     lesson.classList.add('beside');
     panel.style.width = `${side}px`;
+  }
+  if (beside && !full) {
+    stage.append(timelineElement);
+    lesson.classList.add('timeline-under');
   }
   canvas.style.width = `${size.width / ratio}px`;
   canvas.style.height = `${size.height / ratio}px`;
@@ -268,8 +289,9 @@ function writeInput(text) {
 // The user's input for the lesson: it answers the offer to go on, and ends the note.
 function userInput() {
   steps.input();
-  if (note) {
+  if (note || glyphs) {
     note = null;
+    glyphs = null;
     showStatus();
   }
   inputArrived();
@@ -324,6 +346,14 @@ function goToStep(name) {
   Module._kikaku_go_to_step();
   inputArrived();
 }
+
+function goToMoment(moment) {
+  if (inputBuffer === 0) return;
+  Module._kikaku_go_to_moment(moment);
+  inputArrived();
+}
+
+const timeline = new Timeline(timelineElement, goToMoment);
 
 function setAutoplay(on) {
   if (inputBuffer === 0) return;
@@ -439,8 +469,8 @@ function onPointerDown(event) {
 }
 function onTap(event) {
   if (tapTakesFocus || !event.isPrimary || event.button !== 0) return;
-  // The buttons over the picture are no press on it.
-  if (event.target.closest('button')) return;
+  // The buttons over the picture are no press on it, nor is the timeline under it.
+  if (event.target.closest('button, #timeline')) return;
   if (composing || !['running', 'waiting', 'paused'].includes(watch.state)) return;
   pointer();
 }
@@ -549,7 +579,7 @@ const page = {
     watch.waits = 0;
     pausedForHiding = false;
     watch.frame = { step: '', place: '', frame: 0, frames: 0 };
-    document.title = TITLE;
+    document.title = title();
     controls.withdrawAnswers();
     steps.showAutoplay(false);
     resumed();
@@ -630,6 +660,27 @@ const page = {
     showTitle();
     showStatus();
   },
+  timeline(count, list) {
+    timeline.know(count, list);
+    requestLayout();
+    watch.timeline.count = count;
+    watch.timeline.steps = timeline.steps.map(({ name, moment }) => ({ name, moment }));
+  },
+  timelineAt(moment) {
+    watch.timeline.moment = moment;
+    timeline.at(moment);
+  },
+  // Characters on the screen that no glyph covers (the program's notice, "no glyph for “ก”
+  // (U+0E01)"), each named once: in the status, in the page's language, and the console.
+  missingGlyphs(text) {
+    console.warn(`kikaku: ${text}`);
+    const characters = text.replace(/^no glyph for /, '');
+    glyphs = [
+      `表示できない文字があります: ${characters}`,
+      `These characters cannot be shown: ${characters}`,
+    ];
+    showStatus();
+  },
   failed(message) {
     inputBuffer = 0;
     failure = [
@@ -674,7 +725,16 @@ window.Module = {
   onAbort: (what) => page.failed(String(what)),
 };
 
-useLanguage(() => steps.current);
+// A language chosen: the page's own texts are in it already; the program starts again in it,
+// at the step it is at.
+useLanguage((chosen) => {
+  showTitle();
+  showStatus();
+  if (inputBuffer === 0) return;
+  writeInput(chosen);
+  Module._kikaku_language();
+  inputArrived();
+});
 setState('loading');
 layout();
 loader.start(window.Module, setState);

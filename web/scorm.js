@@ -10,6 +10,9 @@
 //   - cmi.suspend_data, the steps shown so far, in this session and the ones before it
 //     ("A3-turn,A3-slide"); "completed" once all of them have been shown, so that a jump to
 //     the last steps completes nothing;
+//   - a language chosen on the page, as the student's preference
+//     (cmi.student_preference.language, "pt-BR"), committed at once: the next session opens
+//     in it;
 //   - on leaving (pagehide): cmi.core.exit "suspend" ("" once completed), the
 //     session's time, LMSCommit and LMSFinish;
 //   - only the LMS decides where the lesson starts: opened with cmi.core.entry "resume", at
@@ -24,7 +27,9 @@
 // What the page tells it: once the program is loaded, before its first run, the lesson's
 // steps in order, the path on which every menu goes on (the program's own list):
 //   window.dispatchEvent(new CustomEvent('kikaku:steps', { detail: { steps } }))
-// which is when the adapter reads where the lesson is to start; at each read, the page dispatches
+// which is when the adapter reads where the lesson is to start; when the student chooses a
+// language, window.dispatchEvent(new CustomEvent('kikaku:language', { detail: { language } }));
+// at each read, the page dispatches
 //   window.dispatchEvent(new CustomEvent('kikaku:step', { detail: { step } }))
 // with the read's step name ('' for a read off the path where every menu goes on), and
 // before it offers to go on from its storage, a cancelable 'kikaku:offer' event. This
@@ -193,6 +198,12 @@ export class Course {
     if (changed) this.commit();
   }
 
+  // The student chose `language` on the page ("pt-BR").
+  preferLanguage(language) {
+    if (this.finished || typeof language !== 'string' || !LANGUAGE_TAG.test(language)) return;
+    if (this.set('cmi.student_preference.language', language)) this.commit();
+  }
+
   // The page is left: the LMS hears how to take it up again, once.
   leave() {
     if (this.api === null || this.finished) return;
@@ -237,6 +248,9 @@ export function connect(win) {
   speak(win, course.language());
   win.addEventListener('kikaku:offer', (offer) => offer.preventDefault());
   win.addEventListener('pagehide', () => course.leave());
+  win.addEventListener('kikaku:language', (chosen) =>
+    course.preferLanguage(chosen.detail?.language),
+  );
   const report = (event) => {
     course.steps = event.detail?.steps ?? [];
     startAt(win, course.start() ?? '');

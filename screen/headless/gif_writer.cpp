@@ -3,7 +3,8 @@
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <bitset>
+#include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -40,9 +41,14 @@ constexpr std::array<std::uint8_t, 64> make_index_table() {
 }
 constexpr std::array<std::uint8_t, 64> kIndexOf = make_index_table();
 
+// The top two bits of R, G and B side by side: one multiply moves each pair to its place,
+// the partial products falling on bits of their own, without carries.
 std::uint8_t index_of(const std::uint8_t* rgba) {
-  return kIndexOf[static_cast<std::size_t>((rgba[0] >> 6) << 4 | (rgba[1] >> 6) << 2 |
-                                           rgba[2] >> 6)];
+  const std::uint32_t pixel = static_cast<std::uint32_t>(rgba[0]) |
+                              static_cast<std::uint32_t>(rgba[1]) << 8 |
+                              static_cast<std::uint32_t>(rgba[2]) << 16;
+  constexpr std::uint64_t kGather = 1ULL << 24 | 1ULL << 14 | 1ULL << 4;
+  return kIndexOf[static_cast<std::size_t>((pixel & 0xC0C0C0U) * kGather >> 26 & 63)];
 }
 
 std::size_t offset(int x, int y) {
@@ -86,6 +92,7 @@ void GifWriter::GifCloser::operator()(GifFileType* gif) const {
 GifWriter::GifWriter(const std::filesystem::path& path) try
     : file_(path),
       latest_(std::make_unique<Canvas>()),
+      latest_rgba_(std::make_unique<Frame>()),
       shown_(std::make_unique<Canvas>()),
       drawn_(std::make_unique<Canvas>()) {
   int error = 0;
@@ -108,11 +115,30 @@ void GifWriter::add(const Frame& frame, std::span<const Rect> changed, double se
   if (first || start > *latest_start_) latest_start_ = first ? 0 : start;
   for (const Rect& change : first ? std::span<const Rect>(&kWhole, 1) : changed) {
     const Rect rect = intersect(change, kWhole);
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-      for (int x = rect.x; x < rect.x + rect.width; ++x)
-        (*latest_)[offset(x, y)] = index_of(&frame.rgba[offset(x, y) * Frame::kBytesPerPixel]);
-    }
+    take(frame, rect);
     dirty_.mark_rect(rect);
+  }
+}
+
+// The pixels of `rect` of `frame` into latest_: only those that differ from the picture added
+// before, since a change of the screen mostly redraws what was there.
+void GifWriter::take(const Frame& frame, const Rect& rect) {
+  constexpr int kRun = 8;  // pixels compared at once
+  constexpr std::size_t kRunBytes = kRun * Frame::kBytesPerPixel;
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    for (int x = rect.x, right = rect.x + rect.width; x < right; x += kRun) {
+      const auto length = static_cast<std::size_t>(std::min(kRun, right - x));
+      const std::size_t at = offset(x, y);
+      const std::uint8_t* now = &frame.rgba[at * Frame::kBytesPerPixel];
+      std::uint8_t* kept = &latest_rgba_->rgba[at * Frame::kBytesPerPixel];
+      const bool same = length == kRun
+                            ? std::memcmp(now, kept, kRunBytes) == 0
+                            : std::memcmp(now, kept, length * Frame::kBytesPerPixel) == 0;
+      if (same) continue;
+      std::memcpy(kept, now, length * Frame::kBytesPerPixel);
+      for (std::size_t i = 0; i < length; ++i)
+        (*latest_)[at + i] = index_of(now + i * Frame::kBytesPerPixel);
+    }
   }
 }
 
@@ -134,7 +160,8 @@ void GifWriter::finish(double seconds) {
 // pending until then is written, now that its end is known. A picture that differs nowhere
 // leaves the pending frame to go on.
 void GifWriter::settle() {
-  const Rect rect = pending_ ? difference() : kWhole;
+  const Change change = pending_ ? difference() : Change{kWhole, 0};
+  const Rect& rect = change.rect;
   dirty_.clear();
   if (rect.width == 0) return;
   if (pending_) write(*pending_, *latest_start_ - pending_->start);
@@ -142,13 +169,13 @@ void GifWriter::settle() {
     std::memcpy(&(*shown_)[offset(rect.x, y)], &(*latest_)[offset(rect.x, y)],
                 static_cast<std::size_t>(rect.width));
   }
-  pending_ = Pending{rect, *latest_start_};
+  pending_ = Pending{change, *latest_start_};
 }
 
-// The bounding box of the pixels where latest_ differs from shown_: they can only differ in
-// the cells marked dirty.
-Rect GifWriter::difference() const {
+// Where latest_ differs from shown_: they can only differ in the cells marked dirty.
+GifWriter::Change GifWriter::difference() const {
   Bounds bounds;
+  std::uint32_t colours = 0;
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       if (!dirty_.marked({column, row})) continue;
@@ -157,69 +184,89 @@ Rect GifWriter::difference() const {
         if (std::memcmp(&(*latest_)[at], &(*shown_)[at], kCellWidth) == 0) continue;
         for (int x = 0; x < kCellWidth; ++x) {
           const std::size_t i = at + static_cast<std::size_t>(x);
-          if ((*latest_)[i] != (*shown_)[i]) bounds.add(column * kCellWidth + x, y);
+          if ((*latest_)[i] == (*shown_)[i]) continue;
+          bounds.add(column * kCellWidth + x, y);
+          colours |= 1U << (*latest_)[i];
         }
       }
     }
   }
-  return bounds.rect();
+  return {bounds.rect(), colours};
 }
 
 void GifWriter::write(const Pending& frame, long long delay) {
-  put_image(frame.rect, std::min(delay, kLongestDelay));
+  put_image(frame.change, std::min(delay, kLongestDelay));
   // A longer delay goes on in frames of one unchanged pixel.
+  const Rect& rect = frame.change.rect;
   for (delay -= kLongestDelay; delay > 0; delay -= kLongestDelay)
-    put_image({frame.rect.x, frame.rect.y, 1, 1}, std::min(delay, kLongestDelay));
+    put_image({{rect.x, rect.y, 1, 1}, 0}, std::min(delay, kLongestDelay));
 }
 
-// The frame of `rect` of shown_. Unless it is the first (nothing shows yet) or needs all
-// sixteen colours for what changed, a pixel that a decoder already shows as it is may be
-// transparent or keep its colour: each takes what makes the LZW encoder's strings longer.
-void GifWriter::put_image(const Rect& rect, long long delay) {
-  const int transparent = started_ ? unused_colour(rect) : NO_TRANSPARENT_COLOR;
+// The frame of the change's rectangle of shown_. Unless it is the first (nothing shows yet)
+// or needs all sixteen colours for what changed, a pixel that a decoder already shows as it
+// is may be transparent or keep its colour: each takes what makes the LZW strings longer.
+// The colours that change are those where latest_ differed from shown_ when it was settled,
+// since shown_ differs from drawn_ just there until the frame is drawn.
+void GifWriter::put_image(const Change& change, long long delay) {
+  const Rect& rect = change.rect;
+  // A colour that no pixel that changes takes, if one is left.
+  const int unused = std::countr_one(change.colours);
+  const int transparent =
+      started_ && unused < static_cast<int>(kPalette.size()) ? unused : NO_TRANSPARENT_COLOR;
   const GraphicsControlBlock control{DISPOSE_DO_NOT, false, static_cast<int>(delay), transparent};
   GifByteType extension[4];
   const std::size_t length = EGifGCBToExtension(&control, extension);
   check(EGifPutExtension(gif_.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
-  check(EGifPutImageDesc(gif_.get(), rect.x, rect.y, rect.width, rect.height, false, nullptr));
+  put_descriptor(rect);
 
   const auto width = static_cast<std::size_t>(rect.width);
   pixels_.resize(width * static_cast<std::size_t>(rect.height));
-  colours_.resize(pixels_.size());
+  others_.resize(pixels_.size());
   for (int y = rect.y, row = 0; y < rect.y + rect.height; ++y, ++row) {
     const std::size_t at = offset(rect.x, y);
     const std::uint8_t* now = &(*shown_)[at];
     const std::uint8_t* before = &(*drawn_)[at];
     std::uint8_t* pixel = &pixels_[static_cast<std::size_t>(row) * width];
-    std::memcpy(&colours_[static_cast<std::size_t>(row) * width], now, width);
+    std::uint8_t* other = &others_[static_cast<std::size_t>(row) * width];
     if (transparent == NO_TRANSPARENT_COLOR) {
       std::memcpy(pixel, now, width);
+      std::memset(other, LzwStrings::kNoOther, width);
     } else {
-      for (std::size_t x = 0; x < width; ++x)
-        pixel[x] = now[x] == before[x] ? static_cast<std::uint8_t>(transparent) : now[x];
+      const auto none = static_cast<std::uint8_t>(transparent);
+      for (std::size_t x = 0; x < width; ++x) {
+        const bool kept = now[x] == before[x];
+        pixel[x] = kept ? none : now[x];
+        // A pixel kept in the transparent index's own colour has no other index.
+        other[x] = kept && now[x] != none ? now[x] : LzwStrings::kNoOther;
+      }
     }
     std::memcpy(&(*drawn_)[at], now, width);
   }
-  if (transparent != NO_TRANSPARENT_COLOR) strings_.choose(pixels_, colours_);
-  for (std::size_t row = 0; row < static_cast<std::size_t>(rect.height); ++row)
-    check(EGifPutLine(gif_.get(), &pixels_[row * width], rect.width));
+  strings_.encode(pixels_, others_, codes_);
+  put_bytes(codes_.finish());
   started_ = true;
 }
 
-// A palette index that no pixel of `rect` takes where shown_ differs from drawn_, or
-// NO_TRANSPARENT_COLOR when they take all sixteen.
-int GifWriter::unused_colour(const Rect& rect) const {
-  std::bitset<kPalette.size()> used;
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const std::size_t at = offset(rect.x, y);
-    for (std::size_t x = 0; x < static_cast<std::size_t>(rect.width); ++x) {
-      if ((*shown_)[at + x] != (*drawn_)[at + x]) used.set((*shown_)[at + x]);
-    }
-  }
-  for (std::size_t i = 0; i < used.size(); ++i) {
-    if (!used[i]) return static_cast<int>(i);
-  }
-  return NO_TRANSPARENT_COLOR;
+// The image descriptor of a frame of `rect`, in the global colour table, rows in order.
+void GifWriter::put_descriptor(const Rect& rect) {
+  const auto low = [](int value) { return static_cast<std::uint8_t>(value & 0xFF); };
+  const auto high = [](int value) { return static_cast<std::uint8_t>(value >> 8); };
+  const std::uint8_t descriptor[] = {',',
+                                     low(rect.x),
+                                     high(rect.x),
+                                     low(rect.y),
+                                     high(rect.y),
+                                     low(rect.width),
+                                     high(rect.width),
+                                     low(rect.height),
+                                     high(rect.height),
+                                     0};
+  put_bytes(descriptor);
+}
+
+void GifWriter::put_bytes(std::span<const std::uint8_t> bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.stream()) != bytes.size())
+    throw GifError(std::strerror(file_.write_error() != 0 ? file_.write_error() : EIO));
 }
 
 void GifWriter::put_screen() {

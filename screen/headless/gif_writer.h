@@ -1,6 +1,7 @@
 #pragma once
 // The recorder's --gif: an animated GIF (GIF89a, 640 x 400, looping) of the frames it is
-// given, encoded with giflib. The global colour table is the sixteen colours of the palette.
+// given: giflib writes its header and extensions, LzwStrings the frames' LZW data. The global
+// colour table is the sixteen colours of the palette.
 //
 // The first picture shows from time 0; each picture lasts until the next one's time, in
 // whole centiseconds rounded from the times themselves, so that rounding never adds up: the
@@ -22,6 +23,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "lzw_code_writer.h"
 #include "lzw_strings.h"
 #include "replacing_file.h"
 #include "screen/change_map.h"
@@ -55,17 +57,25 @@ class GifWriter {
  private:
   // A picture as palette indices, one byte a pixel, rows top first.
   using Canvas = std::array<std::uint8_t, static_cast<std::size_t>(kWidth) * kHeight>;
-  // The GIF frame whose end is not known yet: its rectangle of shown_, from `start`.
-  struct Pending {
+  // Where a picture differs from the one before: the rectangle around the pixels that do, and
+  // a bit for each colour they take.
+  struct Change {
     Rect rect;
+    std::uint32_t colours;
+  };
+  // The GIF frame whose end is not known yet: its change of shown_, from `start`.
+  struct Pending {
+    Change change;
     long long start;  // centiseconds
   };
 
+  void take(const Frame& frame, const Rect& rect);
   void settle();
-  Rect difference() const;
+  Change difference() const;
   void write(const Pending& frame, long long delay);
-  void put_image(const Rect& rect, long long delay);
-  int unused_colour(const Rect& rect) const;
+  void put_image(const Change& change, long long delay);
+  void put_descriptor(const Rect& rect);
+  void put_bytes(std::span<const std::uint8_t> bytes);
   void put_screen();
   void put_looping();
   void check(int result) const;
@@ -77,6 +87,7 @@ class GifWriter {
   ReplacingFile file_;
   std::unique_ptr<GifFileType, GifCloser> gif_;  // closed before file_, which it writes to
   std::unique_ptr<Canvas> latest_;               // the picture last added
+  std::unique_ptr<Frame> latest_rgba_;           // the same, as it came
   std::unique_ptr<Canvas> shown_;          // what a decoder shows once the pending frame is drawn
   std::unique_ptr<Canvas> drawn_;          // what it shows once the frames written are drawn
   bool started_ = false;                   // whether a frame has been written
@@ -85,7 +96,9 @@ class GifWriter {
   std::optional<Pending> pending_;
   // Kept from frame to frame so that a frame allocates nothing.
   LzwStrings strings_;
-  std::vector<std::uint8_t> pixels_, colours_;  // a frame's rows, one after the other
+  LzwCodeWriter codes_;
+  // A frame's rows, one after the other: each pixel, and the other index it may take.
+  std::vector<std::uint8_t> pixels_, others_;
 };
 
 }  // namespace screen::headless

@@ -1,35 +1,54 @@
 #include "lzw_strings.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <utility>
 
 namespace screen::headless {
 
-LzwStrings::LzwStrings()
-    : table_(static_cast<std::size_t>(kCodes) * kColours, Entry{-1, 0}),
-      met_(static_cast<std::size_t>(kCodes), 0) {}
+LzwStrings::LzwStrings() : table_(static_cast<std::size_t>(kCodes) * kRow, Entry{-1, 0}) {}
 
-void LzwStrings::choose(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> others) {
+void LzwStrings::encode(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
+                        LzwCodeWriter& codes) {
+  codes.start(kMinimumCodeSize);
   new_table();
-  int before = -1;  // the code of the string before
+  codes.put(kClear, width_);
+  Match before{-1, 0, 0, false};  // the string before
   for (std::size_t at = 0; at < pixels.size();) {
-    Match match = longest(pixels, others, at, pixels[at] == others[at]);
-    // The encoder adds the string before and this one's first pixel before it goes on:
-    // the new entry, or a new table, can make this string longer.
-    pixels[at] = first_of(match);
-    if (before >= 0 && (add(before, pixels[at]) || met(before)))
-      match = longest(pixels, others, at, true);
-    for (std::size_t i = match.node, end = at + match.length; end-- > at;) {
-      pixels[end] = nodes_[i].pixel;
-      i = static_cast<std::size_t>(nodes_[i].parent);
-    }
-    before = nodes_[match.node].code;
+    Match match = longest(pixels, others, at, others[at] == kNoOther ? pixels[at] : -1, before.code,
+                          before.length);
+    if (before.code >= 0) match = after_entry(pixels, others, at, before, match, codes);
+    before = match;
+    codes.put(before.code, width_);
     at += match.length;
   }
+  // A decoder widens its codes once it has made the entry that needs the next bit, and it
+  // has made one for the last string too.
+  if (free_ == 1 << width_ && width_ < kLongestWidth) ++width_;
+  codes.put(kEnd, width_);
+}
+
+// A decoder adds the string before and this one's first pixel before it goes on. A new table
+// leaves this string a pixel long. The new entry, a string with no longer ones yet, can only
+// be longer where the string before starts here too and the pixel after it allows this one's
+// first pixel: every other string that this one's first pixel allows, the search met. Of two
+// as long, the new entry goes on (the GIF comes out 0.4 % smaller than with the other).
+LzwStrings::Match LzwStrings::after_entry(std::span<const std::uint8_t> pixels,
+                                          std::span<const std::uint8_t> others, std::size_t at,
+                                          const Match& before, const Match& match,
+                                          LzwCodeWriter& codes) {
+  if (add(before.code, match.first, codes)) return {match.first, match.first, 1, false};
+  if (!match.met || before.first != match.first || before.length + 1 < match.length) return match;
+  const std::size_t end = at + before.length;
+  if (end < pixels.size() && (pixels[end] == match.first || others[end] == match.first))
+    return {free_ - 1, match.first, before.length + 1, false};
+  return match;
 }
 
 void LzwStrings::new_table() {
   free_ = kFirstFree;
+  width_ = kFirstWidth;
   if (generation_ < std::numeric_limits<std::uint16_t>::max()) {
     ++generation_;
     return;
@@ -38,68 +57,106 @@ void LzwStrings::new_table() {
   generation_ = 1;
 }
 
-bool LzwStrings::add(int code, std::uint8_t pixel) {
+bool LzwStrings::add(int code, std::uint8_t pixel, LzwCodeWriter& codes) {
+  // The last code stays unmade, so that a decoder never meets a full table.
   if (free_ < kCodes - 1) {
-    table_[static_cast<std::size_t>(code) * kColours + pixel] = {static_cast<std::int16_t>(free_++),
-                                                                 generation_};
+    // The code after the one whose entry this is may be this one: it needs its bits.
+    if (free_ == 1 << width_) ++width_;
+    table_[static_cast<std::size_t>(code) * kRow + pixel] = {static_cast<std::int16_t>(free_++),
+                                                             generation_};
     return false;
   }
+  codes.put(kClear, width_);
   new_table();
   return true;
 }
 
-std::uint8_t LzwStrings::first_of(const Match& match) const {
-  std::size_t i = match.node;
-  while (nodes_[i].parent >= 0) i = static_cast<std::size_t>(nodes_[i].parent);
-  return nodes_[i].pixel;
-}
-
-void LzwStrings::push(int code, int parent, std::uint8_t pixel) {
-  nodes_[count_++] = {code, parent, pixel};
-  met_[static_cast<std::size_t>(code)] = search_;
-}
-
 LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
                                       std::span<const std::uint8_t> others, std::size_t at,
-                                      bool fixed) {
-  if (++search_ == 0) {  // the stamps came round: forget them all
-    std::ranges::fill(met_, 0);
-    search_ = 1;
+                                      int first, int code, std::size_t length) const {
+  // A string followed: its code in the low 16 bits, its first pixel above them. A level
+  // holds at most two strings for each of the kWidest first of the one before.
+  static constexpr std::size_t kLevel = 2 * kWidest;
+  std::array<std::uint32_t, kLevel> one, two;
+  std::uint32_t* level = one.data();
+  std::uint32_t* next_level = two.data();
+  std::size_t count = 0;
+  // The string of `code` can only be met among the strings of its own length, which end
+  // before `meet_at`.
+  const std::size_t meet_at = at + length;
+  bool met = false;
+  const auto meet = [&] {
+    for (std::size_t i = 0; i < count; ++i) met |= static_cast<int>(level[i] & 0xFFFF) == code;
+  };
+  const auto start = [&](std::uint8_t pixel) {
+    level[count++] = static_cast<std::uint32_t>(pixel) * 0x10001;
+  };
+  if (first >= 0) {
+    start(static_cast<std::uint8_t>(first));
+  } else {
+    start(pixels[at]);
+    start(others[at]);
   }
-  count_ = 0;
-  if (nodes_.size() < 2) nodes_.resize(2);
-  push(pixels[at], -1, pixels[at]);
-  if (!fixed && others[at] != pixels[at]) push(others[at], -1, others[at]);
-  Match match{0, 1};
-  // The loop keeps the search's state in locals: stores through the nodes cannot then make
-  // the compiler load it again.
+  std::size_t next = at + 1;
+  if (next == meet_at) meet();
   const Entry* const table = table_.data();
   const std::uint16_t generation = generation_;
-  std::uint32_t* const met = met_.data();
-  const std::uint32_t search = search_;
-  std::size_t count = count_;
-  for (std::size_t next = at + 1; next < pixels.size(); ++next) {
-    const std::size_t end = count;
-    // A level adds at most two strings to each of at most kWidest + 1 strings of the one
-    // before, and stops once it has kWidest.
-    if (nodes_.size() < end + 2 * kWidest + 2) nodes_.resize(2 * (end + 2 * kWidest + 2));
-    Node* const nodes = nodes_.data();
-    const std::uint8_t pixel = pixels[next], other = others[next];
-    const auto follow = [&](std::size_t parent, std::uint8_t with) {
-      const Entry& e = table[static_cast<std::size_t>(nodes[parent].code) * kColours + with];
-      if (e.generation != generation) return;
-      nodes[count++] = {e.code, static_cast<int>(parent), with};
-      met[static_cast<std::size_t>(e.code)] = search;
-    };
-    for (std::size_t i = match.node; i < end && count - end < kWidest; ++i) {
-      if (other != pixel) follow(i, other);
-      follow(i, pixel);
+  const std::size_t size = pixels.size();
+  while (next < size) {
+    if (count == 1) {
+      // One string followed, as mostly: in a loop of its own, that stops where the string of
+      // `code` may end.
+      const std::uint32_t first_bits = level[0] & 0xFFFF0000;
+      Run run{next, level[0] & 0xFFFF, false};
+      if (next < meet_at && meet_at <= size) {
+        run = follow_one(pixels.data(), others.data(), next, meet_at, run.string);
+        if (run.next == meet_at && !run.forks) {
+          met |= static_cast<int>(run.string) == code;
+          if (run.next < size)
+            run = follow_one(pixels.data(), others.data(), run.next, size, run.string);
+        }
+      } else {
+        run = follow_one(pixels.data(), others.data(), next, size, run.string);
+      }
+      next = run.next;
+      level[0] = static_cast<std::uint32_t>(run.string) | first_bits;
+      if (!run.forks) break;
     }
-    if (count == end) break;
-    match = {end, match.length + 1};
+    const std::uint8_t pixel = pixels[next], other = others[next];
+    std::size_t made = 0;
+    const auto follow = [&](std::uint32_t string, const Entry* row, std::uint8_t with) {
+      const Entry e = row[with];
+      if (e.generation != generation) return;
+      next_level[made++] = static_cast<std::uint16_t>(e.code) | (string & 0xFFFF0000);
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+      const Entry* row = table + static_cast<std::size_t>(level[i] & 0xFFFF) * kRow;
+      follow(level[i], row, other);
+      follow(level[i], row, pixel);
+    }
+    if (made == 0) break;
+    std::swap(level, next_level);
+    count = std::min(made, kWidest);
+    if (++next == meet_at) meet();
   }
-  count_ = count;
-  return match;
+  return {static_cast<int>(level[0] & 0xFFFF), static_cast<std::uint8_t>(level[0] >> 16), next - at,
+          met};
+}
+
+LzwStrings::Run LzwStrings::follow_one(const std::uint8_t* pixels, const std::uint8_t* others,
+                                       std::size_t next, std::size_t end,
+                                       std::size_t string) const {
+  const Entry* const table = table_.data();
+  const std::uint16_t generation = generation_;
+  for (; next < end; ++next) {
+    const Entry* row = table + string * kRow;
+    const Entry by_pixel = row[pixels[next]], by_other = row[others[next]];
+    const bool has_pixel = by_pixel.generation == generation;
+    const bool has_other = by_other.generation == generation;
+    if (has_pixel == has_other) return {next, string, has_pixel};
+    string = static_cast<std::uint16_t>(has_pixel ? by_pixel.code : by_other.code);
+  }
+  return {next, string, false};
 }
 
 }  // namespace screen::headless

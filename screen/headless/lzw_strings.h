@@ -1,19 +1,20 @@
 #pragma once
-// The strings that giflib's LZW encoder makes of a frame's pixels, followed so that pixels
-// that may take either of two indices take those that make the strings few and long. The
-// encoder goes on with a string while its table holds the string and the next pixel (each
-// entry is a string it met and the pixel after it) and empties the table once its codes run
-// out. Where the choice is free, each string is the longest that the table holds. Either
-// choice shows the same picture: an encoder that went otherwise would only make more codes.
+// A GIF image's LZW encoder for the sixteen colours of the palette, whose pixels may take
+// either of two indices where the picture allows both: it takes those that make the strings
+// few and long. It goes on with a string while its table holds the string and the next pixel
+// (each entry is a string it met and the pixel after it), and starts a new table, with a clear
+// code, once its codes run out. Where the choice is free, each string is the longest that the
+// table holds. Either choice shows the same picture, since both indices are drawn alike.
 //
-// One LzwStrings serves every frame of a GIF: each choose() starts a table of its own, as
-// the encoder does for each image, without clearing the memory of the one before.
+// One LzwStrings serves every frame of a GIF: each encode() starts a table of its own, as a
+// decoder does for each image, without clearing the memory of the one before.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "lzw_code_writer.h"
 #include "screen/palette.h"
 
 namespace screen::headless {
@@ -22,14 +23,27 @@ class LzwStrings {
  public:
   LzwStrings();
 
-  // Where `pixels` and `others` differ, the pixel may be either: the choice goes to `pixels`.
-  void choose(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> others);
+  static constexpr int kColours = static_cast<int>(kPalette.size());  // 4-bit codes
+  static constexpr int kMinimumCodeSize = 4;                          // the colours' bits
+  // In `others`: the pixel has no other index.
+  static constexpr std::uint8_t kNoOther = kColours;
+
+  // The LZW data of an image of `pixels`, put into `codes` from its start to its end code.
+  // Where `others` holds an index (not kNoOther), the pixel may be that one instead.
+  void encode(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
+              LzwCodeWriter& codes);
 
  private:
-  static constexpr int kColours = static_cast<int>(kPalette.size());  // 4-bit codes
-  static constexpr int kCodes = 4096;                                 // codes of at most 12 bits
-  static constexpr int kFirstFree = kColours + 2;  // after the clear and end codes
-  static constexpr std::size_t kWidest = 64;       // strings followed at once
+  // A table row holds the strings one pixel longer than a code, by the pixel, and has room
+  // for kNoOther and more, which it never holds: where a pixel has no other index, its other
+  // string is never found, and the search need not ask whether it has.
+  static constexpr std::size_t kRow = 2 * kColours;
+  static constexpr int kLongestWidth = 12;  // bits
+  static constexpr int kCodes = 1 << kLongestWidth;
+  static constexpr int kClear = kColours, kEnd = kColours + 1;
+  static constexpr int kFirstFree = kColours + 2;
+  static constexpr int kFirstWidth = kMinimumCodeSize + 1;  // bits
+  static constexpr std::size_t kWidest = 64;                // strings followed at once
 
   // An entry holds a code only when it was made in the table of `generation`: starting a
   // table is one increment, not a fill of all 64 K entries.
@@ -37,50 +51,44 @@ class LzwStrings {
     std::int16_t code;
     std::uint16_t generation;
   };
-  // A string in the table that the pixels from a point allow: its code, its last pixel and
-  // the string it extends (an index into nodes_, -1 for a single pixel).
-  struct Node {
-    int code;
-    int parent;
-    std::uint8_t pixel;
-  };
+  // The longest string that the table holds and the pixels allow from a point.
   struct Match {
-    std::size_t node;    // into nodes_
+    int code;
+    std::uint8_t first;  // its first pixel
     std::size_t length;  // pixels
+    bool met;            // whether the search went through the string it was asked about
   };
-
-  // The code of the string `code` and one pixel more, or -1 when the table has none.
-  int code_of(int code, std::uint8_t pixel) const {
-    const Entry& e = table_[static_cast<std::size_t>(code) * kColours + pixel];
-    return e.generation == generation_ ? e.code : -1;
-  }
 
   // An empty table.
   void new_table();
   // The entry for `code` and one pixel more, or a new table when the codes have run out
-  // (true).
-  bool add(int code, std::uint8_t pixel);
+  // (true), its clear code put into `codes`.
+  bool add(int code, std::uint8_t pixel, LzwCodeWriter& codes);
 
-  // Whether the last longest() went through the string of `code`.
-  bool met(int code) const { return met_[static_cast<std::size_t>(code)] == search_; }
+  // `match`, the longest string from `at`, once the table has the entry that follows the
+  // string before it.
+  Match after_entry(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
+                    std::size_t at, const Match& before, const Match& match, LzwCodeWriter& codes);
 
-  // The first pixel of a string that longest() found.
-  std::uint8_t first_of(const Match& match) const;
-
-  void push(int code, int parent, std::uint8_t pixel);
-
-  // The longest string in the table that the pixels from `at` allow (the first pixel as
-  // `pixels` has it when `fixed`), following the strings level by level.
+  // The longest string in the table that the pixels from `at` allow, its first pixel `first`
+  // unless that is -1, following every string they allow level by level; whether it went
+  // through the string of `code`, `length` pixels long.
   Match longest(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
-                std::size_t at, bool fixed);
+                std::size_t at, int first, int code, std::size_t length) const;
+  // Follows the one string `string` from pixel `next` while it goes on in exactly one way,
+  // to `end` at most; where it stopped, and whether it goes on in two ways there.
+  struct Run {
+    std::size_t next;
+    std::size_t string;
+    bool forks;
+  };
+  Run follow_one(const std::uint8_t* pixels, const std::uint8_t* others, std::size_t next,
+                 std::size_t end, std::size_t string) const;
 
   std::vector<Entry> table_;
   std::uint16_t generation_ = 0;
   int free_ = kFirstFree;
-  std::vector<Node> nodes_;  // the first count_ are the last longest()'s
-  std::size_t count_ = 0;
-  std::vector<std::uint32_t> met_;  // by code: the search that last went through it
-  std::uint32_t search_ = 0;
+  int width_ = kFirstWidth;  // bits of the next code
 };
 
 }  // namespace screen::headless

@@ -57,14 +57,17 @@ EM_JS(void, kikaku_page_show_frame, (const char* step, int step_size, const char
   Module.kikakuPage.showFrame(UTF8ToString(step, step_size), UTF8ToString(place, place_size),
                               frame, frames);
 })
+EM_JS(void, kikaku_page_timeline, (int count, const char* steps, int size), {
+  if (Module.kikakuPage.timeline) Module.kikakuPage.timeline(count, UTF8ToString(steps, size));
+})
+EM_JS(void, kikaku_page_timeline_at, (int moment), {
+  if (Module.kikakuPage.timelineAt) Module.kikakuPage.timelineAt(moment);
+})
 EM_JS(void, kikaku_page_failed, (const char* message), {
   Module.kikakuPage.failed(UTF8ToString(message));
 })
 EM_JS(void, kikaku_page_missing_glyphs, (const char* notice, int size), {
-  // A page that shows no such notice in its status has it in the console.
-  const text = UTF8ToString(notice, size);
-  if (Module.kikakuPage.missingGlyphs) Module.kikakuPage.missingGlyphs(text);
-  else console.warn('kikaku: ' + text);
+  Module.kikakuPage.missingGlyphs(UTF8ToString(notice, size));
 })
 // Each yield also awaits the glyphs the program does not carry (packed_tables.h), inflated
 // at the first: no input reaches the program before they are in.
@@ -162,6 +165,12 @@ void show_frame(std::string_view step, std::string_view place, std::size_t frame
                          static_cast<int>(place.size()), static_cast<int>(frame),
                          static_cast<int>(frames));
 }
+void timeline(std::size_t count, std::string_view steps) {
+  kikaku_page_timeline(static_cast<int>(count), steps.data(), static_cast<int>(steps.size()));
+}
+void timeline_at(std::size_t moment) {
+  kikaku_page_timeline_at(static_cast<int>(moment));
+}
 void failed(const char* message) {
   kikaku_page_failed(message);
 }
@@ -248,6 +257,20 @@ EMSCRIPTEN_KEEPALIVE int kikaku_text() {
 EMSCRIPTEN_KEEPALIVE void kikaku_go_to_step() {
   if (screen::web::connected != nullptr)
     screen::web::connected->go_to_step(screen::web::input_buffer.data());
+}
+
+// A moment of the timeline chosen on the page (a click, a drag, its keys): the program goes
+// there, shown paused.
+EMSCRIPTEN_KEEPALIVE void kikaku_go_to_moment(int moment) {
+  if (screen::web::connected != nullptr && moment >= 0)
+    screen::web::connected->go_to_moment(static_cast<std::size_t>(moment));
+}
+
+// A language chosen on the page, its catalog's name in the input buffer: the program starts
+// again in it, at the step it is at.
+EMSCRIPTEN_KEEPALIVE void kikaku_language() {
+  if (screen::web::connected != nullptr)
+    screen::web::connected->choose_language(screen::web::input_buffer.data());
 }
 
 // Autoplay turned on (1) or off (0) on the page.

@@ -65,10 +65,15 @@ void show_pace(bool paused, double pace);
 // step `step`, which `place` names ("A4 · 回転 · 7 / 18"); frame 0: at no frame any more.
 void show_frame(std::string_view step, std::string_view place, std::size_t frame,
                 std::size_t frames);
+// The timeline's moments: `count` of them, and its steps, each "NAME\tMOMENT\tWORDS\n"
+// (the step's name, the moment of its read, and its words in the language shown).
+void timeline(std::size_t count, std::string_view steps);
+// The lesson is at moment `moment` of the timeline.
+void timeline_at(std::size_t moment);
 // The program stops on an error; the page says so.
 void failed(const char* message);
 // Characters on the screen that no glyph covers, each named once (GlyphNotice's UTF-8): the
-// page's status says so where the page offers missingGlyphs(), else its console.
+// page's status says so, in the page's language, and its console.
 void missing_glyphs(std::string_view notice);
 
 // Yields to the browser for `milliseconds`, by a timer. Below a timer's 4 ms floor it yields

@@ -35,6 +35,16 @@ void PageEvents::text(std::string_view utf8) {
   if (!utf8.empty()) events_.emplace_back(std::string(utf8));
 }
 
+void PageEvents::go_to_moment(std::size_t moment) {
+  if (!events_.empty()) {
+    if (Moment* kept = std::get_if<Moment>(&events_.back())) {
+      kept->index = moment;
+      return;
+    }
+  }
+  events_.emplace_back(Moment{moment});
+}
+
 bool PageEvents::deliver(InputSink& sink, std::optional<ReadInfo::Kind> read) {
   bool delivered = false;
   while (!events_.empty()) {
@@ -59,6 +69,10 @@ bool PageEvents::deliver_one(InputSink& sink, Event& event, std::optional<ReadIn
     return went;
   } else if (const Autoplay* autoplay = std::get_if<Autoplay>(&event)) {
     sink.set_autoplay(autoplay->on);
+  } else if (const Moment* moment = std::get_if<Moment>(&event)) {
+    const bool went = sink.go_to_moment(moment->index);
+    jumped_ = jumped_ || went;
+    return went;
   } else if (const auto key_of_pointer = pointer_action(read)) {
     sink.press(*key_of_pointer);
   } else {

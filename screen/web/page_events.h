@@ -6,6 +6,7 @@
 // The page's event listeners add to it while the program is yielded to the browser; the
 // frontend takes from it on the program's side. Both run on the browser's one thread.
 
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -40,8 +41,18 @@ class PageEvents {
   void pointer() { events_.emplace_back(Pointer{}); }
   // Keeps a step to go to (see InputSink::go_to_step).
   void go_to_step(std::string_view step) { events_.emplace_back(Step{std::string(step)}); }
+  // Keeps a moment of the timeline to go to (see InputSink::go_to_moment). A drag asks for
+  // many: one still kept, not yet delivered, gives way to the latest, so that the lesson
+  // follows the pointer however long a replay takes.
+  void go_to_moment(std::size_t moment);
   // Keeps autoplay turned on or off.
   void set_autoplay(bool on) { events_.emplace_back(Autoplay{on}); }
+  // Keeps a language chosen on the page (a catalog's name, "pt_BR"): the run in progress
+  // ends, and the next one shows that language. Not an event for the runtime: the latest
+  // choice wins.
+  void choose_language(std::string_view language) { language_ = std::string(language); }
+  bool language_chosen() const { return language_.has_value(); }
+  std::optional<std::string> take_language() { return std::exchange(language_, std::nullopt); }
 
   bool empty() const { return events_.empty(); }
   // Hands every event kept to the runtime, oldest first, while it reads `read` (nothing:
@@ -53,6 +64,7 @@ class PageEvents {
   struct Restart {
     std::string step;  // empty for the start
     bool autoplay = false;
+    double pace = 1;  // the pace the run starts at
   };
   std::optional<Restart> take_restart();
   // Whether Back or a step chosen was handed to the runtime since the last call: the next
@@ -67,13 +79,17 @@ class PageEvents {
   struct Autoplay {
     bool on;
   };
-  using Event = std::variant<Key, RuntimeKey, std::string, Pointer, Step, Autoplay>;
+  struct Moment {
+    std::size_t index;
+  };
+  using Event = std::variant<Key, RuntimeKey, std::string, Pointer, Step, Autoplay, Moment>;
 
   // Hands one event to the runtime; true when it was input for it.
   bool deliver_one(InputSink& sink, Event& event, std::optional<ReadInfo::Kind> read);
 
   std::deque<Event> events_;
   bool jumped_ = false;
+  std::optional<std::string> language_;
 };
 
 }  // namespace screen::web

@@ -6,11 +6,13 @@
 // this in.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "screen/geometry.h"
+#include "screen/timeline.h"
 
 namespace screen::web {
 
@@ -43,6 +45,10 @@ struct PageGuide {
   std::function<std::vector<Answer>(std::string_view prompt)> answers;
   // Whether the program shows its source's language (the message goes first).
   bool source_language = true;
+  // The moments of the lesson's path, which the page's timeline shows; none: no timeline.
+  std::shared_ptr<const Timeline> timeline;
+  // A step's words for the timeline's marks (UTF-8, in the language shown).
+  std::function<std::string(std::string_view step)> step_words;
 };
 
 }  // namespace screen::web

@@ -6,12 +6,33 @@
 
 #include "page.h"
 #include "screen/frame_place.h"
+#include "screen/glyph_notice.h"
+#include "screen/program_exit.h"
 
 namespace screen::web {
+namespace {
+
+// The page names each character without a glyph once for as long as it is open: over every
+// run, a new lesson and another language included.
+GlyphNotice& page_glyph_notice() {
+  static GlyphNotice notice;
+  return notice;
+}
+
+}  // namespace
 
 WebFrontend::WebFrontend(PageGuide guide)
     : guide_(std::move(guide)), message_line_(guide_.message_start) {
   page::connect(&events_);
+  if (!guide_.timeline) return;
+  std::string steps;
+  const Timeline& timeline = *guide_.timeline;
+  for (std::size_t i = 0; i < timeline.steps().size(); ++i) {
+    const std::string& step = timeline.steps()[i];
+    steps += step + '\t' + std::to_string(timeline.step_moment(i)) + '\t' +
+             (guide_.step_words ? guide_.step_words(step) : step) + '\n';
+  }
+  page::timeline(timeline.size(), steps);
 }
 
 WebFrontend::~WebFrontend() {
@@ -23,7 +44,14 @@ void WebFrontend::poll(InputSink& sink) {
   // Until its first picture the program keeps the browser, whose turn would run the page's
   // other work first.
   if (presented_) time_.yield_if_overdue();
+  leave_if_language_chosen();
   events_.deliver(sink, std::nullopt);
+}
+
+void WebFrontend::leave_if_language_chosen() {
+  if (!events_.language_chosen()) return;
+  left_for_language_ = true;
+  throw ProgramExit{};
 }
 
 void WebFrontend::begin_wait(const ReadInfo& read) {
@@ -42,7 +70,10 @@ void WebFrontend::wait(InputSink& sink, const ReadInfo& read) {
   begin_wait(read);
   // A press on the picture that means nothing at this read leaves it waiting.
   do {
-    while (events_.empty()) page::wait_for_input();
+    while (events_.empty()) {
+      page::wait_for_input();
+      leave_if_language_chosen();
+    }
   } while (!events_.deliver(sink, read.kind));
   end_wait();
 }
@@ -56,6 +87,7 @@ bool WebFrontend::wait_for(InputSink& sink, const ReadInfo& read, double real_se
     const std::chrono::duration<double, std::milli> left = deadline - time_.now();
     if (events_.empty() && left.count() <= 0) break;
     if (events_.empty()) page::wait_for_input(left.count());
+    leave_if_language_chosen();
     delivered = !events_.empty() && events_.deliver(sink, read.kind);
   }
   end_wait();
@@ -66,14 +98,23 @@ void WebFrontend::present(const FrameUpdate& update) {
   // The runtime keeps the frame in place until its next present, so the page draws from it.
   page::frame_ready(update.frame.rgba.data(), update.changed, update.input_cell);
   presented_ = true;
+  show_moment(update.position.step, update.position.frame);
   if (update.text == nullptr) return;
-  if (const std::string notice = glyph_notice_.take(update.missing_glyphs); !notice.empty()) {
+  if (const std::string notice = page_glyph_notice().take(update.missing_glyphs); !notice.empty()) {
     page::missing_glyphs(notice);
   }
   if (auto message = message_line_.changed(*update.text)) {
     tell_untold();
     untold_ = std::move(message);
   }
+}
+
+void WebFrontend::show_moment(std::string_view step, std::size_t frame) {
+  if (!guide_.timeline) return;
+  const auto moment = guide_.timeline->moment_of(step, frame);
+  if (!moment || moment == moment_) return;
+  moment_ = moment;
+  page::timeline_at(*moment);
 }
 
 void WebFrontend::tell(const std::string& message, const StepTrail::Place& place) {
@@ -89,6 +130,7 @@ void WebFrontend::tell_untold() {
 }
 
 void WebFrontend::read_started(const ReadInfo& read) {
+  step_ = read.step;
   const StepTrail::Place place = trail_.read_started(read.step, events_.take_jump());
   if (auto again = message_line_.read_started(read.kind == ReadInfo::Kind::Line)) {
     untold_ = std::move(again);
@@ -96,6 +138,7 @@ void WebFrontend::read_started(const ReadInfo& read) {
   if (untold_) tell(*untold_, place);
   untold_.reset();
   page::read_started(read.input_cell.column, read.input_cell.row, read.step);
+  show_moment(read.step, 0);
   std::string list;
   if (read.kind == ReadInfo::Kind::Line && guide_.answers) {
     for (const Answer& answer : guide_.answers(read.prompt)) {
@@ -113,6 +156,7 @@ void WebFrontend::program_ended(const Frame& /*last*/, double /*virtual_seconds*
 }
 
 void WebFrontend::show_pace(bool paused, double pace) {
+  pace_ = pace;
   page::show_pace(paused, pace);
 }
 
@@ -121,10 +165,14 @@ void WebFrontend::show_frame(const FramePosition& position) {
 }
 
 void WebFrontend::show_autoplay(bool on) {
+  autoplay_ = on;
   page::autoplay(on);
 }
 
 void WebFrontend::begin_with(const PageEvents::Restart& restart) {
+  // A new session runs unpaused at its pace, whatever the one before it was at.
+  pace_ = restart.pace;
+  page::show_pace(false, restart.pace);
   if (!restart.step.empty()) events_.go_to_step(restart.step);
   if (restart.autoplay) events_.set_autoplay(true);
 }

@@ -62,18 +62,22 @@ bool is_taken_key(std::string_view key) {
   return key == "Process" || key == "Dead" || key == "Unidentified";
 }
 
+// The digit of a digit key's place (DOM code "Digit1", "Numpad1"), whatever the layout types.
+std::optional<char> digit_of_place(std::string_view code) {
+  for (const std::string_view row : {std::string_view("Digit"), std::string_view("Numpad")}) {
+    if (code.size() != row.size() + 1 || !code.starts_with(row)) continue;
+    if (const char digit = code.back(); digit >= '0' && digit <= '9') return digit;
+  }
+  return std::nullopt;
+}
+
 // What the key at DOM code value `code` types unshifted on a US layout: a letter, a digit, a
 // space.
 std::optional<char> character_of_place(std::string_view code) {
-  const auto last = [&](std::string_view row) {
-    return code.size() == row.size() + 1 && code.starts_with(row) ? code.back() : '\0';
-  };
-  if (const char letter = last("Key"); letter >= 'A' && letter <= 'Z') {
-    return static_cast<char>(letter - 'A' + 'a');
+  if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
+    return static_cast<char>(code[3] - 'A' + 'a');
   }
-  for (const std::string_view row : {std::string_view("Digit"), std::string_view("Numpad")}) {
-    if (const char digit = last(row); digit >= '0' && digit <= '9') return digit;
-  }
+  if (const auto digit = digit_of_place(code)) return digit;
   if (code == "Space") return ' ';
   return std::nullopt;
 }
@@ -101,13 +105,7 @@ std::optional<char> digit_by_place(std::string_view key, std::string_view code,
   if (modifiers.ctrl || modifiers.alt || modifiers.meta || !is_one_character(key)) {
     return std::nullopt;
   }
-  for (const std::string_view row : {std::string_view("Digit"), std::string_view("Numpad")}) {
-    if (code.size() == row.size() + 1 && code.starts_with(row)) {
-      const char digit = code.back();
-      if (digit >= '0' && digit <= '9') return digit;
-    }
-  }
-  return std::nullopt;
+  return digit_of_place(code);
 }
 
 std::optional<std::string> text_of_key_press(std::string_view key, std::string_view code,

@@ -2,11 +2,14 @@
 // (the whole program replayed up to it), and Skip at the first key wait at 1x until the next
 // read is shown (the turning run without pacing), each from a run that reached its read at
 // full speed. The same Back, a frame back, and a step chosen, after the lesson started again 1, 10
-// and 200 times: compare them with the first lesson's Back of the same run.
+// and 200 times: compare them with the first lesson's Back of the same run. A seek on the
+// timeline to the frame a frame back at the final menu shows, after as many restarts.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "screen/runtime.h"
 #include "screen/session.h"
 #include "screen/time_source.h"
+#include "screen/timeline.h"
 
 namespace {
 
@@ -27,14 +31,20 @@ using Clock = std::chrono::steady_clock;
 class JumpFrontend final : public screen::Frontend {
  public:
   JumpFrontend(std::vector<std::string> keys, std::size_t act_at, screen::RuntimeKey key,
-               bool paced, std::string step = {})
-      : keys_(std::move(keys)), act_at_(act_at), key_(key), paced_(paced), step_(std::move(step)) {}
+               bool paced, std::string step = {}, std::optional<std::size_t> moment = {})
+      : keys_(std::move(keys)),
+        act_at_(act_at),
+        key_(key),
+        paced_(paced),
+        step_(std::move(step)),
+        moment_(moment) {}
 
   void poll(screen::InputSink&) override {}
   void wait(screen::InputSink& sink, const screen::ReadInfo&) override {
     if (reads_ == act_at_ + 1) {
       start_ = Clock::now();
       if (!step_.empty()) return static_cast<void>(sink.go_to_step(step_));
+      if (moment_) return static_cast<void>(sink.go_to_moment(*moment_));
       return sink.runtime_key(key_);
     }
     for (const char byte : keys_.at(reads_ - 1))
@@ -63,7 +73,8 @@ class JumpFrontend final : public screen::Frontend {
   std::size_t act_at_, reads_ = 0;
   screen::RuntimeKey key_;
   bool paced_;
-  std::string step_;  // chosen in place of the key, when not empty
+  std::string step_;                   // chosen in place of the key, when not empty
+  std::optional<std::size_t> moment_;  // a moment of the timeline, in place of the key
   screen::SteadyTimeSource steady_;
   Clock::time_point start_{};
 };
@@ -149,6 +160,34 @@ void BM_FinalChosenAfterRestarts(benchmark::State& state) {
 }
 BENCHMARK(BM_FinalChosenAfterRestarts)
     ->Arg(0)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+void lesson(screen::Runtime& runtime) {
+  demo::Lesson(runtime).bas_main();
+}
+
+// A seek on the timeline at the final menu to the enlarging's last frame before it, the frame
+// a frame back shows there: a replay of the whole path up to that frame.
+void BM_SeekAtTheFinalMenuAfterRestarts(benchmark::State& state) {
+  static const auto timeline = std::make_shared<const screen::Timeline>(
+      screen::Timeline::measure(demo::step_guide(), lesson));
+  const auto restarts = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    JumpFrontend frontend(after_restarts(restarts), 16 * static_cast<std::size_t>(restarts) + 15,
+                          screen::RuntimeKey::Back, false, {}, timeline->size() - 2);
+    screen::Session session({.guide = demo::step_guide(), .start_step = {}, .autoplay = false});
+    session.state().timeline = timeline;
+    session.run(frontend, nullptr, lesson);
+    state.SetIterationTime(frontend.seconds);
+  }
+}
+BENCHMARK(BM_SeekAtTheFinalMenuAfterRestarts)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(10)
     ->Arg(200)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

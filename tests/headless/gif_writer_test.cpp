@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/palette.h"
+#include "support/files.h"
 #include "support/gif_animation.h"
 
 namespace screen::headless {
@@ -201,6 +205,142 @@ TEST_F(GifWriterTest, ShowsEveryPictureExactlyThroughTransparentPixels) {
     transparent += std::ranges::count(f.indices, f.transparent);
   }
   EXPECT_GT(transparent, 0);
+}
+
+// The colour indices of a GIF image's LZW data, read strictly: the codes widen as the
+// decoder's table grows, a full table takes no entry, and the data ends with the end code and
+// nothing after it but the last byte's padding; nothing when it does not. giflib's decoder
+// stops at the image's last pixel and never reads the end code, so this reads it.
+std::optional<std::vector<std::uint8_t>> strict_lzw(const std::string& data) {
+  constexpr int kClear = 16, kEnd = 17, kFirstFree = 18, kFirstWidth = 5, kCodes = 4096;
+  std::vector<std::pair<int, std::uint8_t>> entries(kCodes);  // the string before, last index
+  std::size_t bit = 0;
+  const auto read = [&](int width) -> int {
+    if (bit + static_cast<std::size_t>(width) > data.size() * 8) return -1;
+    int code = 0;
+    for (int i = 0; i < width; ++i, ++bit)
+      code |= (static_cast<unsigned char>(data[bit / 8]) >> (bit % 8) & 1) << i;
+    return code;
+  };
+  const auto string_of = [&](int code) {
+    std::vector<std::uint8_t> string;
+    for (; code >= kFirstFree; code = entries[static_cast<std::size_t>(code)].first)
+      string.push_back(entries[static_cast<std::size_t>(code)].second);
+    string.push_back(static_cast<std::uint8_t>(code));
+    std::ranges::reverse(string);
+    return string;
+  };
+  std::vector<std::uint8_t> indices;
+  int width = kFirstWidth, next = kFirstFree, before = -1;
+  for (int code = read(width); code != kEnd; code = read(width)) {
+    if (code < 0 || (code >= kEnd && code > next) || (code == next && before < 0))
+      return std::nullopt;
+    if (code == kClear) {
+      width = kFirstWidth, next = kFirstFree, before = -1;
+      continue;
+    }
+    std::vector<std::uint8_t> string = string_of(code == next ? before : code);
+    if (code == next) string.push_back(string.front());
+    if (before >= 0 && next < kCodes)
+      entries[static_cast<std::size_t>(next++)] = {before, string.front()};
+    if (next == 1 << width && width < 12) ++width;
+    indices.insert(indices.end(), string.begin(), string.end());
+    before = code;
+  }
+  if ((data.size() * 8 - bit) >= 8) return std::nullopt;
+  return indices;
+}
+
+// The LZW data of each image in a GIF file, its sub-blocks joined.
+std::vector<std::string> lzw_data_of(const std::string& gif) {
+  std::vector<std::string> images;
+  std::size_t at = 13 + 3 * 16;  // the header, the screen and the global colour table
+  const auto sub_blocks = [&] {
+    std::string joined;
+    for (std::size_t length; (length = static_cast<unsigned char>(gif.at(at++))) != 0; at += length)
+      joined += gif.substr(at, length);
+    return joined;
+  };
+  while (gif.at(at) != ';') {
+    if (gif.at(at) == '!') {
+      at += 2;  // the introducer and the label
+      sub_blocks();
+    } else {
+      at += 10 + 1;  // the descriptor (no local colour table) and the minimum code size
+      images.push_back(sub_blocks());
+    }
+  }
+  return images;
+}
+
+// Pictures that drive the LZW codes to their edges: a picture of one colour (strings that
+// grow a pixel a code, to hundreds of pixels), a row whose end code falls where the codes
+// widen, a frame of one pixel, noise in sixteen colours (tables that fill up and start again
+// many times a frame, the codes widening through every width), then noise on noise where
+// half the pixels may be transparent. giflib shows each exactly as it was added, and the
+// strict reader reads the same indices, to the end code.
+TEST_F(GifWriterTest, EncodesPicturesThatReachTheCodesEdges) {
+  auto frame = std::make_unique<Frame>();
+  std::vector<kikaku_test::RgbImage> added;
+  GifWriter writer(dir_ / "edges.gif");
+  double seconds = 0;
+  const auto add = [&](const Rect& changed) {
+    writer.add(*frame, std::span(&changed, 1), seconds);
+    seconds += 0.1;
+    added.push_back(rgb_of(*frame));
+  };
+  std::uint32_t seed = 7;
+  const auto random = [&seed](int below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>(seed >> 16) % below;
+  };
+  const auto noise = [&](const Rect& area, int step) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+      for (int x = area.x + y % step; x < area.x + area.width; x += step)
+        fill(*frame, {x, y, 1, 1}, random(16));
+    }
+  };
+  fill(*frame, kWhole, 9);
+  add(kWhole);
+  // 239 pixels that repeat no pair of colours (the start of a sequence of every pair: 0, 0 1,
+  // 0 2, ... 0 15, 1, 1 2, ...), each changed to it from another colour: one code each, and
+  // the last entry that a decoder makes is 255, where the codes widen to nine bits. Read in
+  // eight, the end code would end the data on a byte.
+  std::vector<int> pairs;
+  for (int first = 0; first < 16; ++first) {
+    pairs.push_back(first);
+    for (int second = first + 1; second < 16; ++second) pairs.insert(pairs.end(), {first, second});
+  }
+  constexpr Rect kRow{0, 0, 239, 1};
+  for (const int shift : {1, 0}) {
+    for (int x = 0; x < kRow.width; ++x)
+      fill(*frame, {x, 0, 1, 1}, (pairs[static_cast<std::size_t>(x)] + shift) % 16);
+    add(kRow);
+  }
+  fill(*frame, {5, 5, 1, 1}, 0);
+  add({5, 5, 1, 1});
+  noise(kWhole, 1);
+  add(kWhole);
+  noise(kWhole, 2);
+  add(kWhole);
+  writer.finish(seconds);
+
+  const auto gif = kikaku_test::read_gif(dir_ / "edges.gif");
+  ASSERT_TRUE(gif);
+  std::vector<kikaku_test::RgbImage> shown;
+  gif->play([&](const kikaku_test::GifFrame&, const kikaku_test::RgbImage& picture) {
+    shown.push_back(picture);
+  });
+  ASSERT_EQ(shown.size(), added.size());
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ(kikaku_test::differing_pixels(shown[i], added[i]), 0) << "picture " << i;
+  EXPECT_EQ(gif->frames[2].width, kRow.width);
+  EXPECT_EQ(gif->frames[3].width * gif->frames[3].height, 1);
+
+  const std::vector<std::string> data = lzw_data_of(kikaku_test::file_text(dir_ / "edges.gif"));
+  ASSERT_EQ(data.size(), gif->frames.size());
+  for (std::size_t i = 0; i < data.size(); ++i)
+    EXPECT_EQ(strict_lzw(data[i]), gif->frames[i].indices) << "frame " << i;
 }
 
 TEST_F(GifWriterTest, AFileThatCannotBeMadeIsAnError) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ struct Keys final : InputSink {
     return step != "nowhere";
   }
   void set_autoplay(bool on) override { pressed.emplace_back(on ? "autoplay" : "no autoplay"); }
+  bool go_to_moment(std::size_t moment) override {
+    pressed.emplace_back("moment " + std::to_string(moment));
+    return true;
+  }
   void service_soon() override {}
   std::vector<std::string> pressed;
 };
@@ -49,6 +54,20 @@ TEST(PageEvents, AStepAndAutoplayReachTheRuntimeInTheirPlaceAmongTheKeys) {
   EXPECT_EQ(sink.pressed, (std::vector<std::string>{"autoplay", "step A4-slide", "x"}));
   events.go_to_step("nowhere");
   EXPECT_FALSE(events.deliver(sink, ReadInfo::Kind::Keys)) << "a name of no step is no input";
+}
+
+// A drag asks for a moment at every pointer move: those not yet delivered give way to the
+// latest, so that the lesson goes to where the pointer is, not through where it was; a moment
+// asked after other input is another.
+TEST(PageEvents, MomentsNotYetDeliveredGiveWayToTheLatest) {
+  PageEvents events;
+  Keys sink;
+  for (const std::size_t moment : {3u, 9u, 40u}) events.go_to_moment(moment);
+  events.text("x");
+  events.go_to_moment(41);
+  events.go_to_moment(7);
+  EXPECT_TRUE(events.deliver(sink, std::nullopt));
+  EXPECT_EQ(sink.pressed, (std::vector<std::string>{"moment 40", "x", "moment 7"}));
 }
 
 // The pause, the pace and the frame steps are the runtime's alone: the page's offer to go on stays,

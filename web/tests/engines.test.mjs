@@ -3,7 +3,9 @@
 // of kikaku-record's shots of the same keys, with each read's caption; a run by mouse alone,
 // the answer buttons among it, does too; a reload without the network runs the lesson from
 // the service worker's cache; in a frame of another origin the lesson takes the keyboard only
-// when clicked. Every request off the page's origin is refused and fails the test.
+// when clicked; a language chosen switches in place; a click on the timeline shows the
+// recorder's picture of that moment. Every request off the page's origin is refused and fails
+// the test.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
@@ -18,6 +20,7 @@ import {
   recorderShots,
   sessionWaitFor as waitFor,
 } from './harness.mjs';
+import { placeOf, scriptTo } from './timeline_path.mjs';
 
 // How far the program is, without its canvas.
 const watched = (s) =>
@@ -229,6 +232,42 @@ for (const engine of ENGINES) {
       }
     });
 
+    test('a language chosen in the list switches in place, at the same step', async () => {
+      const s = await openEngine(engine, { address: '#A4-turn' });
+      try {
+        const atA4Turn = () =>
+          s.until(
+            () => window.kikaku.state === 'waiting' && window.kikaku.step === 'A4-turn',
+            null,
+            'A4-turn',
+          );
+        await atA4Turn();
+        const runs = await s.evaluate(() => window.kikaku.runs);
+        await s.evaluate(() => {
+          window.sameDocument = true; // a reload would lose it
+          const list = document.getElementById('languages');
+          list.value = 'de';
+          list.dispatchEvent(new Event('change'));
+        });
+        await s.until((before) => window.kikaku.runs > before, runs, 'the run in German');
+        await atA4Turn();
+        const shots = recorderShots('a a a 1 <CR>', { keysRunOut: true, language: 'de' });
+        await expectShot(s, shots, 4, 'in-place-de');
+        assert.deepEqual(
+          await s.evaluate(() => [
+            window.sameDocument,
+            `${location.search}${location.hash}`,
+            document.querySelector('#back [lang="de"]')?.textContent,
+            document.getElementById('caption-en').lang,
+          ]),
+          [true, '?lang=de#A4-turn', 'Zurück', 'de'],
+        );
+        expectNoErrors(await s.errors());
+      } finally {
+        await s.close();
+      }
+    });
+
     test('a run by mouse alone, the answer buttons among it, shows the recorder’s pixels', async () => {
       const s = await openEngine(engine);
       try {
@@ -290,6 +329,32 @@ for (const engine of ENGINES) {
         // Skip during the turning: the next read at once.
         await duringTurning(4, 'Control+ArrowRight');
         await atRead(5, 1);
+        expectNoErrors(await s.errors());
+      } finally {
+        await s.close();
+      }
+    });
+
+    test('a click on the timeline shows the recorder’s picture of that moment', async () => {
+      const s = await openEngine(engine);
+      try {
+        await waitFor(s, 'waiting', { reads: 1 });
+        const timeline = await s.evaluate(() => window.kikaku.timeline);
+        const start = timeline.moment;
+        // The click lands at the track's middle: a moment of the second or third sheet.
+        await s.click('#timeline .track');
+        await s.until(
+          (from) =>
+            window.kikaku.timeline.moment !== from &&
+            ['paused', 'waiting'].includes(window.kikaku.state),
+          start,
+          'a moment of the timeline',
+        );
+        const { moment } = await s.evaluate(() => window.kikaku.timeline);
+        assert.ok(Math.abs(moment - (timeline.count - 1) / 2) <= 2, `moment ${moment}`);
+        const place = placeOf(timeline, moment);
+        const shots = recorderShots(scriptTo(timeline, place), { keysRunOut: true });
+        await expectShot(s, shots, shots.length - 1, 'timeline');
         expectNoErrors(await s.errors());
       } finally {
         await s.close();

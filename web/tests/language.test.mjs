@@ -1,5 +1,7 @@
 // The page in another language: ?lang= shows the recorder's pixels in that language, and
-// the panel, the caption and the words for screen readers are in it, beside the Japanese.
+// the panel, the caption and the words for screen readers are in it, beside the Japanese; the
+// language list changes it in place, at the same step; a character without a glyph is named in
+// the status.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
@@ -16,6 +18,7 @@ import {
   openEngine,
   openPage,
   pixelDifference,
+  recorderShots,
   sessionWaitFor,
   waitFor,
 } from './harness.mjs';
@@ -130,14 +133,107 @@ const atStep = (page, step) =>
     { timeout: 20000 },
   );
 
-test('the language list opens the page again at the same step, in the language chosen', async () => {
-  const opened = await openPage({ address: '#A4-slide' });
+// The keys up to A5-slide, read 10: three keys and "1" for each of two sheets, one more.
+const TO_A5_SLIDE = 'a a a 1 <CR> a a a 1 <CR> a';
+
+test('the language list changes the language in place: no reload, the same step, the recorder’s pixels', async () => {
+  const opened = await openPage({ address: '#A5-slide' });
+  const { page } = opened;
   try {
-    await atStep(opened.page, 'A4-slide');
-    await opened.page.selectOption('#languages', 'ko');
-    await opened.page.waitForURL(/\?lang=ko#A4-slide$/);
-    await atStep(opened.page, 'A4-slide');
-    assert.equal(await opened.page.locator('#back [lang="ko"]').textContent(), '뒤로');
+    await atStep(page, 'A5-slide');
+    // A mark that a reload would lose.
+    await page.evaluate(() => {
+      window.sameDocument = true;
+    });
+    const runs = await page.evaluate(() => window.kikaku.runs);
+    // At 2×, paused: the lesson starts again in the language chosen, at 2×, not paused.
+    await page.keyboard.press('Control+F12');
+    await page.keyboard.press('Control+P');
+    await page.waitForFunction(() => window.kikaku.paused);
+    await page.selectOption('#languages', 'ko');
+    await page.waitForFunction((before) => window.kikaku.runs > before, runs);
+    await atStep(page, 'A5-slide');
+    const ko = recorderShots(TO_A5_SLIDE, { keysRunOut: true, language: 'ko' });
+    const difference = pixelDifference(await canvasPixels(page), ko[9], 'in-place-ko');
+    assert.equal(difference, null, difference ?? '');
+    const seen = () =>
+      page.evaluate(() => ({
+        same: window.sameDocument === true,
+        address: `${location.search}${location.hash}`,
+        remembered: localStorage.getItem('kikaku.lang'),
+        back: document.querySelector('#back .name span:last-child').textContent,
+        backLang: document.querySelector('#back .name span:last-child').lang,
+        caption: document.getElementById('caption-en').lang,
+        list: document.getElementById('languages').value,
+        title: document.title,
+        language: document.documentElement.dataset.language ?? null,
+        paused: window.kikaku.paused,
+      }));
+    assert.deepEqual(await seen(), {
+      same: true,
+      address: '?lang=ko#A5-slide',
+      remembered: 'ko',
+      back: '뒤로',
+      backLang: 'ko',
+      caption: 'ko',
+      list: 'ko',
+      title: '종이 규격 — 2×',
+      language: 'ko',
+      paused: false,
+    });
+    // Back to Japanese: the page's English comes back, the program's Japanese with it.
+    await page.selectOption('#languages', 'ja');
+    await page.waitForFunction((before) => window.kikaku.runs > before + 1, runs);
+    await atStep(page, 'A5-slide');
+    const ja = recorderShots(TO_A5_SLIDE, { keysRunOut: true });
+    assert.equal(pixelDifference(await canvasPixels(page), ja[9], 'in-place-ja'), null);
+    assert.deepEqual(await seen(), {
+      same: true,
+      address: '?lang=ja#A5-slide',
+      remembered: 'ja',
+      back: 'Back',
+      backLang: 'en',
+      caption: 'en',
+      list: 'ja',
+      title: '規格の紙 — 2×',
+      language: null,
+      paused: false,
+    });
+    assert.deepEqual(opened.errors, []);
+  } finally {
+    await opened.close();
+  }
+});
+
+// The lesson shows no character outside its glyphs: the page is handed the program's notice
+// as the program hands it over (screen/web/page.cpp), which the recorder's tests make from a
+// screen that holds such characters.
+test('characters without a glyph are named once in the status, in the page’s language, and in the console', async () => {
+  const opened = await openPage({ address: '?lang=de' });
+  const { page } = opened;
+  const warnings = [];
+  page.on('console', (message) => {
+    if (message.type() === 'warning') warnings.push(message.text());
+  });
+  try {
+    await atStep(page, 'A3-turn');
+    const notice = 'no glyph for \u201c\u0e01\u201d (U+0E01)';
+    await page.evaluate((text) => window.Module.kikakuPage.missingGlyphs(text), notice);
+    const status = (lang) => document.querySelector(`#status [lang="${lang}"]`)?.textContent;
+    await page.waitForFunction(status, 'de');
+    assert.equal(
+      await page.evaluate(status, 'de'),
+      'Diese Zeichen können nicht angezeigt werden: \u201c\u0e01\u201d (U+0E01)',
+    );
+    assert.equal(
+      await page.evaluate(status, 'ja'),
+      '表示できない文字があります: \u201c\u0e01\u201d (U+0E01)',
+    );
+    assert.deepEqual(warnings, [`kikaku: ${notice}`]);
+    // The next key ends it.
+    await page.keyboard.press('a');
+    await atStep(page, 'A3-slide');
+    assert.equal(await page.evaluate(() => document.getElementById('status').textContent), '');
     assert.deepEqual(opened.errors, []);
   } finally {
     await opened.close();

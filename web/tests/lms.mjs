@@ -6,7 +6,8 @@
 // step and the steps shown, is completed after the whole lesson and not after a jump to the
 // last sheet; left, it suspends, commits and finishes; opened again with cmi.core.entry
 // "resume" it starts at its step, and otherwise at the title whatever the browser's storage
-// remembers. Without an API, or with one that refuses it, it is the plain page.
+// remembers; a language chosen in it switches in place, the session open. Without an API, or
+// with one that refuses it, it is the plain page.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -471,6 +472,46 @@ export function lmsTests(channels) {
         }
       });
     }
+
+    // A language chosen in the SCO switches in place: the session goes on (no LMSFinish, no
+    // reload), the steps shown are kept, and the LMS keeps the choice as the preference.
+    test('a language chosen in an LMS (strict): the session stays open, the step and the steps shown kept', async () => {
+      const lms = await openLms('?api=strict');
+      try {
+        await play(lms, 1, 2);
+        await atStep(lms.sco, 'A3-enlarge');
+        await lms.sco.evaluate(() => {
+          window.sameDocument = true;
+        });
+        const runs = await lms.sco.evaluate(() => window.kikaku.runs);
+        await lms.sco.selectOption('#languages', 'ko');
+        await lms.sco.waitForFunction((before) => window.kikaku.runs > before, runs);
+        await atStep(lms.sco, 'A3-enlarge');
+        const ko = recorderShots(script(WHOLE_RUN.slice(0, 2)), {
+          keysRunOut: true,
+          language: 'ko',
+        });
+        const difference = pixelDifference(await canvasPixels(lms.sco), ko[2], 'sco-in-place-ko');
+        assert.equal(difference, null, difference ?? '');
+        assert.equal(await lms.sco.evaluate(() => window.sameDocument), true, 'not reloaded');
+        assert.equal(await lms.sco.evaluate(() => location.search), '?lang=ko');
+        const names = (await lms.log()).map(([name]) => name);
+        assert.ok(!names.includes('LMSFinish'), 'the session is not finished');
+        assert.equal(await lms.held('cmi.student_preference.language'), 'ko');
+        assert.equal(await lms.held('cmi.suspend_data'), STEPS.slice(0, 3).join(','));
+        // The lesson goes on in Korean, and the LMS still hears it.
+        await lms.sco.click('#stage');
+        await lms.page.keyboard.press('a');
+        await atStep(lms.sco, 'A3-menu');
+        assert.equal(await lms.held('cmi.core.lesson_location'), 'A3-menu');
+        assert.equal(await lms.held('cmi.suspend_data'), STEPS.slice(0, 4).join(','));
+        await lms.leave();
+        assert.deepEqual(setsOf(await lms.log(), 'cmi.core.exit'), ['suspend']);
+        await expectClean(lms);
+      } finally {
+        await lms.close();
+      }
+    });
 
     // The plain page, from the title: no API, one that refuses LMSInitialize, an unknown
     // location, a location without resume.

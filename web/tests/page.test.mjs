@@ -15,8 +15,9 @@ import { decodePng } from './png.mjs';
 // ratio of 2; the whole space, fractionally, where 1× would leave too much of it; less than
 // one device pixel a pixel on a small screen. Room for the focus ring (5 px a side) is kept
 // unless it would cost a whole factor.
+// (A window 1024 high leaves the timeline's room under a picture at 2×.)
 const LAYOUTS = [
-  { viewport: { width: 1400, height: 1000 }, ratio: 1, css: [1280, 800], pixels: [1280, 800] },
+  { viewport: { width: 1400, height: 1024 }, ratio: 1, css: [1280, 800], pixels: [1280, 800] },
   { viewport: { width: 1000, height: 900 }, ratio: 2, css: [960, 600], pixels: [1920, 1200] },
   { viewport: { width: 900, height: 700 }, ratio: 1, fractional: true },
   { viewport: { width: 480, height: 800 }, ratio: 1, css: [470, 293], pixels: [640, 400] },

@@ -390,6 +390,29 @@ test('under an LMS the address names the student’s language before the page st
   assert.deepEqual(api.faults, []);
 });
 
+// A language chosen on the page: kept as the student's preference at once, committed, and the
+// session stays open; a tag that is no language, or one after the session, is not sent.
+test('under an LMS a language chosen on the page becomes the student’s preference', () => {
+  const base = 'https://lms.example/sco/index.html';
+  const api = new StrictLms({ 'cmi.student_preference.language': 'de' });
+  const win = scoWindow(api, base);
+  connect(win);
+  win.dispatchEvent(new CustomEvent('kikaku:steps', { detail: { steps: STEPS } }));
+  win.dispatchEvent(new CustomEvent('kikaku:step', { detail: { step: 'A3-turn' } }));
+  const choose = (language) =>
+    win.dispatchEvent(new CustomEvent('kikaku:language', { detail: { language } }));
+  choose('pt-BR');
+  assert.equal(api.committed['cmi.student_preference.language'], 'pt-BR');
+  assert.equal(api.state, 'running');
+  assert.equal(api.committed['cmi.suspend_data'], 'A3-turn');
+  choose('Deutsch, bitte');
+  assert.equal(api.values['cmi.student_preference.language'], 'pt-BR');
+  win.dispatchEvent(new Event('pagehide'));
+  choose('ko');
+  assert.equal(api.committed['cmi.student_preference.language'], 'pt-BR');
+  assert.deepEqual(api.faults, []);
+});
+
 // The manifest names the schemas of SCORM 1.2's content package: IMS CP 1.1.2, IMS metadata
 // 1.2.1 and the ADL CP extensions, each with its file.
 test('the manifest names its schemas', () => {

@@ -1,0 +1,161 @@
+// The lesson's timeline, under the picture: every moment of the path where every menu goes on
+// (the program's frames on it, screen/timeline.h), its steps marked and named, the
+// moment shown. A click or a drag on it goes to that moment, paused there; letting go stays
+// paused. To assistive technology it is a slider whose value names the step and the frame
+// ("A4 · 回転 · 7 / 18"); with the focus on it the arrows move a frame, Page Up and Page Down
+// a step, Home and End go to the start and to the final menu. The program places the moment
+// shown (another path's too, by its step and frame) and tells it; the page only asks.
+//
+// A drag asks for a moment at each pointer move; the program keeps only the latest one that
+// it has not yet reached (screen/web/page_events.h), so the picture follows the pointer.
+
+const SHEET = /^(A\d)-/;
+
+export class Timeline {
+  // `goTo(moment)` asks the program for a moment.
+  constructor(element, goTo) {
+    this.element = element;
+    this.goTo = goTo;
+    this.track = element.querySelector('.track');
+    this.thumb = element.querySelector('.thumb');
+    this.count = 0;
+    this.steps = []; // { name, moment, words }
+    this.moment = 0; // the moment the program shows
+    this.asked = null; // the moment a drag or a key asked for last, while it is held
+    this.dragging = false;
+    this.element.addEventListener('pointerdown', (event) => this.onPointerDown(event));
+    this.element.addEventListener('pointermove', (event) => this.onPointerMove(event));
+    this.element.addEventListener('pointerup', (event) => this.onPointerUp(event));
+    this.element.addEventListener('pointercancel', (event) => this.onPointerUp(event));
+    this.element.addEventListener('keydown', (event) => this.onKeyDown(event));
+  }
+
+  // The program's moments: `count`, and its steps as "NAME\tMOMENT\tWORDS" lines.
+  know(count, list) {
+    this.count = count;
+    this.steps = list
+      .split('\n')
+      .filter((line) => line !== '')
+      .map((line) => {
+        const [name, moment, words] = line.split('\t');
+        return { name, moment: Number(moment), words };
+      });
+    this.element.setAttribute('aria-valuemin', '0');
+    this.element.setAttribute('aria-valuemax', String(Math.max(0, count - 1)));
+    this.drawMarks();
+    this.element.hidden = count === 0;
+    this.show(this.moment);
+  }
+
+  // The program shows moment `moment`.
+  at(moment) {
+    this.moment = moment;
+    if (this.asked === moment) this.asked = null;
+    this.show(this.dragging && this.asked !== null ? this.asked : moment);
+  }
+
+  // The step a moment is at or after, its index (-1 before the first read), and the frame.
+  place(moment) {
+    let index = -1;
+    while (index + 1 < this.steps.length && this.steps[index + 1].moment <= moment) index += 1;
+    const from = index < 0 ? -1 : this.steps[index].moment;
+    const next = index + 1 < this.steps.length ? this.steps[index + 1].moment : this.count;
+    return { index, frame: moment - from, frames: next - from - 1 };
+  }
+
+  // The slider's value in words: the step, and the frame after its read with their count.
+  valueText(moment) {
+    const { index, frame, frames } = this.place(moment);
+    const words = index < 0 ? '' : this.steps[index].words;
+    if (index >= 0 && frame === 0) return words;
+    const counted = `${frame} / ${frames}`;
+    return words ? `${words} · ${counted}` : counted;
+  }
+
+  show(moment) {
+    if (this.count === 0) return;
+    const last = Math.max(1, this.count - 1);
+    this.thumb.style.left = `${(moment / last) * 100}%`;
+    this.element.setAttribute('aria-valuenow', String(moment));
+    this.element.setAttribute('aria-valuetext', this.valueText(moment));
+    this.element.title = this.valueText(moment);
+  }
+
+  drawMarks() {
+    this.track.querySelectorAll('.mark').forEach((mark) => mark.remove());
+    const last = Math.max(1, this.count - 1);
+    let sheet = '';
+    for (const step of this.steps) {
+      const mark = document.createElement('span');
+      mark.className = 'mark';
+      mark.style.left = `${(step.moment / last) * 100}%`;
+      mark.title = step.words;
+      mark.dataset.step = step.name;
+      // Each sheet's first step stands out.
+      const named = SHEET.exec(step.name)?.[1] ?? '';
+      if (named && named !== sheet) mark.classList.add('first');
+      sheet = named || sheet;
+      this.track.append(mark);
+    }
+  }
+
+  // The moment under a pointer at `clientX`.
+  momentAt(clientX) {
+    const box = this.track.getBoundingClientRect();
+    const share = box.width > 0 ? (clientX - box.left) / box.width : 0;
+    return Math.round(Math.min(1, Math.max(0, share)) * Math.max(0, this.count - 1));
+  }
+
+  ask(moment) {
+    if (this.count === 0) return;
+    const clamped = Math.min(this.count - 1, Math.max(0, moment));
+    this.asked = clamped;
+    this.show(clamped);
+    this.goTo(clamped);
+  }
+
+  onPointerDown(event) {
+    if (!event.isPrimary || event.button !== 0 || this.count === 0) return;
+    this.dragging = true;
+    this.element.setPointerCapture?.(event.pointerId);
+    event.preventDefault();
+    this.ask(this.momentAt(event.clientX));
+  }
+
+  onPointerMove(event) {
+    if (!this.dragging) return;
+    const moment = this.momentAt(event.clientX);
+    if (moment !== this.asked) this.ask(moment);
+  }
+
+  onPointerUp(event) {
+    if (!this.dragging) return;
+    this.dragging = false;
+    this.element.releasePointerCapture?.(event.pointerId);
+  }
+
+  // The keys a slider takes: the arrows a frame, Page Up and Page Down a step, Home and End
+  // the start and the final menu. Other keys, and these with a modifier, are the page's.
+  onKeyDown(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.shiftKey || this.count === 0) {
+      return;
+    }
+    const from = this.asked ?? this.moment;
+    const reads = this.steps.map((step) => step.moment);
+    const moves = {
+      ArrowLeft: () => from - 1,
+      ArrowDown: () => from - 1,
+      ArrowRight: () => from + 1,
+      ArrowUp: () => from + 1,
+      PageUp: () => reads.filter((moment) => moment < from).at(-1) ?? 0,
+      PageDown: () => reads.find((moment) => moment > from) ?? this.count - 1,
+      Home: () => 0,
+      End: () => this.count - 1,
+    };
+    const move = moves[event.key];
+    if (!move) return;
+    event.preventDefault();
+    event.stopPropagation();
+    this.ask(move());
+  }
+}
