@@ -105,7 +105,7 @@ EMSCRIPTEN_KEEPALIVE const char* kikaku_steps() {
 int main() {
   // The glyphs are stored deflated: without them the picture would be wrong, so stop.
   if (!screen::web::page::unpack_tables()) {
-    screen::web::page::failed("文字の表を展開できません。 The glyph tables could not be unpacked.");
+    screen::web::page::failed(screen::web::page::kUnpackFailed);
     return 1;
   }
   // The language the page chose (its address, the student's choice, the LMS), before the

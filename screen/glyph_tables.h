@@ -77,5 +77,10 @@ extern const std::size_t kGlyphCount;
 // table plain, and these are empty.
 extern const std::span<const PackedTable> kPackedCp932Tables;
 extern const std::span<const PackedTable> kPackedFontTables;
+// The glyph rows that the web page's program does not carry (tools/resident_glyphs.h): their
+// deflated bytes (`deflated` is null here, `deflated_size` their size) come in a file of
+// their own, glyphs.bin, and are ORed into the rows, whose resident glyphs they leave zero.
+// Empty in the native builds.
+extern const std::span<const PackedTable> kDeferredFontTables;
 
 }  // namespace screen::glyph_tables

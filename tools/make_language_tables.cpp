@@ -1,4 +1,5 @@
-// make_language_tables [--packed] OUTPUT_CPP UNIFONT_JP_HEX UNIFONT_HEX CATALOG.mo...
+// make_language_tables [--packed] [--program TEMPLATE_POT] OUTPUT_CPP UNIFONT_JP_HEX UNIFONT_HEX
+//                      CATALOG.mo...
 //
 // Reads the compiled catalogs (msgfmt's .mo files, each named after its language), takes the
 // glyph of every character they hold and of the Latin, Greek and Cyrillic blocks from GNU
@@ -6,7 +7,10 @@
 // the tables of screen/language_tables.h as one C++ source. A character takes the cells its
 // East Asian Width gives, as the C library's wcwidth() tells in the C.UTF-8 locale. Exits
 // with status 1 and a message on standard error for a catalog or a font it cannot use. With
-// --packed (the web page's build), the glyph tables are written deflated.
+// --packed (the web page's build), the glyph tables are written deflated. With --program,
+// only the messages that the template (po/kikaku.pot) finds in the program's C++ sources are
+// kept, and the glyphs of their translations: the page's own words (web/, words.js) and the
+// desktop entry's stay out of the web page's program.
 
 #include <array>
 #include <clocale>
@@ -89,6 +93,61 @@ void add_code_points(std::set<char32_t>& out, const std::string& utf8) {
     out.insert(c);
     pos += length;
   }
+}
+
+// The text of a template's quoted line ("..."), its escapes undone.
+std::string unquoted(std::string_view line) {
+  const std::size_t open = line.find('"');
+  const std::size_t close = line.rfind('"');
+  if (open == std::string_view::npos || close <= open) throw std::runtime_error("not quoted");
+  std::string out;
+  for (std::size_t i = open + 1; i < close; ++i) {
+    if (line[i] != '\\' || i + 1 == close) {
+      out += line[i];
+      continue;
+    }
+    const char escaped = line[++i];
+    out += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
+  }
+  return out;
+}
+
+// The sources of the template's messages that a C++ file of the program refers to.
+std::set<std::string> program_messages(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error(path.string() + ": cannot be read");
+  std::set<std::string> kept;
+  bool referred = false;  // the entry's references name a C++ file
+  std::optional<std::string> source;
+  const auto end_entry = [&] {
+    if (referred && source && !source->empty()) kept.insert(*source);
+    referred = false;
+    source.reset();
+  };
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("#:")) {
+      if (source) end_entry();
+      std::istringstream places(line.substr(2));
+      for (std::string place; places >> place;) {
+        const std::string file = place.substr(0, place.find(':'));
+        if (file.ends_with(".cpp") || file.ends_with(".h")) referred = true;
+      }
+    } else if (line.starts_with("msgid ")) {
+      source = unquoted(line);
+    } else if (line.starts_with("\"") && source) {
+      *source += unquoted(line);
+    } else if (line.empty()) {
+      end_entry();
+    } else if (line.starts_with("msgstr") && source) {
+      // The source is whole; continuation lines now belong to the translation.
+      if (referred && !source->empty()) kept.insert(*source);
+      referred = false;
+      source.reset();
+    }
+  }
+  end_entry();
+  if (kept.empty()) throw std::runtime_error(path.string() + ": names no program message");
+  return kept;
 }
 
 struct Glyph {
@@ -203,9 +262,15 @@ int main(int argc, char** argv) {
     --argc;
     ++argv;
   }
+  const char* program = nullptr;
+  if (argc > 2 && std::string_view(argv[1]) == "--program") {
+    program = argv[2];
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 4) {
-    std::cerr << "usage: make_language_tables [--packed] OUTPUT_CPP UNIFONT_JP_HEX UNIFONT_HEX "
-                 "CATALOG.mo...\n";
+    std::cerr << "usage: make_language_tables [--packed] [--program TEMPLATE_POT] OUTPUT_CPP "
+                 "UNIFONT_JP_HEX UNIFONT_HEX CATALOG.mo...\n";
     return 2;
   }
   try {
@@ -218,9 +283,13 @@ int main(int argc, char** argv) {
     for (const auto& [first, last] : kBlocks) {
       for (char32_t c = first; c <= last; ++c) characters.insert(c);
     }
+    const std::optional<std::set<std::string>> kept =
+        program ? std::optional(program_messages(program)) : std::nullopt;
     for (int i = 4; i < argc; ++i) {
       const std::filesystem::path path = argv[i];
       Messages messages = read_mo(path);
+      if (kept)
+        std::erase_if(messages, [&](const auto& entry) { return !kept->contains(entry.first); });
       for (const auto& [source, translation] : messages) add_code_points(characters, translation);
       catalogs.emplace(path.stem().string(), std::move(messages));
     }

@@ -52,6 +52,11 @@ void write_values(std::ostream& out, std::span<const T> values, bool hex) {
 
 }  // namespace
 
+std::vector<std::uint8_t> packed_bytes(std::span<const std::uint32_t> values, unsigned width,
+                                       bool delta) {
+  return deflate(planes(values, width, delta));
+}
+
 TableSource table_source(std::string_view name, std::string_view type,
                          std::span<const std::uint32_t> values, unsigned width, bool delta,
                          bool packed) {
@@ -63,7 +68,7 @@ TableSource table_source(std::string_view name, std::string_view type,
     out << "};\n}  // namespace\n";
     return {out.str(), {}};
   }
-  const std::vector<std::uint8_t> deflated = deflate(planes(values, width, delta));
+  const std::vector<std::uint8_t> deflated = packed_bytes(values, width, delta);
   out << type << ' ' << name << '[' << values.size() << "];\n"
       << "constexpr std::uint8_t " << name << "_deflated[] = {\n";
   write_values(out, std::span<const std::uint8_t>(deflated), false);

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tools {
 
@@ -21,6 +22,11 @@ struct TableSource {
 TableSource table_source(std::string_view name, std::string_view type,
                          std::span<const std::uint32_t> values, unsigned width, bool delta,
                          bool packed);
+
+// `values` as a packed table's bytes: planes, differences where `delta` asks, deflated.
+// Throws std::runtime_error when zlib fails.
+std::vector<std::uint8_t> packed_bytes(std::span<const std::uint32_t> values, unsigned width,
+                                       bool delta);
 
 // The definition of `list`, the span of a source's packed tables, from their entries.
 std::string packed_list(std::string_view list, const std::string& entries);

@@ -82,19 +82,45 @@ std::string cp932_source(const GlyphTables& tables, bool packed) {
   return out.str();
 }
 
-std::string font_source(const GlyphTables& tables, bool packed) {
+// The rows of the glyphs whose flag in `kept` is `keep`, the others' zero; every glyph's
+// where `kept` is empty.
+std::vector<std::uint16_t> glyph_rows(const GlyphTables& tables, const std::vector<bool>& kept,
+                                      bool keep) {
+  std::vector<std::uint16_t> rows;
+  for (std::size_t glyph = 0; glyph < tables.glyphs.size(); ++glyph) {
+    if (kept.empty() || kept[glyph] == keep) {
+      rows.insert(rows.end(), tables.glyphs[glyph].begin(), tables.glyphs[glyph].end());
+    } else {
+      rows.insert(rows.end(), screen::glyph_tables::kRowsPerGlyph, 0);
+    }
+  }
+  return rows;
+}
+
+// The entry of the deferred rows: no bytes in the program (the page brings them), ORed
+// into glyph_rows.
+std::string deferred_list(std::size_t deferred_size, std::size_t row_count) {
+  std::ostringstream out;
+  out << "\nnamespace {\nconstexpr PackedTable kDeferred[] = {\n    {nullptr, " << deferred_size
+      << ", glyph_rows, " << row_count << ", 2, 0},\n};\n}  // namespace\n"
+      << "\nconst std::span<const PackedTable> kDeferredFontTables{kDeferred};\n";
+  return out.str();
+}
+
+std::string font_source(const GlyphTables& tables, bool packed, const std::vector<bool>& resident,
+                        std::size_t deferred_size) {
   std::ostringstream out;
   std::string entries;
   out << kHeading;
   write_array(out, "std::array<std::uint16_t, 256> kSingleGlyphs", tables.single_glyphs);
   write_has_glyph(out, tables.double_glyphs);
   out << "\nconst std::size_t kSingleGlyphCount = " << tables.single_glyph_count << ";\n";
-  std::vector<std::uint16_t> rows;
-  for (const GlyphTables::Rows& glyph : tables.glyphs)
-    rows.insert(rows.end(), glyph.begin(), glyph.end());
+  const std::vector<std::uint16_t> rows = glyph_rows(tables, resident, true);
   write_table(out, entries, "glyph_rows", "std::uint16_t* const kGlyphRows", rows, packed, false);
   out << "const std::size_t kGlyphCount = " << tables.glyphs.size() << ";\n";
   out << packed_list("kPackedFontTables", entries);
+  out << (resident.empty() ? "\nconst std::span<const PackedTable> kDeferredFontTables{};\n"
+                           : deferred_list(deferred_size, rows.size()));
   out << '\n' << kEnding;
   return out.str();
 }
@@ -108,10 +134,19 @@ void write_file(const std::filesystem::path& path, const std::string& text) {
 }  // namespace
 
 void write_glyph_tables(const GlyphTables& tables, const std::filesystem::path& directory,
-                        bool packed) {
+                        bool packed, const std::vector<bool>& resident) {
+  if (!packed && !resident.empty()) throw std::runtime_error("only packed tables defer glyphs");
   std::filesystem::create_directories(directory);
   write_file(directory / "cp932_tables.cpp", cp932_source(tables, packed));
-  write_file(directory / "font_tables.cpp", font_source(tables, packed));
+  std::size_t deferred_size = 0;
+  if (!resident.empty()) {
+    const std::vector<std::uint16_t> rows = glyph_rows(tables, resident, false);
+    const std::vector<std::uint32_t> wide(rows.begin(), rows.end());
+    const std::vector<std::uint8_t> deferred = packed_bytes(wide, 2, false);
+    write_file(directory / "glyphs.bin", std::string(deferred.begin(), deferred.end()));
+    deferred_size = deferred.size();
+  }
+  write_file(directory / "font_tables.cpp", font_source(tables, packed, resident, deferred_size));
 }
 
 }  // namespace tools

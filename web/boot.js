@@ -1,6 +1,7 @@
 // Inline in index.html, before the page's modules. It starts the download of kikaku.wasm
-// at once, for the loader to take (kikakuBoot.wasm), rather than a preload, which not
-// every engine's fetch() takes up. A module that cannot be loaded (the
+// (and its compiling) at once, and glyphs.bin's after it, for the loader to take
+// (kikakuBoot.wasm, kikakuBoot.glyphs), rather than a preload, which not every engine's
+// fetch() takes up. A module that cannot be loaded (the
 // connection drops, a file is missing while a new version is published) runs nothing of the
 // page, so this says so over the picture, in Japanese and English, with a button that loads
 // the page again. It also notes every file of the page that failed (kikakuBoot.failed), for
@@ -11,7 +12,19 @@
   const response = fetch('./kikaku.wasm', { signal: controller.signal });
   // The loader reports a failure of its own; this one must not go unhandled meanwhile.
   response.catch(() => {});
-  window.kikakuBoot = { failed, wasm: { response, controller } };
+  // Compiled as it arrives, while the page's modules load, from a copy of the download: the
+  // loader instantiates it only once its own copy's bytes are this build's, and compiles
+  // those itself where this fails (a host that does not serve .wasm as application/wasm).
+  const compiled = response.then((wasm) =>
+    wasm.ok ? WebAssembly.compileStreaming(wasm.clone()) : null,
+  );
+  compiled.catch(() => {});
+  // glyphs.bin is needed only after the first picture: on a slow link it does not share the
+  // bandwidth with kikaku.wasm, starting once that is here (compiled, or its compiling
+  // failed).
+  const glyphs = compiled.catch(() => {}).then(() => fetch('./glyphs.bin'));
+  glyphs.catch(() => {});
+  window.kikakuBoot = { failed, wasm: { response, controller, compiled }, glyphs };
   const text = (tag, lang, words) => {
     const element = document.createElement(tag);
     if (lang) element.lang = lang;

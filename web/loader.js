@@ -3,9 +3,9 @@
 // arrived. A load that fails (the network drops, a file is missing, a file is of another
 // version than the page, or the wasm is no program) says so in Japanese and English and
 // offers to try again; a retry fetches again, past the browser's cache, only what failed.
-// Once all have arrived, the service worker is registered (sw.js): it fills its cache after
-// the page's own downloads, from the browser's copies, rather than downloading them a
-// second time beside the page.
+// Once all have arrived and the program's first picture is shown, the service worker is
+// registered (sw.js): it fills its cache after the page's own downloads, from the browser's
+// copies, rather than downloading them a second time beside the page.
 //
 // The build gives every file an address that changes with its content, and writes those
 // of kikaku.js and kikaku.wasm here (web/make_site.mjs).
@@ -13,6 +13,12 @@
 // The one-file page (web/make_channels.mjs) carries both inline: kikaku.wasm as base64 in
 // the data block #kikaku-wasm, and kikaku.js as the function window.kikakuProgram(Module);
 // they are taken from there, checked the same way, and no worker is registered.
+//
+// glyphs.bin, the glyph rows the program does not carry, is fetched beside kikaku.wasm (or
+// taken from the one-file page's #kikaku-glyphs) and checked the same way, but the program
+// does not wait for it to start: it takes it at its first yield, after the first picture,
+// from the promise Module.kikakuGlyphs (screen/web/packed_tables.cpp), and stops with its
+// error if it did not come.
 //
 // window.kikaku.wasm tells how far the load is: { received, total } in bytes.
 
@@ -24,15 +30,20 @@ const WASM_BYTES = Number('@KIKAKU_WASM_BYTES@');
 const WASM_SHA256 = '@KIKAKU_WASM_SHA256@';
 const PROGRAM_SHA256 = '@KIKAKU_PROGRAM_SHA256@';
 const WASM_ADDRESS = './kikaku.wasm';
+const GLYPHS_BYTES = Number('@KIKAKU_GLYPHS_BYTES@');
+const GLYPHS_SHA256 = '@KIKAKU_GLYPHS_SHA256@';
+const GLYPHS_ADDRESS = './glyphs.bin';
 const PROGRAM_ADDRESS = './kikaku.js';
 // The files' names in what the page says.
 const WASM = 'kikaku.wasm';
+const GLYPHS = 'glyphs.bin';
 const PROGRAM = 'kikaku.js';
 const STYLE = 'page.css';
 // A download that brings nothing for this long has stalled.
 const STALL_MS = 30000;
 // Where the one-file page keeps kikaku.wasm.
 const INLINE_WASM = 'kikaku-wasm';
+const INLINE_GLYPHS = 'kikaku-glyphs';
 
 const LOADING = ['読み込み中…', 'Loading…'];
 const RETRY = ['もう一度試す', 'Try again'];
@@ -100,8 +111,10 @@ export class Loader {
     this.wasm = null; // the promise of kikaku.wasm's bytes
     this.program = null; // the promise of kikaku.js's call for its instance
     this.style = null; // the promise of page.css applying
+    this.glyphs = null; // the promise of glyphs.bin's bytes
     this.attempts = 0;
-    this.handedOver = Promise.resolve(); // the downloaded kikaku.wasm in the worker's reach
+    // The downloaded kikaku.wasm and glyphs.bin, for the worker: [address, bytes, type].
+    this.downloads = [];
     this.failure = null;
     this.done = false;
     this.progress = document.createElement('progress');
@@ -169,9 +182,17 @@ export class Loader {
     this.attempts += 1;
     this.setState('loading');
     // Compiled as soon as it is here and checked, while kikaku.js and the style arrive.
-    this.wasm ??= this.forgetOnFailure('wasm', this.fetchWasm().then(compile));
+    this.wasm ??= this.forgetOnFailure(
+      'wasm',
+      this.fetchWasm().then(({ bytes, compiled }) => compileOnce(bytes, compiled)),
+    );
     this.program ??= this.forgetOnFailure('program', this.loadProgram());
     this.style ??= this.forgetOnFailure('style', this.loadStyle());
+    // The program reports a glyphs.bin that failed, once it asks for it; until then that is
+    // no error here, and a retry fetches it again.
+    this.glyphs ??= this.forgetOnFailure('glyphs', this.fetchGlyphs());
+    this.glyphs.catch(() => {});
+    this.module.kikakuGlyphs = this.glyphs;
     try {
       const [wasm, { imports, receive }] = await Promise.all([
         this.wasm,
@@ -179,9 +200,9 @@ export class Loader {
         this.style,
       ]);
       performance.mark('kikaku: files here');
-      // The page's downloads are done: the worker now takes its files from the browser, once
-      // the downloaded kikaku.wasm is handed over (the first picture does not wait for that).
-      this.handedOver.then(registerWorker);
+      // The page's downloads are done: once the first picture is shown, the worker takes its
+      // files from the browser, the downloaded kikaku.wasm and glyphs.bin handed over.
+      afterFirstPicture(() => this.handOverDownloads().then(registerWorker));
       let instance;
       try {
         instance = await WebAssembly.instantiate(wasm, imports);
@@ -269,9 +290,11 @@ export class Loader {
     if (this.called === resolve) reject(failedToFetch(PROGRAM));
   }
 
+  // Resolves to { bytes, compiled }: kikaku.wasm's bytes, checked, and where boot.js compiled
+  // them as they arrived, the promise of that module.
   async fetchWasm() {
     const inline = document.getElementById(INLINE_WASM);
-    if (inline) return this.inlineWasm(inline.textContent, inline.dataset.encoding);
+    if (inline) return { bytes: await this.inlineWasm(inline.textContent, inline.dataset.encoding) };
     // The first download is boot.js's, begun with the page; a retry's is past the cache.
     const begun = this.tried ? null : window.kikakuBoot?.wasm;
     const stall = begun?.controller ?? new AbortController();
@@ -305,8 +328,8 @@ export class Loader {
       performance.mark('kikaku: wasm received');
       await this.check(bytes);
       performance.mark('kikaku: wasm checked');
-      this.handedOver = handOver(bytes);
-      return bytes;
+      this.downloads.push([WASM_ADDRESS, bytes, 'application/wasm']);
+      return { bytes, compiled: begun?.compiled };
     } finally {
       this.tried = true;
       clearTimeout(timer);
@@ -316,28 +339,61 @@ export class Loader {
   // The one-file page's kikaku.wasm, decoded from its base64 and, with an `encoding`
   // ("gzip"), decompressed by the browser.
   async inlineWasm(text, encoding) {
-    const binary = atob(text.replace(/\s+/g, ''));
-    let bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
-    if (encoding) {
-      const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream(encoding));
-      bytes = new Uint8Array(await new Response(stream).arrayBuffer());
-    }
+    const bytes = await inlineBytes(text, encoding);
     this.watch.wasm.received = bytes.length;
     await this.check(bytes);
     return bytes;
   }
 
   // A kikaku.wasm of another build (a host's cache, a release half uploaded) is no use with
-  // this page's kikaku.js. Without crypto.subtle (a page not served securely) only the size
-  // is checked.
+  // this page's kikaku.js.
   async check(bytes) {
-    const known = isHash(WASM_SHA256);
-    const sizeDiffers = Number.isFinite(WASM_BYTES) && bytes.length !== WASM_BYTES;
-    const hashDiffers =
-      !sizeDiffers && known && globalThis.crypto?.subtle && (await sha256(bytes)) !== WASM_SHA256;
-    if (sizeDiffers || hashDiffers) throw twoVersions(WASM);
+    if (!(await isBuilt(bytes, WASM_BYTES, WASM_SHA256))) throw twoVersions(WASM);
   }
+
+  // Puts the downloaded files in the worker's reach, glyphs.bin once it has come (or failed).
+  async handOverDownloads() {
+    await this.module.kikakuGlyphs?.catch(() => {});
+    await Promise.all(this.downloads.map((download) => handOver(...download)));
+  }
+
+  // glyphs.bin's bytes, checked: boot.js's download, or the one-file page's.
+  async fetchGlyphs() {
+    const inline = document.getElementById(INLINE_GLYPHS);
+    let bytes;
+    if (inline) {
+      bytes = await inlineBytes(inline.textContent, inline.dataset.encoding);
+    } else {
+      const begun = this.glyphsTried ? null : window.kikakuBoot?.glyphs;
+      this.glyphsTried = true;
+      const response = await (begun ??
+        fetch(GLYPHS_ADDRESS, { cache: this.attempts > 1 ? 'reload' : 'default' }));
+      if (!response.ok) throw notServed(GLYPHS, response.status);
+      bytes = new Uint8Array(await response.arrayBuffer());
+    }
+    if (!(await isBuilt(bytes, GLYPHS_BYTES, GLYPHS_SHA256))) throw twoVersions(GLYPHS);
+    if (!inline) this.downloads.push([GLYPHS_ADDRESS, bytes, 'application/octet-stream']);
+    return bytes;
+  }
+}
+
+// Bytes inline in the one-file page: base64 and, with an `encoding` ("gzip"), compressed.
+async function inlineBytes(text, encoding) {
+  const binary = atob(text.replace(/\s+/g, ''));
+  let bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
+  if (encoding) {
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream(encoding));
+    bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+  return bytes;
+}
+
+// Whether `bytes` are of this build: its size and SHA-256 as the build wrote them. Without
+// crypto.subtle (a page not served securely) only the size is checked.
+async function isBuilt(bytes, size, hash) {
+  if (Number.isFinite(size) && bytes.length !== size) return false;
+  return !isHash(hash) || !globalThis.crypto?.subtle || (await sha256(bytes)) === hash;
 }
 
 const notThisProgram = (error) =>
@@ -346,7 +402,11 @@ const notThisProgram = (error) =>
     `${WASM} is not this page's program (${error.message}).`,
   );
 
-function compile(bytes) {
+// The module of `bytes`: boot.js's, compiled from the same download (`compiled`), or
+// compiled here where there is none or it failed.
+async function compileOnce(bytes, compiled) {
+  const streamed = await compiled?.catch(() => null);
+  if (streamed) return streamed;
   return WebAssembly.compile(bytes).catch((error) => {
     throw notThisProgram(error);
   });
@@ -369,19 +429,36 @@ async function whyFailed(what, address, hash) {
   return failedToFetch(what);
 }
 
-// The cache in which the page hands the worker the kikaku.wasm it downloaded, so that no
-// engine downloads it again to fill the worker's cache (sw.js takes it from there).
+// The cache in which the page hands the worker the kikaku.wasm and glyphs.bin it
+// downloaded, so that no engine downloads them again to fill the worker's cache (sw.js
+// takes them from there).
 const HANDOVER = 'page-downloads';
 
-async function handOver(bytes) {
+async function handOver(relative, bytes, type) {
   try {
     const cache = await globalThis.caches?.open(HANDOVER);
-    const address = new URL(WASM_ADDRESS, document.baseURI).href;
-    const headers = { 'Content-Type': 'application/wasm' };
+    const address = new URL(relative, document.baseURI).href;
+    const headers = { 'Content-Type': type };
     await cache?.put(address, new Response(bytes, { headers }));
   } catch {
     // No room, or no caches here: the worker downloads it.
   }
+}
+
+// Runs `then` once the program's first picture is shown (its Performance mark), so that
+// the worker's start and its cache's filling do not delay it.
+function afterFirstPicture(then) {
+  const shown = () => performance.getEntriesByName('kikaku: first picture', 'mark').length > 0;
+  if (shown() || typeof PerformanceObserver !== 'function') {
+    then();
+    return;
+  }
+  const observer = new PerformanceObserver(() => {
+    if (!shown()) return;
+    observer.disconnect();
+    then();
+  });
+  observer.observe({ type: 'mark' });
 }
 
 let registered = false;

@@ -2,8 +2,8 @@
 //   kikaku-VERSION.html        the whole page in one file, to open from disk: the page's
 //                              modules bundled (esbuild) into one inline module, its style,
 //                              its icon as a data: address, kikaku.js as an inline function
-//                              and kikaku.wasm gzipped, as base64 (the loader takes both from
-//                              there),
+//                              and kikaku.wasm gzipped, as base64, and glyphs.bin as base64
+//                              (the loader takes them from there),
 //                              with a CSP that lets only these scripts and this style run;
 //   kikaku-web-VERSION.zip     the site as it is, for any static host (with its .gz and .br
 //                              copies);
@@ -91,6 +91,8 @@ export async function oneFile(site, { sco = false } = {}) {
   // Compressed, the one file is half the size, and the browser reads it sooner than it
   // would decode the plain base64 (the loader decompresses it with DecompressionStream).
   const wasm = gzipSync(read('kikaku.wasm'), { level: 9 }).toString('base64');
+  // glyphs.bin is deflated already.
+  const glyphs = read('glyphs.bin').toString('base64');
   const icon = `data:image/png;base64,${read('kikaku.png').toString('base64')}`;
   const policy = [
     "default-src 'none'",
@@ -132,6 +134,7 @@ export async function oneFile(site, { sco = false } = {}) {
     html,
     /<\/body>/,
     `<script type="application/octet-stream" id="kikaku-wasm" data-encoding="gzip">${wasm}</script>\n` +
+      `<script type="application/octet-stream" id="kikaku-glyphs">${glyphs}</script>\n` +
       `<script>${program}</script>\n</body>`,
     'end of the body',
   );

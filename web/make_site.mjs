@@ -6,7 +6,8 @@
 //     for a year can never pair it with another build's, and index.html, which keeps its
 //     address, names exactly one build;
 //   - page.css ends with a rule the loader looks for, so that a style cut off is seen;
-//   - loader.js learns the size and SHA-256 of kikaku.wasm and the SHA-256 of kikaku.js;
+//   - loader.js learns the size and SHA-256 of kikaku.wasm and of glyphs.bin, and the
+//     SHA-256 of kikaku.js;
 //   - index.html gets boot.js inline, allowed by its SHA-256 in the page's CSP, before the
 //     page's modules: it starts the download of kikaku.wasm, and reports a module that
 //     cannot be loaded;
@@ -62,8 +63,13 @@ function rename(text, from, to) {
 function configureLoader(text, done) {
   const wasm = done.get('kikaku.wasm');
   const program = done.get('kikaku.js');
-  if (!wasm || !program) throw new Error('loader.js: no kikaku.wasm or kikaku.js to describe');
+  const glyphs = done.get('glyphs.bin');
+  if (!wasm || !program || !glyphs) {
+    throw new Error('loader.js: no kikaku.wasm, kikaku.js or glyphs.bin to describe');
+  }
   return text
+    .replaceAll('@KIKAKU_GLYPHS_BYTES@', String(glyphs.bytes.length))
+    .replaceAll('@KIKAKU_GLYPHS_SHA256@', sha256(glyphs.bytes))
     .replaceAll('@KIKAKU_WASM_BYTES@', String(wasm.bytes.length))
     .replaceAll('@KIKAKU_WASM_SHA256@', sha256(wasm.bytes))
     .replaceAll('@KIKAKU_PROGRAM_SHA256@', sha256(program.bytes));

@@ -69,12 +69,17 @@ EM_JS(void, kikaku_page_failed, (const char* message), {
 EM_JS(void, kikaku_page_missing_glyphs, (const char* notice, int size), {
   Module.kikakuPage.missingGlyphs(UTF8ToString(notice, size));
 })
+// Each yield also awaits the glyphs the program does not carry (packed_tables.h), inflated
+// at the first: no input reaches the program before they are in.
 EM_ASYNC_JS(void, kikaku_page_sleep, (double milliseconds), {
-  await Module.kikakuPage.sleep(milliseconds);
+  const deferred = () => Module.kikakuDeferredTables && Module.kikakuDeferredTables();
+  await Promise.all([Module.kikakuPage.sleep(milliseconds), deferred()]);
 })
 EM_ASYNC_JS(void, kikaku_page_wait_for_input, (double milliseconds), {
+  const deferred = () => Module.kikakuDeferredTables && Module.kikakuDeferredTables();
   // A negative time: no time limit.
-  await Module.kikakuPage.nextInput(milliseconds < 0 ? null : milliseconds);
+  await Promise.all([Module.kikakuPage.nextInput(milliseconds < 0 ? null : milliseconds),
+                     deferred()]);
 })
 // clang-format on
 
