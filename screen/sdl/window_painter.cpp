@@ -1,5 +1,7 @@
 #include "window_painter.h"
 
+#include "pixel_rows.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -21,25 +23,6 @@ constexpr int kBlue = kLittle ? 16 : 8;
 
 SDL_Rect to_sdl(const Rect& rect) {
   return {rect.x, rect.y, rect.width, rect.height};
-}
-
-// The first of `count` pixels in which `a` and `b` differ, or `count`; four at a time
-// while they are the same, in two 64-bit compares.
-std::size_t first_difference(const std::uint32_t* a, const std::uint32_t* b, std::size_t count) {
-  std::size_t i = 0;
-  while (i + 4 <= count && std::memcmp(a + i, b + i, 16) == 0) i += 4;
-  while (i < count && a[i] == b[i]) ++i;
-  return i;
-}
-
-// How many of `count` pixels at the end of `a` and `b` are the same.
-std::size_t same_at_end(const std::uint32_t* a, const std::uint32_t* b, std::size_t count) {
-  std::size_t same = 0;
-  while (same + 4 <= count && std::memcmp(a + count - same - 4, b + count - same - 4, 16) == 0) {
-    same += 4;
-  }
-  while (same < count && a[count - same - 1] == b[count - same - 1]) ++same;
-  return same;
 }
 
 }  // namespace
@@ -159,23 +142,27 @@ Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area, bool all)
   const auto width = static_cast<std::size_t>(area.width);
   int left = kWidth, top = kHeight, right = -1, bottom = -1;  // what differs
   for (int y = area.y; y < area.y + area.height; ++y) {
-    const std::uint8_t* in = frame.rgba.data() + static_cast<std::size_t>(y) * Frame::kPitch +
-                             static_cast<std::size_t>(area.x) * Frame::kBytesPerPixel;
-    std::uint32_t* out = source_.data() + static_cast<std::size_t>(y) * kWidth + area.x;
+    const std::size_t at = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(area.x);
+    const std::uint8_t* in = frame.rgba.data() + at * Frame::kBytesPerPixel;
+    std::uint8_t* shown = shown_.data() + at * Frame::kBytesPerPixel;
+    std::uint32_t* out = source_.data() + at;
     if (all) {
+      std::memcpy(shown, in, width * Frame::kBytesPerPixel);
       convert_span(in, width, out);
       continue;
     }
-    // Converted, then compared with what the window shows: most rows of a changed cell band
-    // are as they were, and the rest differ in a few pixels.
-    convert_span(in, width, row_.data());
-    const std::size_t first = first_difference(row_.data(), out, width);
-    if (first == width) continue;
-    const std::size_t last = width - same_at_end(row_.data() + first, out + first, width - first);
-    std::memcpy(out + first, row_.data() + first, (last - first) * sizeof(std::uint32_t));
-    spans_.add(y, area.x + static_cast<int>(first), area.x + static_cast<int>(last));
-    left = std::min(left, area.x + static_cast<int>(first));
-    right = std::max(right, area.x + static_cast<int>(last) - 1);
+    // Compared with the frame shown before converting: most rows of a changed cell band are
+    // as they were, and the rest differ in a few short runs, which alone are converted.
+    differing_runs(in, shown, width, runs_);
+    if (runs_.empty()) continue;
+    for (const PixelRun& run : runs_) {
+      const std::size_t bytes = run.begin * Frame::kBytesPerPixel;
+      std::memcpy(shown + bytes, in + bytes, (run.end - run.begin) * Frame::kBytesPerPixel);
+      convert_span(in + bytes, run.end - run.begin, out + run.begin);
+      spans_.add(y, area.x + static_cast<int>(run.begin), area.x + static_cast<int>(run.end));
+    }
+    left = std::min(left, area.x + static_cast<int>(runs_.front().begin));
+    right = std::max(right, area.x + static_cast<int>(runs_.back().end) - 1);
     top = std::min(top, y);
     bottom = y;
   }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "composition_overlay.h"
+#include "pixel_rows.h"
 #include "row_spans.h"
 #include "screen/frame.h"
 #include "screen/picture_layout.h"
@@ -95,9 +96,12 @@ class WindowPainter {
     Uint32 opaque = 0;                 // the alpha mask, all set
   } channels_;
   std::unique_ptr<SDL_Surface, SurfaceDeleter> copy_;
-  std::vector<std::uint32_t> row_ = std::vector<std::uint32_t>(kWidth);  // a row converted
+  // The frame as source_ was last brought up to date from it: frames are compared as they
+  // come, and only the pixels that differ are converted.
+  std::vector<std::uint8_t> shown_ = std::vector<std::uint8_t>(Frame::kPitch * kHeight);
   std::vector<Rect> differing_;  // this paint's changes, a box in each band
   RowSpans spans_;               // and row by row
+  std::vector<PixelRun> runs_;   // a row's differences
   std::vector<SDL_Rect> drawn_;  // this paint's rectangles, in window pixels
   CompositionOverlay overlay_;
   bool overlay_due_ = false;          // set, and not drawn since
