@@ -46,6 +46,7 @@ bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
         scaler_->output_height() != picture_.height) {
       scaler_.emplace(kWidth, kHeight, picture_.width, picture_.height);
     }
+    split_runs_ = picture_.width > kWidth || picture_.height > kHeight;
     const Rect all{0, 0, kWidth, kHeight};
     convert_rows(frame, all, true);
     draw_borders(target);
@@ -144,21 +145,28 @@ Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area, bool all)
   for (int y = area.y; y < area.y + area.height; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(area.x);
     const std::uint8_t* in = frame.rgba.data() + at * Frame::kBytesPerPixel;
-    std::uint8_t* shown = shown_.data() + at * Frame::kBytesPerPixel;
     std::uint32_t* out = source_.data() + at;
     if (all) {
-      std::memcpy(shown, in, width * Frame::kBytesPerPixel);
       convert_span(in, width, out);
       continue;
     }
-    // Compared with the frame shown before converting: most rows of a changed cell band are
-    // as they were, and the rest differ in a few short runs, which alone are converted.
-    differing_runs(in, shown, width, runs_);
-    if (runs_.empty()) continue;
+    // Converted, then compared with what the window shows: most rows of a changed cell band
+    // are as they were, and the rest differ in a few pixels. What the window shows was last
+    // touched a frame ago, out of the caches: the comparison and the copies touch the same
+    // lines of it.
+    convert_span(in, width, row_.data());
+    const PixelRun span = differing_span(row_.data(), out, width);
+    if (span.begin == span.end) continue;
+    runs_.assign(1, span);
+    // A long span scaled up is worth splitting into the runs that differ inside it (an
+    // outline's two edges); at a factor of 1 scaling is a copy, cheaper than the search.
+    if (split_runs_ && span.end - span.begin > 4 * kJoinedGap) {
+      differing_runs(row_.data() + span.begin, out + span.begin, span.end - span.begin, runs_);
+      for (PixelRun& run : runs_) run = {run.begin + span.begin, run.end + span.begin};
+    }
     for (const PixelRun& run : runs_) {
-      const std::size_t bytes = run.begin * Frame::kBytesPerPixel;
-      std::memcpy(shown + bytes, in + bytes, (run.end - run.begin) * Frame::kBytesPerPixel);
-      convert_span(in + bytes, run.end - run.begin, out + run.begin);
+      std::memcpy(out + run.begin, row_.data() + run.begin,
+                  (run.end - run.begin) * sizeof(std::uint32_t));
       spans_.add(y, area.x + static_cast<int>(run.begin), area.x + static_cast<int>(run.end));
     }
     left = std::min(left, area.x + static_cast<int>(runs_.front().begin));
@@ -171,21 +179,26 @@ Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area, bool all)
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-void WindowPainter::convert_span(const std::uint8_t* in, std::size_t count,
-                                 std::uint32_t* out) const {
-  // Copied first, then the same shifts for every pixel without a branch.
-  std::memcpy(out, in, count * sizeof(std::uint32_t));
-  const Channels c = channels_;  // a copy, which the stores through `out` cannot change
+void WindowPainter::convert_span(const std::uint8_t* __restrict in, std::size_t count,
+                                 std::uint32_t* __restrict out) const {
+  // The same shifts for every pixel, without a branch; the pointers do not overlap, so the
+  // compiler makes vector code of it, four pixels at a time, and short runs cost no call.
+  const Channels c = channels_;
+  const auto pixel = [in](std::size_t i) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, in + i * Frame::kBytesPerPixel, sizeof v);
+    return v;
+  };
   if (kLittle && c.red == 16 && c.green == 8 && c.blue == 0) {
-    // X's usual order, with shifts the compiler knows: vector code, four pixels at a time.
+    // X's usual order, with shifts the compiler knows.
     for (std::size_t i = 0; i < count; ++i) {
-      const std::uint32_t v = out[i];
+      const std::uint32_t v = pixel(i);
       out[i] = (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF) | c.opaque;
     }
     return;
   }
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t v = out[i];
+    const std::uint32_t v = pixel(i);
     out[i] = (v >> kRed & 0xFF) << c.red | (v >> kGreen & 0xFF) << c.green |
              (v >> kBlue & 0xFF) << c.blue | c.opaque;
   }

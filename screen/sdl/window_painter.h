@@ -63,7 +63,8 @@ class WindowPainter {
   // rectangle around the pixels that differed.
   Rect convert_rows(const Frame& frame, const Rect& area, bool all);
   // `count` of the frame's pixels into the canvas's format.
-  void convert_span(const std::uint8_t* in, std::size_t count, std::uint32_t* out) const;
+  void convert_span(const std::uint8_t* __restrict in, std::size_t count,
+                    std::uint32_t* __restrict out) const;
   void draw_borders(SDL_Surface* target);
   // Scales picture rectangle `changed` into `target`, and notes what it covered.
   void draw(SDL_Surface* target, const Rect& changed);
@@ -96,12 +97,11 @@ class WindowPainter {
     Uint32 opaque = 0;                 // the alpha mask, all set
   } channels_;
   std::unique_ptr<SDL_Surface, SurfaceDeleter> copy_;
-  // The frame as source_ was last brought up to date from it: frames are compared as they
-  // come, and only the pixels that differ are converted.
-  std::vector<std::uint8_t> shown_ = std::vector<std::uint8_t>(Frame::kPitch * kHeight);
+  std::vector<std::uint32_t> row_ = std::vector<std::uint32_t>(kWidth);  // a row converted
   std::vector<Rect> differing_;  // this paint's changes, a box in each band
   RowSpans spans_;               // and row by row
   std::vector<PixelRun> runs_;   // a row's differences
+  bool split_runs_ = false;      // whether the picture is scaled up
   std::vector<SDL_Rect> drawn_;  // this paint's rectangles, in window pixels
   CompositionOverlay overlay_;
   bool overlay_due_ = false;          // set, and not drawn since

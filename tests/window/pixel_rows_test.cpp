@@ -29,11 +29,14 @@ TEST_P(DifferingRunsTest, FindsTheRuns) {
   std::vector<std::uint32_t> a(c.count, 0x11223344), b = a;
   for (std::size_t i : c.differing) b[i] ^= 0x01000000;  // one channel's lowest bit
   std::vector<PixelRun> runs{{7, 9}};                    // replaced, not added to
-  differing_runs(reinterpret_cast<const std::uint8_t*>(a.data()),
-                 reinterpret_cast<const std::uint8_t*>(b.data()), c.count, runs);
+  differing_runs(a.data(), b.data(), c.count, runs);
   std::vector<std::pair<std::size_t, std::size_t>> found;
   for (const PixelRun& run : runs) found.emplace_back(run.begin, run.end);
   EXPECT_EQ(found, c.runs);
+  // The span around them all.
+  const PixelRun span = differing_span(a.data(), b.data(), c.count);
+  EXPECT_EQ(span.begin, c.runs.empty() ? 0 : c.runs.front().first);
+  EXPECT_EQ(span.end, c.runs.empty() ? 0 : c.runs.back().second);
 }
 
 INSTANTIATE_TEST_SUITE_P(
