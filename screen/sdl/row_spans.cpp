@@ -11,33 +11,44 @@ constexpr long kSlack = 64;
 }  // namespace
 
 void RowSpans::add(int y, int begin, int end) {
+  if (y != row_) {
+    close_above(y);
+    row_ = y;
+  }
   const long width = end - begin;
-  if (open_.width > 0 && y == open_.y + open_.height) {
-    const int left = std::min(open_.x, begin);
-    const int right = std::max(open_.x + open_.width, end);
-    const long area = static_cast<long>(right - left) * (open_.height + 1);
-    if (area <= 2 * (covered_ + width) + kSlack) {
-      open_ = {left, open_.y, right - left, open_.height + 1};
-      covered_ += width;
+  for (Growing& growing : open_) {
+    Rect& rect = growing.rect;
+    const int below = rect.y + rect.height;  // the row under it
+    if (below != y && below != y + 1) continue;
+    const int left = std::min(rect.x, begin);
+    const int right = std::max(rect.x + rect.width, end);
+    const int height = below == y ? rect.height + 1 : rect.height;
+    if (static_cast<long>(right - left) * height <= 2 * (growing.covered + width) + kSlack) {
+      rect = {left, rect.y, right - left, height};
+      growing.covered += width;
       return;
     }
   }
-  close();
-  open_ = {begin, y, end - begin, 1};
-  covered_ = width;
+  open_.push_back({{begin, y, end - begin, 1}, width});
 }
 
 std::vector<Rect> RowSpans::take() {
-  close();
+  for (const Growing& growing : open_) rects_.push_back(growing.rect);
+  open_.clear();
+  row_ = -1;
   std::vector<Rect> out;
   out.swap(rects_);
   return out;
 }
 
-void RowSpans::close() {
-  if (open_.width > 0) rects_.push_back(open_);
-  open_ = {};
-  covered_ = 0;
+void RowSpans::close_above(int y) {
+  const auto ended = [y](const Growing& growing) {
+    return growing.rect.y + growing.rect.height < y;
+  };
+  for (const Growing& growing : open_) {
+    if (ended(growing)) rects_.push_back(growing.rect);
+  }
+  std::erase_if(open_, ended);
 }
 
 }  // namespace screen::sdl

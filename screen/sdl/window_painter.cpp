@@ -1,5 +1,7 @@
 #include "window_painter.h"
 
+#include "pixel_rows.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -23,25 +25,6 @@ SDL_Rect to_sdl(const Rect& rect) {
   return {rect.x, rect.y, rect.width, rect.height};
 }
 
-// The first of `count` pixels in which `a` and `b` differ, or `count`; four at a time
-// while they are the same, in two 64-bit compares.
-std::size_t first_difference(const std::uint32_t* a, const std::uint32_t* b, std::size_t count) {
-  std::size_t i = 0;
-  while (i + 4 <= count && std::memcmp(a + i, b + i, 16) == 0) i += 4;
-  while (i < count && a[i] == b[i]) ++i;
-  return i;
-}
-
-// How many of `count` pixels at the end of `a` and `b` are the same.
-std::size_t same_at_end(const std::uint32_t* a, const std::uint32_t* b, std::size_t count) {
-  std::size_t same = 0;
-  while (same + 4 <= count && std::memcmp(a + count - same - 4, b + count - same - 4, 16) == 0) {
-    same += 4;
-  }
-  while (same < count && a[count - same - 1] == b[count - same - 1]) ++same;
-  return same;
-}
-
 }  // namespace
 
 bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
@@ -63,6 +46,7 @@ bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
         scaler_->output_height() != picture_.height) {
       scaler_.emplace(kWidth, kHeight, picture_.width, picture_.height);
     }
+    split_runs_ = picture_.width > kWidth || picture_.height > kHeight;
     const Rect all{0, 0, kWidth, kHeight};
     convert_rows(frame, all, true);
     draw_borders(target);
@@ -159,23 +143,34 @@ Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area, bool all)
   const auto width = static_cast<std::size_t>(area.width);
   int left = kWidth, top = kHeight, right = -1, bottom = -1;  // what differs
   for (int y = area.y; y < area.y + area.height; ++y) {
-    const std::uint8_t* in = frame.rgba.data() + static_cast<std::size_t>(y) * Frame::kPitch +
-                             static_cast<std::size_t>(area.x) * Frame::kBytesPerPixel;
-    std::uint32_t* out = source_.data() + static_cast<std::size_t>(y) * kWidth + area.x;
+    const std::size_t at = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(area.x);
+    const std::uint8_t* in = frame.rgba.data() + at * Frame::kBytesPerPixel;
+    std::uint32_t* out = source_.data() + at;
     if (all) {
       convert_span(in, width, out);
       continue;
     }
     // Converted, then compared with what the window shows: most rows of a changed cell band
-    // are as they were, and the rest differ in a few pixels.
+    // are as they were, and the rest differ in a few pixels. What the window shows was last
+    // touched a frame ago, out of the caches: the comparison and the copies touch the same
+    // lines of it.
     convert_span(in, width, row_.data());
-    const std::size_t first = first_difference(row_.data(), out, width);
-    if (first == width) continue;
-    const std::size_t last = width - same_at_end(row_.data() + first, out + first, width - first);
-    std::memcpy(out + first, row_.data() + first, (last - first) * sizeof(std::uint32_t));
-    spans_.add(y, area.x + static_cast<int>(first), area.x + static_cast<int>(last));
-    left = std::min(left, area.x + static_cast<int>(first));
-    right = std::max(right, area.x + static_cast<int>(last) - 1);
+    const PixelRun span = differing_span(row_.data(), out, width);
+    if (span.begin == span.end) continue;
+    runs_.assign(1, span);
+    // A long span scaled up is worth splitting into the runs that differ inside it (an
+    // outline's two edges); at a factor of 1 scaling is a copy, cheaper than the search.
+    if (split_runs_ && span.end - span.begin > 4 * kJoinedGap) {
+      differing_runs(row_.data() + span.begin, out + span.begin, span.end - span.begin, runs_);
+      for (PixelRun& run : runs_) run = {run.begin + span.begin, run.end + span.begin};
+    }
+    for (const PixelRun& run : runs_) {
+      std::memcpy(out + run.begin, row_.data() + run.begin,
+                  (run.end - run.begin) * sizeof(std::uint32_t));
+      spans_.add(y, area.x + static_cast<int>(run.begin), area.x + static_cast<int>(run.end));
+    }
+    left = std::min(left, area.x + static_cast<int>(runs_.front().begin));
+    right = std::max(right, area.x + static_cast<int>(runs_.back().end) - 1);
     top = std::min(top, y);
     bottom = y;
   }
@@ -184,21 +179,26 @@ Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area, bool all)
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-void WindowPainter::convert_span(const std::uint8_t* in, std::size_t count,
-                                 std::uint32_t* out) const {
-  // Copied first, then the same shifts for every pixel without a branch.
-  std::memcpy(out, in, count * sizeof(std::uint32_t));
-  const Channels c = channels_;  // a copy, which the stores through `out` cannot change
+void WindowPainter::convert_span(const std::uint8_t* __restrict in, std::size_t count,
+                                 std::uint32_t* __restrict out) const {
+  // The same shifts for every pixel, without a branch; the pointers do not overlap, so the
+  // compiler makes vector code of it, four pixels at a time, and short runs cost no call.
+  const Channels c = channels_;
+  const auto pixel = [in](std::size_t i) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, in + i * Frame::kBytesPerPixel, sizeof v);
+    return v;
+  };
   if (kLittle && c.red == 16 && c.green == 8 && c.blue == 0) {
-    // X's usual order, with shifts the compiler knows: vector code, four pixels at a time.
+    // X's usual order, with shifts the compiler knows.
     for (std::size_t i = 0; i < count; ++i) {
-      const std::uint32_t v = out[i];
+      const std::uint32_t v = pixel(i);
       out[i] = (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF) | c.opaque;
     }
     return;
   }
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t v = out[i];
+    const std::uint32_t v = pixel(i);
     out[i] = (v >> kRed & 0xFF) << c.red | (v >> kGreen & 0xFF) << c.green |
              (v >> kBlue & 0xFF) << c.blue | c.opaque;
   }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "composition_overlay.h"
+#include "pixel_rows.h"
 #include "row_spans.h"
 #include "screen/frame.h"
 #include "screen/picture_layout.h"
@@ -62,7 +63,8 @@ class WindowPainter {
   // rectangle around the pixels that differed.
   Rect convert_rows(const Frame& frame, const Rect& area, bool all);
   // `count` of the frame's pixels into the canvas's format.
-  void convert_span(const std::uint8_t* in, std::size_t count, std::uint32_t* out) const;
+  void convert_span(const std::uint8_t* __restrict in, std::size_t count,
+                    std::uint32_t* __restrict out) const;
   void draw_borders(SDL_Surface* target);
   // Scales picture rectangle `changed` into `target`, and notes what it covered.
   void draw(SDL_Surface* target, const Rect& changed);
@@ -98,6 +100,8 @@ class WindowPainter {
   std::vector<std::uint32_t> row_ = std::vector<std::uint32_t>(kWidth);  // a row converted
   std::vector<Rect> differing_;  // this paint's changes, a box in each band
   RowSpans spans_;               // and row by row
+  std::vector<PixelRun> runs_;   // a row's differences
+  bool split_runs_ = false;      // whether the picture is scaled up
   std::vector<SDL_Rect> drawn_;  // this paint's rectangles, in window pixels
   CompositionOverlay overlay_;
   bool overlay_due_ = false;          // set, and not drawn since

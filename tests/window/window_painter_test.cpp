@@ -126,12 +126,18 @@ TEST_P(WindowPainterTest, ChangesPaintedInTurnEqualAWholePaint) {
       {{200, 100, 80, 48}},  // the same block in another colour
       {{8, 384, 8, 16}},     // reported, not changed
       {{0, 64, 640, 16}},    // a line sloping back, a row's pixels left of the row above
+      {{8, 208, 632, 16}},   // an outline's two edges, one across a 64-pixel chunk's end
   };
   for (std::size_t step = 0; step < steps.size(); ++step) {
     for (int i = 0; i < 32; ++i) {
       if (step == 0) set(i * 20 + 3, 16 + i, 255, 255, 0);
       if (step == 1) set(97 + i % 61, i * 12 + 5, 0, 200, 0);
       if (step == 5) set(620 - i * 19, 64 + i / 2, 255, 0, 255);
+      if (step == 6 && i < 16) {
+        set(8 + 63, 208 + i, 10, 20, 30);
+        set(8 + 64, 208 + i, 10, 20, 30);
+        set(630 - i, 208 + i, 90, 20, 30);
+      }
     }
     for (int y = 102; y < 140 && step >= 2 && step < 4; ++y) {
       for (int x = 201; x < 270; ++x) set(x, y, step == 2 ? 250 : 40, 40, 40);
