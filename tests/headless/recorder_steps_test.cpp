@@ -1,8 +1,6 @@
 // Back (<C-Left>) and Skip (<C-Right>) in the recorder's key scripts: every shot of a script
 // that uses them must be the shot a plain run takes at the same read.
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
