@@ -13,7 +13,9 @@
 #
 # Usage: tools/bench.sh [--once] BUILD_DIR [RUNS]   (./run bench: tools/bench.sh build/release)
 # --once runs everything once and briefly, without --realtime, to show that it all still
-# runs (./run test); its figures mean nothing.
+# runs (./run test): each benchmark one repetition, and those after 200 restarts of the
+# lesson (the code of the 10-restart ones, 20 times as long) left out; its figures mean
+# nothing.
 # Exit 1 when a program (gifsicle too) is missing or a run fails; figures off their targets
 # are marked, never failed: they are measurements of this machine.
 set -euo pipefail
@@ -25,9 +27,11 @@ if [[ ${1:-} == --once ]]; then
 fi
 build=${1:?usage: tools/bench.sh [--once] BUILD_DIR [RUNS]}
 runs=${2:-10}
-# Two repetitions are the fewest that report a median.
-repetitions=5 bench_time=()
-((once)) && runs=1 repetitions=2 bench_time=(--benchmark_min_time=0.001)
+# The benchmarks' figures are their medians over the repetitions; one repetition reports its
+# only figure, unsuffixed.
+repetitions=5 bench_options=() figure_of=_median
+((once)) && runs=1 repetitions=1 figure_of= \
+  bench_options=(--benchmark_min_time=0.001 --benchmark_filter=-/200/)
 bench=$build/tests/bench/kikaku_bench
 record=$build/app/kikaku-record
 keys='a b c <CR> a b c <CR> a b c <CR> a b c 2<CR>'
@@ -67,7 +71,7 @@ verdict() {
 
 echo "== event-service benchmarks ($bench)"
 # Five repetitions, compared by their medians: the machine's other work moves single runs.
-"$bench" --benchmark_repetitions="$repetitions" "${bench_time[@]}" --benchmark_report_aggregates_only=true \
+"$bench" --benchmark_repetitions="$repetitions" "${bench_options[@]}" --benchmark_report_aggregates_only=true \
   --benchmark_out="$scratch/bench.json" --benchmark_out_format=json
 # Median CPU time of one iteration (1000 services) of a benchmark, in nanoseconds, from the
 # JSON report: one "key": value pair a line.
@@ -79,10 +83,10 @@ cpu_ns() {
     current == name && $1 == "time_unit:" { unit = $2 }
     END { print time * (unit == "us" ? 1000 : unit == "ms" ? 1e6 : 1) }' "$scratch/bench.json"
 }
-framed=$(cpu_ns BM_EventServiceSdlAtFramePoints_median)
-naive=$(cpu_ns BM_EventServiceSdlEveryService_median)
-idle=$(cpu_ns BM_EventService_median)
-whole_ns=$(cpu_ns BM_WholeRun_median)
+framed=$(cpu_ns BM_EventServiceSdlAtFramePoints$figure_of)
+naive=$(cpu_ns BM_EventServiceSdlEveryService$figure_of)
+idle=$(cpu_ns BM_EventService$figure_of)
+whole_ns=$(cpu_ns BM_WholeRun$figure_of)
 
 echo
 echo "== whole run: $record --keys '$keys'"

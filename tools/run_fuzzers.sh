@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the fuzz preset, then runs each libFuzzer target for SECONDS (default 30), one after
-# the other, on a copy of its seed corpus in the build tree, so that the sources stay as they
-# are. Prints one line per target and exits 1 when a fuzzer found a failing input, naming the
-# file it kept. SECONDS 0 builds and runs nothing.
+# Builds the fuzz preset's libFuzzer targets (the preset's tests are the default preset's,
+# left out), then runs each target for SECONDS (default 30) on a copy of its seed corpus in
+# the build tree, so that the sources stay as they are: as many at once as there are
+# processors, each fuzzer being one process on one processor. Prints one line per target and
+# exits 1 when a fuzzer found a failing input, naming the file it kept. SECONDS 0 builds and
+# runs nothing.
 #   tools/run_fuzzers.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -21,7 +23,7 @@ build=build/fuzz
 runs="$build/fuzz-runs"
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --build --preset fuzz --target "${targets[@]/#/fuzz_}"
 
 # "N runs, N/s, cov N, corpus N" from a libFuzzer log.
 summary() {
@@ -31,19 +33,32 @@ summary() {
        END { printf "%s runs, %s/s, cov %s, corpus %s", runs, rate, cov, corp }' "$1"
 }
 
+# fuzz TARGET: runs its fuzzer; its exit status is kept in the work folder's status file.
+fuzz() {
+  local work="$runs/$1" status=0
+  rm -rf "$work"
+  mkdir -p "$work/corpus" "$work/found"
+  cp tests/fuzz/corpus/"$1"/* "$work/corpus/"
+  # -timeout: no input may take seconds; every one should take milliseconds.
+  "$build/tests/fuzz/fuzz_$1" "$work/corpus" -max_total_time="$seconds" -timeout=5 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/found/" \
+    >"$work/log" 2>&1 || status=$?
+  echo "$status" >"$work/status"
+}
+
+# The targets in batches of one per processor, each batch waited for.
+batch=$(nproc)
+for ((i = 0; i < ${#targets[@]}; i += batch)); do
+  for target in "${targets[@]:i:batch}"; do fuzz "$target" & done
+  wait
+done
+
 failed=0
 for target in "${targets[@]}"; do
   work="$runs/$target"
-  rm -rf "$work"
-  mkdir -p "$work/corpus" "$work/found"
-  cp tests/fuzz/corpus/"$target"/* "$work/corpus/"
-  status=0
-  # -timeout: no input may take seconds; every one should take milliseconds.
-  "$build/tests/fuzz/fuzz_$target" "$work/corpus" -max_total_time="$seconds" -timeout=5 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/found/" \
-    >"$work/log" 2>&1 || status=$?
+  status=$(cat "$work/status" 2>/dev/null || echo unknown)
   found=$(find "$work/found" -type f | sort)
-  if [ "$status" -eq 0 ] && [ -z "$found" ]; then
+  if [ "$status" = 0 ] && [ -z "$found" ]; then
     echo "fuzz_$target: ok, $(summary "$work/log")"
     continue
   fi

@@ -16,6 +16,7 @@
 #include "screen/palette.h"
 #include "support/files.h"
 #include "support/gif_animation.h"
+#include "support/scratch_dir.h"
 
 namespace screen::headless {
 namespace {
@@ -46,22 +47,14 @@ kikaku_test::RgbImage rgb_of(const Frame& frame) {
 
 class GifWriterTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           (std::string("gif-writer-") +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::vector<fs::path> files() const {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir_)) found.push_back(entry.path());
     return found;
   }
 
-  fs::path dir_;
+  const kikaku_test::ScratchDir scratch_{"gif-writer-"};
+  const fs::path dir_ = scratch_.path();
 };
 
 // A frame added at `seconds` once `paint` is filled with palette colour `colour`; it says

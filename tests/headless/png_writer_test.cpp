@@ -14,13 +14,10 @@
 
 #include "file_size_limit.h"
 #include "png_reader.h"
+#include "support/scratch_dir.h"
 
 namespace screen::headless {
 namespace {
-
-std::filesystem::path temp_path(const char* name) {
-  return std::filesystem::path(testing::TempDir()) / name;
-}
 
 // A pattern that tells rows, columns and channels apart; alpha is not written.
 std::unique_ptr<Frame> pattern_frame() {
@@ -33,7 +30,8 @@ std::unique_ptr<Frame> pattern_frame() {
 
 TEST(PngWriter, WritesEveryPixelAsRgb) {
   const auto frame = pattern_frame();
-  const auto path = temp_path("pattern.png");
+  const kikaku_test::ScratchDir scratch("png-writer-");
+  const auto path = scratch.path() / "pattern.png";
   write_png(path, *frame);
 
   const RgbImage rgb = read_png(path);
@@ -48,16 +46,16 @@ TEST(PngWriter, WritesEveryPixelAsRgb) {
 }
 
 TEST(PngWriter, ReportsAFileThatCannotBeCreated) {
-  const auto file = temp_path("a-regular-file");
+  const kikaku_test::ScratchDir scratch("png-writer-");
+  const auto file = scratch.path() / "a-regular-file";
   std::ofstream(file) << "x";
   auto frame = std::make_unique<Frame>();
   EXPECT_THROW(write_png(file / "0001.png", *frame), PngError);
 }
 
 TEST(PngWriter, ReportsAWriteThatFailsAndLeavesTheFileThatWasThere) {
-  const auto dir = temp_path("png-write-fails");
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const kikaku_test::ScratchDir scratch("png-writer-");
+  const auto& dir = scratch.path();
   std::ofstream(dir / "0001.png") << "earlier";
   const auto frame = pattern_frame();
   try {
@@ -72,7 +70,6 @@ TEST(PngWriter, ReportsAWriteThatFailsAndLeavesTheFileThatWasThere) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "earlier");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Back (<C-Left>) and Skip (<C-Right>) in the recorder's key scripts: every shot of a script
 // that uses them must be the shot a plain run takes at the same read.
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "support/key_description.h"
 #include "support/png_image.h"
 #include "support/process.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -67,9 +66,8 @@ class RecorderSteps : public testing::TestWithParam<Case> {
  protected:
   static void SetUpTestSuite() {
     // Each case may run in a process of its own, at the same time as the others.
-    root_ = fs::path(testing::TempDir()) / ("recorder-steps-" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    scratch_ = new kikaku_test::ScratchDir("recorder-steps-");
+    root_ = scratch_->path();
     const Outcome plain =
         record({"--keys", kFullRun, "--shots", (root_ / "plain").string()}, root_ / "plain.err");
     ASSERT_EQ(plain.status, 0) << plain.err;
@@ -79,13 +77,16 @@ class RecorderSteps : public testing::TestWithParam<Case> {
   static void TearDownTestSuite() {
     delete plain_;
     plain_ = nullptr;
-    fs::remove_all(root_);
+    delete scratch_;
+    scratch_ = nullptr;
   }
 
+  static kikaku_test::ScratchDir* scratch_;
   static fs::path root_;
   static std::vector<kikaku_test::RgbImage>* plain_;
 };
 
+kikaku_test::ScratchDir* RecorderSteps::scratch_ = nullptr;
 fs::path RecorderSteps::root_;
 std::vector<kikaku_test::RgbImage>* RecorderSteps::plain_ = nullptr;
 

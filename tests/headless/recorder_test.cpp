@@ -24,6 +24,7 @@
 #include "support/gif_animation.h"
 #include "support/png_image.h"
 #include "support/process.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -66,15 +67,6 @@ std::vector<fs::path> gifs_under(const fs::path& dir) {
 
 class Recorder : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::path(testing::TempDir()) /
-        (std::string("recorder-") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Starts the recorder with `args` after `before` (a shell that then runs it, say); its
   // standard output goes to `out`, dir_/stdout unless given, and standard error to
   // dir_/stderr.
@@ -108,7 +100,8 @@ class Recorder : public testing::Test {
   // The names in dir_, sorted.
   std::vector<std::string> names() const { return kikaku_test::names_in(dir_); }
 
-  fs::path dir_;
+  const kikaku_test::ScratchDir scratch_{"recorder-"};
+  const fs::path dir_ = scratch_.path();
 };
 
 // What a usage error ends its one line with.

@@ -16,6 +16,7 @@
 #include "file_size_limit.h"
 #include "screen/headless/shot_writer.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
 
 namespace screen::headless {
 namespace {
@@ -24,22 +25,14 @@ namespace fs = std::filesystem;
 
 class ReplacingFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           (std::string("replacing-file-") +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::vector<std::string> names() const { return kikaku_test::names_in(dir_); }
 
   static void write(ReplacingFile& file, const std::string& text) {
     std::fputs(text.c_str(), file.stream());
   }
 
-  fs::path dir_;
+  const kikaku_test::ScratchDir scratch_{"replacing-file-"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(ReplacingFileTest, ReplacesARegularFileWholeKeepingItsPermissions) {
