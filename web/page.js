@@ -175,6 +175,11 @@ function setNotice(message) {
 
 let frameAddress = 0;
 let drawRequested = false;
+// A yield at least this long draws the pending picture at once, as the program yields: the
+// browser then shows it in the frame that the canvas's change asks for, as a page that draws
+// from a timer does, and requests no animation frame of its own. A shorter one leaves it to
+// the next animation frame, which draws only the latest of the pictures presented meanwhile.
+const DRAW_AT_YIELD_MS = 16;
 
 function draw() {
   drawRequested = false;
@@ -187,6 +192,16 @@ function draw() {
   if (watch.firstFrameAt === null) {
     watch.firstFrameAt = end;
     performance.mark('kikaku: first picture');
+  }
+}
+
+// The program yields for `milliseconds` (null: until input).
+function drawAtYield(milliseconds) {
+  if (!picture.dirty) return;
+  if (milliseconds === null || milliseconds >= DRAW_AT_YIELD_MS) draw();
+  else if (!drawRequested) {
+    drawRequested = true;
+    requestAnimationFrame(draw);
   }
 }
 
@@ -595,15 +610,8 @@ const page = {
       placeKeyboard();
     }
     picture.changed(rects);
-    // The first picture is shown at once, not an animation frame later.
-    if (watch.firstFrameAt === null) {
-      draw();
-      return;
-    }
-    if (!drawRequested) {
-      drawRequested = true;
-      requestAnimationFrame(draw);
-    }
+    // The first picture is shown at once; the others when the program yields.
+    if (watch.firstFrameAt === null) draw();
   },
   drawNow() {
     draw();
@@ -682,6 +690,7 @@ const page = {
     showStatus();
   },
   failed(message) {
+    drawAtYield(0);
     inputBuffer = 0;
     failure = [
       `エラー — レッスンが止まりました: ${message}`,
@@ -691,6 +700,7 @@ const page = {
   },
   sleep(milliseconds) {
     yielding();
+    drawAtYield(milliseconds);
     const slept = milliseconds >= TIMER_FLOOR_MS ? timeout(milliseconds) : nextTurn();
     return slept.then(resumed);
   },
@@ -698,6 +708,7 @@ const page = {
   // timer's floor, after one turn of the event loop.
   nextInput(milliseconds = null) {
     yielding();
+    drawAtYield(milliseconds);
     if (milliseconds !== null && milliseconds < TIMER_FLOOR_MS) return nextTurn().then(resumed);
     return new Promise((resolve) => {
       const timer =
