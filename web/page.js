@@ -20,7 +20,7 @@
 // page pauses the lesson. window.kikaku tells how far the program is (for tests, and for
 // the curious).
 import { bilingual } from './bilingual.js';
-import { Controls } from './controls.js';
+import { Controls, FocusRing } from './controls.js';
 import { language, pageTitle, useLanguage } from './language.js';
 import { HEIGHT, WIDTH, measurePanel, place, usePictureRule } from './layout.js';
 import { Loader } from './loader.js';
@@ -88,6 +88,7 @@ const canvas = document.getElementById('screen');
 const keyboard = document.getElementById('keyboard');
 const status = document.getElementById('status');
 const picture = new Picture(canvas);
+const ring = new FocusRing(stage);
 const encoder = new TextEncoder();
 
 const watch = {
@@ -249,6 +250,7 @@ function layout() {
   // The canvas has a pixel for each device pixel its box covers. (The device pixels that a
   // ResizeObserver reports are CSS pixels under a browser's device emulation.)
   picture.resize(size.width, size.height);
+  ring.place(size.width / ratio, size.height / ratio);
   shown = { width: size.width, height: size.height, ratio };
   placeKeyboard();
 }

@@ -34,6 +34,8 @@ const HEADLESS = process.env.KIKAKU_BENCH_HEADLESS === '1';
 const BEFORE = process.env.KIKAKU_BENCH_BEFORE ?? '';
 // KIKAKU_BENCH_THREADS=1: each figure's busiest threads too.
 const THREADS = process.env.KIKAKU_BENCH_THREADS === '1';
+// KIKAKU_BENCH_TICKING_CELL=WxH: the ticking floor's rectangle, in picture pixels (8x16).
+const TICKING_CELL = process.env.KIKAKU_BENCH_TICKING_CELL ?? '';
 const CPUS = process.env.KIKAKU_BENCH_CPUS ?? String(availableParallelism() - 1);
 const FLOORS = join(dirname(fileURLToPath(import.meta.url)), 'floors');
 const WAIT_MS = 10000; // how long a key wait and the still floor are measured
@@ -236,7 +238,8 @@ async function lessonRun(site, viewport, measureWait) {
 async function floorRun(floors, name, viewport, canvas, ms) {
   const { browser, page, root } = await launch(viewport);
   try {
-    await page.goto(`${floors.url}${name}.html?w=${canvas.width}&h=${canvas.height}`);
+    const cell = name === 'ticking' && TICKING_CELL ? `&cell=${TICKING_CELL}` : '';
+    await page.goto(`${floors.url}${name}.html?w=${canvas.width}&h=${canvas.height}${cell}`);
     await page.waitForFunction(() => window.floorReady === true);
     await sleep(SETTLE_MS);
     const stop = meter(root);
