@@ -87,7 +87,13 @@ const timelineElement = document.getElementById('timeline');
 const canvas = document.getElementById('screen');
 const keyboard = document.getElementById('keyboard');
 const status = document.getElementById('status');
-const picture = new Picture(canvas);
+// The program's latest frame, a view of its memory (made afresh: the memory may have grown).
+function latestFrame() {
+  if (frameAddress === 0) return null;
+  const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, frameAddress, WIDTH * HEIGHT * 4);
+  return new ImageData(pixels, WIDTH, HEIGHT);
+}
+const picture = new Picture(canvas, latestFrame);
 const ring = new FocusRing(stage);
 const encoder = new TextEncoder();
 
@@ -106,7 +112,9 @@ const watch = {
   // moments of their reads.
   timeline: { count: 0, moment: 0, steps: [] },
   embedded,
-  picture: picture.backing, // the program's last frame drawn, 640 x 400
+  get picture() {
+    return picture.saved(); // the program's latest frame, 640 x 400
+  },
   firstFrameAt: null, // performance.now() of the first frame drawn
   runningAt: null, // when the program last went on after a wait
   waitingAt: null, // when it last began to wait
@@ -186,8 +194,7 @@ function draw() {
   drawRequested = false;
   if (!picture.dirty || frameAddress === 0) return;
   const start = performance.now();
-  const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, frameAddress, WIDTH * HEIGHT * 4);
-  picture.put(new ImageData(pixels, WIDTH, HEIGHT));
+  picture.put(latestFrame());
   const end = performance.now();
   watch.drawMs += end - start;
   if (watch.firstFrameAt === null) {
@@ -652,6 +659,9 @@ const page = {
   },
   ended() {
     yielding();
+    // The backing canvas holds the last frame, whose memory the program may now give back.
+    picture.saved();
+    frameAddress = 0;
     takeText(false);
     notice = null;
     setState('ended');

@@ -2,7 +2,8 @@
 // visible canvas, sized in device pixels, that shows it scaled.
 //
 // Only what changed is drawn: the program names the rectangles of each frame that differ
-// from the one before; they are put into the backing canvas and, scaled, on the visible one.
+// from the one before; they are put, scaled, on the visible canvas, and into the backing
+// canvas when that is read.
 // The scaling is the program's own (screen/picture_scaler.h, the window's too), compiled into
 // kikaku.wasm: every picture pixel becomes a block of whole device pixels, its centre always
 // exact, blended with its neighbour only where two blocks meet. The program writes the
@@ -72,13 +73,31 @@ export function cellRect(width, height, column, row) {
 }
 
 export class Picture {
-  constructor(visible) {
+  // `latest()`: the program's latest frame, an ImageData of 640 × 400 (null before the first).
+  constructor(visible, latest = () => null) {
     this.visible = visible;
+    this.latest = latest;
     this.context = visible.getContext('2d', { alpha: false });
     this.backing = canvasOf(WIDTH, HEIGHT);
     this.backingContext = this.backing.getContext('2d', { alpha: false });
     this.scaler = 0; // the program's scaler for the visible canvas (0 at 1× and below)
     this.pending = []; // rectangles of the latest frame not drawn yet: x, y, width, height
+    // Rectangles drawn on the visible canvas and not yet put in the backing canvas, which is
+    // brought up to date only when it is read (saved()); null: the whole picture.
+    this.unsaved = [];
+  }
+
+  // The backing canvas, holding the latest frame.
+  saved() {
+    const frame = this.latest();
+    if (frame === null) return this.backing;
+    const whole = this.unsaved === null || this.pending === null;
+    const rects = whole ? [WHOLE] : joined([...this.unsaved, ...this.pending]);
+    for (const [x, y, width, height] of rects) {
+      this.backingContext.putImageData(frame, 0, 0, x, y, width, height);
+    }
+    this.unsaved = [];
+    return this.backing;
   }
 
   // The latest frame changed in `rects` (a flat list of x, y, width, height).
@@ -101,10 +120,10 @@ export class Picture {
   // the program's memory) and shows them.
   put(frame) {
     const rects = this.pending ? joined(this.pending) : [WHOLE];
+    const whole = this.pending === null || this.unsaved === null;
+    const many = !whole && this.unsaved.length + rects.length > MAX_RECTS;
+    this.unsaved = whole || many ? null : this.unsaved.concat(rects);
     this.pending = [];
-    for (const [x, y, width, height] of rects) {
-      this.backingContext.putImageData(frame, 0, 0, x, y, width, height);
-    }
     if (!this.scaler) {
       for (const [x, y, width, height] of rects) {
         this.context.putImageData(frame, 0, 0, x, y, width, height);
@@ -128,6 +147,7 @@ export class Picture {
     this.visible.width = w;
     this.visible.height = h;
     this.close();
+    this.saved();
     if (w === WIDTH && h === HEIGHT) {
       this.context.drawImage(this.backing, 0, 0);
       return;
