@@ -3,14 +3,16 @@
 //
 // Only what changed is drawn: the program names the rectangles of each frame that differ
 // from the one before; they are put, scaled, on the visible canvas, and into the backing
-// canvas when that is read.
-// The scaling is the program's own (screen/picture_scaler.h, the window's too), compiled into
-// kikaku.wasm: every picture pixel becomes a block of whole device pixels, its centre always
-// exact, blended with its neighbour only where two blocks meet. The program writes the
-// scaled rectangles into an image of the canvas's size in its memory, and they are put on the
-// canvas as they are, with no scaling by the browser. Below one device pixel a pixel the
-// canvas keeps the picture's 640 × 400 and the browser reduces it smoothly, so that every
-// stroke of a glyph stays.
+// canvas when that is read or the scaled ones are drawn from it.
+// At a whole factor every picture pixel becomes a square block of device pixels: the changed
+// rectangles are put into the backing canvas and drawn from it, scaled by the browser with
+// no smoothing, which makes just those blocks. At a fractional factor the scaling is the
+// program's own (screen/picture_scaler.h, the window's too), compiled into kikaku.wasm: every
+// picture pixel becomes a block of whole device pixels, its centre always exact, blended with
+// its neighbour only where two blocks meet. The program writes the scaled rectangles into an
+// image of the canvas's size in its memory, and they are put on the canvas as they are, with
+// no scaling by the browser. Below one device pixel a pixel the canvas keeps the picture's
+// 640 × 400 and the browser reduces it smoothly, so that every stroke of a glyph stays.
 import { HEIGHT, WIDTH } from './layout.js';
 
 // More pending rectangles than this are drawn as one, the whole picture.
@@ -80,7 +82,8 @@ export class Picture {
     this.context = visible.getContext('2d', { alpha: false });
     this.backing = canvasOf(WIDTH, HEIGHT);
     this.backingContext = this.backing.getContext('2d', { alpha: false });
-    this.scaler = 0; // the program's scaler for the visible canvas (0 at 1× and below)
+    this.scaler = 0; // the program's scaler for the visible canvas (0 at a whole factor)
+    this.factor = 1; // the visible canvas's whole factor (0: fractional)
     this.pending = []; // rectangles of the latest frame not drawn yet: x, y, width, height
     // Rectangles drawn on the visible canvas and not yet put in the backing canvas, which is
     // brought up to date only when it is read (saved()); null: the whole picture.
@@ -120,11 +123,17 @@ export class Picture {
   // the program's memory) and shows them.
   put(frame) {
     const rects = this.pending ? joined(this.pending) : [WHOLE];
-    const whole = this.pending === null || this.unsaved === null;
+    this.pending = [];
+    if (this.factor > 1) {
+      // All put before any is drawn: a canvas drawn from is copied at its next change.
+      for (const rect of rects) this.backingContext.putImageData(frame, 0, 0, ...rect);
+      for (const rect of rects) this.enlarge(rect);
+      return;
+    }
+    const whole = rects[0] === WHOLE || this.unsaved === null;
     const many = !whole && this.unsaved.length + rects.length > MAX_RECTS;
     this.unsaved = whole || many ? null : this.unsaved.concat(rects);
-    this.pending = [];
-    if (!this.scaler) {
+    if (this.factor === 1) {
       for (const [x, y, width, height] of rects) {
         this.context.putImageData(frame, 0, 0, x, y, width, height);
       }
@@ -148,8 +157,14 @@ export class Picture {
     this.visible.height = h;
     this.close();
     this.saved();
-    if (w === WIDTH && h === HEIGHT) {
+    const factor = w / WIDTH;
+    this.factor = Number.isInteger(factor) && h === HEIGHT * factor ? factor : 0;
+    if (this.factor === 1) {
       this.context.drawImage(this.backing, 0, 0);
+      return;
+    }
+    if (this.factor > 1) {
+      this.enlarge(WHOLE);
       return;
     }
     this.scaler = program()._kikaku_scaler_new(w, h);
@@ -157,6 +172,14 @@ export class Picture {
     const { data } = this.backingContext.getImageData(...WHOLE);
     program().HEAPU8.set(data, program()._kikaku_scaler_source(this.scaler));
     this.show(0, WHOLE);
+  }
+
+  // Draws the picture's rectangle [x, y, width, height] of the backing canvas on the visible
+  // one, each pixel a block of the whole factor's size.
+  enlarge([x, y, width, height]) {
+    const k = this.factor;
+    this.context.imageSmoothingEnabled = false;
+    this.context.drawImage(this.backing, x, y, width, height, x * k, y * k, width * k, height * k);
   }
 
   // Gives the program's scaler back (until the next resize).
