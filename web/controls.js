@@ -128,9 +128,11 @@ export class FocusRing {
     }
   }
 
-  // The picture is now `width` × `height` CSS pixels.
-  place(width, height) {
+  // The picture is now `width` × `height` CSS pixels, with `under` CSS pixels of the stage's
+  // content under it (the timeline, beside the panel), the two in the stage's middle.
+  place(width, height, under = 0) {
     this.stage.style.setProperty('--picture-width', `${width}px`);
     this.stage.style.setProperty('--picture-height', `${height}px`);
+    this.stage.style.setProperty('--under-picture', `${under}px`);
   }
 }

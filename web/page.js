@@ -257,7 +257,10 @@ function layout() {
   // The canvas has a pixel for each device pixel its box covers. (The device pixels that a
   // ResizeObserver reports are CSS pixels under a browser's device emulation.)
   picture.resize(size.width, size.height);
-  ring.place(size.width / ratio, size.height / ratio);
+  const under = lesson.classList.contains('timeline-under')
+    ? timelineElement.getBoundingClientRect().height
+    : 0;
+  ring.place(size.width / ratio, size.height / ratio, under);
   shown = { width: size.width, height: size.height, ratio };
   placeKeyboard();
 }
