@@ -1,11 +1,11 @@
 // What the page shows and offers around the picture: the caption of the message line (a
 // live region, in Japanese with its English, and what the picture shows in words for screen
 // readers), a line read's answers as buttons, the button that starts the lesson again after
-// its end, and the bar of the runtime's own keys (Back, Skip and the frame steps among them;
-// the chapters and autoplay are steps.js's). Each button does what its keys do, through
-// `keys` (see page.js): key(name, flags), text(t). The answers keep the room of the widest
-// pair of them while there are none (a hidden pair in index.html holds it), so that the
-// picture never moves when they come and go.
+// its end, the bar of the runtime's own keys (Back, Skip and the frame steps among them; the
+// chapters and autoplay are steps.js's), and the focus ring round the picture. Each button
+// does what its keys do, through `keys` (see page.js): key(name, flags), text(t). The answers
+// keep the room of the widest pair of them while there are none (a hidden pair in index.html
+// holds it), so that the picture never moves when they come and go.
 import { bilingual } from './bilingual.js';
 
 // The modifier bits of the program's kikaku_key_down().
@@ -106,5 +106,33 @@ export class Controls {
         this.keys.key('Enter', 0);
       }),
     );
+  }
+}
+
+// The focus ring round the picture while it has the keyboard: strips, each a layer of its
+// own, placed by page.css round the middle of the stage, where the picture is, each side in
+// two pieces. A ring drawn as one outline over the picture makes the browser composite a
+// layer of the whole picture's size over it at every frame that changes the picture, and an
+// opaque strip along a whole side of it makes the browser draw the rest of the picture by a
+// slower way.
+export class FocusRing {
+  constructor(stage) {
+    this.stage = stage;
+    for (const side of ['top', 'bottom', 'left', 'right']) {
+      for (const piece of ['first', 'rest']) {
+        const strip = document.createElement('div');
+        strip.className = `ring ${side} ${piece}`;
+        strip.setAttribute('aria-hidden', 'true');
+        stage.append(strip);
+      }
+    }
+  }
+
+  // The picture is now `width` × `height` CSS pixels, with `under` CSS pixels of the stage's
+  // content under it (the timeline, beside the panel), the two in the stage's middle.
+  place(width, height, under = 0) {
+    this.stage.style.setProperty('--picture-width', `${width}px`);
+    this.stage.style.setProperty('--picture-height', `${height}px`);
+    this.stage.style.setProperty('--under-picture', `${under}px`);
   }
 }

@@ -20,7 +20,7 @@
 // page pauses the lesson. window.kikaku tells how far the program is (for tests, and for
 // the curious).
 import { bilingual } from './bilingual.js';
-import { Controls } from './controls.js';
+import { Controls, FocusRing } from './controls.js';
 import { language, pageTitle, useLanguage } from './language.js';
 import { HEIGHT, WIDTH, measurePanel, place, usePictureRule } from './layout.js';
 import { Loader } from './loader.js';
@@ -87,7 +87,14 @@ const timelineElement = document.getElementById('timeline');
 const canvas = document.getElementById('screen');
 const keyboard = document.getElementById('keyboard');
 const status = document.getElementById('status');
-const picture = new Picture(canvas);
+// The program's latest frame, a view of its memory (made afresh: the memory may have grown).
+function latestFrame() {
+  if (frameAddress === 0) return null;
+  const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, frameAddress, WIDTH * HEIGHT * 4);
+  return new ImageData(pixels, WIDTH, HEIGHT);
+}
+const picture = new Picture(canvas, latestFrame);
+const ring = new FocusRing(stage);
 const encoder = new TextEncoder();
 
 const watch = {
@@ -105,7 +112,9 @@ const watch = {
   // moments of their reads.
   timeline: { count: 0, moment: 0, steps: [] },
   embedded,
-  picture: picture.backing, // the program's last frame drawn, 640 x 400
+  get picture() {
+    return picture.saved(); // the program's latest frame, 640 x 400
+  },
   firstFrameAt: null, // performance.now() of the first frame drawn
   runningAt: null, // when the program last went on after a wait
   waitingAt: null, // when it last began to wait
@@ -175,18 +184,32 @@ function setNotice(message) {
 
 let frameAddress = 0;
 let drawRequested = false;
+// A yield at least this long draws the pending picture at once, as the program yields: the
+// browser then shows it in the frame that the canvas's change asks for, as a page that draws
+// from a timer does, and requests no animation frame of its own. A shorter one leaves it to
+// the next animation frame, which draws only the latest of the pictures presented meanwhile.
+const DRAW_AT_YIELD_MS = 16;
 
 function draw() {
   drawRequested = false;
   if (!picture.dirty || frameAddress === 0) return;
   const start = performance.now();
-  const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, frameAddress, WIDTH * HEIGHT * 4);
-  picture.put(new ImageData(pixels, WIDTH, HEIGHT));
+  picture.put(latestFrame());
   const end = performance.now();
   watch.drawMs += end - start;
   if (watch.firstFrameAt === null) {
     watch.firstFrameAt = end;
     performance.mark('kikaku: first picture');
+  }
+}
+
+// The program yields for `milliseconds` (null: until input).
+function drawAtYield(milliseconds) {
+  if (!picture.dirty) return;
+  if (milliseconds === null || milliseconds >= DRAW_AT_YIELD_MS) draw();
+  else if (!drawRequested) {
+    drawRequested = true;
+    requestAnimationFrame(draw);
   }
 }
 
@@ -234,6 +257,10 @@ function layout() {
   // The canvas has a pixel for each device pixel its box covers. (The device pixels that a
   // ResizeObserver reports are CSS pixels under a browser's device emulation.)
   picture.resize(size.width, size.height);
+  const under = lesson.classList.contains('timeline-under')
+    ? timelineElement.getBoundingClientRect().height
+    : 0;
+  ring.place(size.width / ratio, size.height / ratio, under);
   shown = { width: size.width, height: size.height, ratio };
   placeKeyboard();
 }
@@ -595,15 +622,8 @@ const page = {
       placeKeyboard();
     }
     picture.changed(rects);
-    // The first picture is shown at once, not an animation frame later.
-    if (watch.firstFrameAt === null) {
-      draw();
-      return;
-    }
-    if (!drawRequested) {
-      drawRequested = true;
-      requestAnimationFrame(draw);
-    }
+    // The first picture is shown at once; the others when the program yields.
+    if (watch.firstFrameAt === null) draw();
   },
   drawNow() {
     draw();
@@ -642,6 +662,9 @@ const page = {
   },
   ended() {
     yielding();
+    // The backing canvas holds the last frame, whose memory the program may now give back.
+    picture.saved();
+    frameAddress = 0;
     takeText(false);
     notice = null;
     setState('ended');
@@ -682,6 +705,7 @@ const page = {
     showStatus();
   },
   failed(message) {
+    drawAtYield(0);
     inputBuffer = 0;
     failure = [
       `エラー — レッスンが止まりました: ${message}`,
@@ -691,6 +715,7 @@ const page = {
   },
   sleep(milliseconds) {
     yielding();
+    drawAtYield(milliseconds);
     const slept = milliseconds >= TIMER_FLOOR_MS ? timeout(milliseconds) : nextTurn();
     return slept.then(resumed);
   },
@@ -698,6 +723,7 @@ const page = {
   // timer's floor, after one turn of the event loop.
   nextInput(milliseconds = null) {
     yielding();
+    drawAtYield(milliseconds);
     if (milliseconds !== null && milliseconds < TIMER_FLOOR_MS) return nextTurn().then(resumed);
     return new Promise((resolve) => {
       const timer =

@@ -2,14 +2,17 @@
 // visible canvas, sized in device pixels, that shows it scaled.
 //
 // Only what changed is drawn: the program names the rectangles of each frame that differ
-// from the one before; they are put into the backing canvas and, scaled, on the visible one.
-// The scaling is the program's own (screen/picture_scaler.h, the window's too), compiled into
-// kikaku.wasm: every picture pixel becomes a block of whole device pixels, its centre always
-// exact, blended with its neighbour only where two blocks meet. The program writes the
-// scaled rectangles into an image of the canvas's size in its memory, and they are put on the
-// canvas as they are, with no scaling by the browser. Below one device pixel a pixel the
-// canvas keeps the picture's 640 × 400 and the browser reduces it smoothly, so that every
-// stroke of a glyph stays.
+// from the one before; they are put, scaled, on the visible canvas, and into the backing
+// canvas when that is read or the scaled ones are drawn from it.
+// At a whole factor every picture pixel becomes a square block of device pixels: the changed
+// rectangles are put into the backing canvas and drawn from it, scaled by the browser with
+// no smoothing, which makes just those blocks. At a fractional factor the scaling is the
+// program's own (screen/picture_scaler.h, the window's too), compiled into kikaku.wasm: every
+// picture pixel becomes a block of whole device pixels, its centre always exact, blended with
+// its neighbour only where two blocks meet. The program writes the scaled rectangles into an
+// image of the canvas's size in its memory, and they are put on the canvas as they are, with
+// no scaling by the browser. Below one device pixel a pixel the canvas keeps the picture's
+// 640 × 400 and the browser reduces it smoothly, so that every stroke of a glyph stays.
 import { HEIGHT, WIDTH } from './layout.js';
 
 // More pending rectangles than this are drawn as one, the whole picture.
@@ -72,13 +75,32 @@ export function cellRect(width, height, column, row) {
 }
 
 export class Picture {
-  constructor(visible) {
+  // `latest()`: the program's latest frame, an ImageData of 640 × 400 (null before the first).
+  constructor(visible, latest = () => null) {
     this.visible = visible;
+    this.latest = latest;
     this.context = visible.getContext('2d', { alpha: false });
     this.backing = canvasOf(WIDTH, HEIGHT);
     this.backingContext = this.backing.getContext('2d', { alpha: false });
-    this.scaler = 0; // the program's scaler for the visible canvas (0 at 1× and below)
+    this.scaler = 0; // the program's scaler for the visible canvas (0 at a whole factor)
+    this.factor = 1; // the visible canvas's whole factor (0: fractional)
     this.pending = []; // rectangles of the latest frame not drawn yet: x, y, width, height
+    // Rectangles drawn on the visible canvas and not yet put in the backing canvas, which is
+    // brought up to date only when it is read (saved()); null: the whole picture.
+    this.unsaved = [];
+  }
+
+  // The backing canvas, holding the latest frame.
+  saved() {
+    const frame = this.latest();
+    if (frame === null) return this.backing;
+    const whole = this.unsaved === null || this.pending === null;
+    const rects = whole ? [WHOLE] : joined([...this.unsaved, ...this.pending]);
+    for (const [x, y, width, height] of rects) {
+      this.backingContext.putImageData(frame, 0, 0, x, y, width, height);
+    }
+    this.unsaved = [];
+    return this.backing;
   }
 
   // The latest frame changed in `rects` (a flat list of x, y, width, height).
@@ -102,10 +124,16 @@ export class Picture {
   put(frame) {
     const rects = this.pending ? joined(this.pending) : [WHOLE];
     this.pending = [];
-    for (const [x, y, width, height] of rects) {
-      this.backingContext.putImageData(frame, 0, 0, x, y, width, height);
+    if (this.factor > 1) {
+      // All put before any is drawn: a canvas drawn from is copied at its next change.
+      for (const rect of rects) this.backingContext.putImageData(frame, 0, 0, ...rect);
+      for (const rect of rects) this.enlarge(rect);
+      return;
     }
-    if (!this.scaler) {
+    const whole = rects[0] === WHOLE || this.unsaved === null;
+    const many = !whole && this.unsaved.length + rects.length > MAX_RECTS;
+    this.unsaved = whole || many ? null : this.unsaved.concat(rects);
+    if (this.factor === 1) {
       for (const [x, y, width, height] of rects) {
         this.context.putImageData(frame, 0, 0, x, y, width, height);
       }
@@ -128,8 +156,15 @@ export class Picture {
     this.visible.width = w;
     this.visible.height = h;
     this.close();
-    if (w === WIDTH && h === HEIGHT) {
+    this.saved();
+    const factor = w / WIDTH;
+    this.factor = Number.isInteger(factor) && h === HEIGHT * factor ? factor : 0;
+    if (this.factor === 1) {
       this.context.drawImage(this.backing, 0, 0);
+      return;
+    }
+    if (this.factor > 1) {
+      this.enlarge(WHOLE);
       return;
     }
     this.scaler = program()._kikaku_scaler_new(w, h);
@@ -137,6 +172,14 @@ export class Picture {
     const { data } = this.backingContext.getImageData(...WHOLE);
     program().HEAPU8.set(data, program()._kikaku_scaler_source(this.scaler));
     this.show(0, WHOLE);
+  }
+
+  // Draws the picture's rectangle [x, y, width, height] of the backing canvas on the visible
+  // one, each pixel a block of the whole factor's size.
+  enlarge([x, y, width, height]) {
+    const k = this.factor;
+    this.context.imageSmoothingEnabled = false;
+    this.context.drawImage(this.backing, x, y, width, height, x * k, y * k, width * k, height * k);
   }
 
   // Gives the program's scaler back (until the next resize).

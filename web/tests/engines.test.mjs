@@ -183,6 +183,24 @@ const FRAME_LIMITS = {
 const KEY_SHOTS = recorderShots(keyScript(KEY_RUN));
 const MOUSE_SHOTS = recorderShots(MOUSE_SCRIPT);
 
+// The visible canvas's whole factor, and the count of its pixels that differ from the
+// picture pixel whose block they lie in (in the page).
+function blocksDiffering() {
+  const visible = document.getElementById('screen');
+  const factor = visible.width / 640;
+  const shown = visible.getContext('2d').getImageData(0, 0, visible.width, visible.height).data;
+  const held = window.kikaku.picture.getContext('2d').getImageData(0, 0, 640, 400).data;
+  let differ = 0;
+  for (let y = 0; y < visible.height; y += 1) {
+    for (let x = 0; x < visible.width; x += 1) {
+      const at = (y * visible.width + x) * 4;
+      const from = (Math.floor(y / factor) * 640 + Math.floor(x / factor)) * 4;
+      if ([0, 1, 2].some((c) => shown[at + c] !== held[from + c])) differ += 1;
+    }
+  }
+  return { factor, differ };
+}
+
 // One engine after another: side by side on two cores, keys typed during an animation would
 // land after its end.
 for (const engine of ENGINES) {
@@ -296,6 +314,22 @@ for (const engine of ENGINES) {
         await clickAnswer(s, 'もう一度');
         await waitFor(s, 'waiting', { reads: 1 });
         assert.deepEqual(s.foreign, []);
+        expectNoErrors(await s.errors());
+      } finally {
+        await s.close();
+      }
+    });
+
+    test('at a whole factor the canvas shows each picture pixel as a block, through the turning too', async () => {
+      // A window whose picture is at 2× in each engine's window.
+      const s = await openEngine(engine, { viewport: { width: 1400, height: 1150 } });
+      try {
+        await waitFor(s, 'waiting', { reads: 1 });
+        const first = await s.evaluate(blocksDiffering);
+        await s.press(' ');
+        await waitFor(s, 'waiting', { reads: 2 });
+        const second = await s.evaluate(blocksDiffering);
+        assert.deepEqual([first, second], [{ factor: 2, differ: 0 }, { factor: 2, differ: 0 }]);
         expectNoErrors(await s.errors());
       } finally {
         await s.close();

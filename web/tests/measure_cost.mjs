@@ -30,6 +30,12 @@ const RUNS = Number(process.argv[2] ?? 5);
 // A window on an X display (Xvfb's, unless DISPLAY names one), as a visitor's is; with
 // KIKAKU_BENCH_HEADLESS=1, headless.
 const HEADLESS = process.env.KIKAKU_BENCH_HEADLESS === '1';
+// KIKAKU_BENCH_BEFORE: a site built before a change, measured beside the page in each run.
+const BEFORE = process.env.KIKAKU_BENCH_BEFORE ?? '';
+// KIKAKU_BENCH_THREADS=1: each figure's busiest threads too.
+const THREADS = process.env.KIKAKU_BENCH_THREADS === '1';
+// KIKAKU_BENCH_TICKING_CELL=WxH: the ticking floor's rectangle, in picture pixels (8x16).
+const TICKING_CELL = process.env.KIKAKU_BENCH_TICKING_CELL ?? '';
 const CPUS = process.env.KIKAKU_BENCH_CPUS ?? String(availableParallelism() - 1);
 const FLOORS = join(dirname(fileURLToPath(import.meta.url)), 'floors');
 const WAIT_MS = 10000; // how long a key wait and the still floor are measured
@@ -95,7 +101,8 @@ function threadTimes(pid) {
         .trim()
         .split(' ')
         .map(Number);
-      times.set(tid, { run, slices });
+      const name = readFileSync(`/proc/${pid}/task/${tid}/comm`, 'utf8').trim();
+      times.set(tid, { run, slices, name });
     } catch {
       // ended meanwhile
     }
@@ -115,13 +122,17 @@ function meter(root) {
   return () => {
     const after = snapshot();
     const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-    const result = { renderer: { cpu: 0, wakeups: 0 }, gpu: { cpu: 0, wakeups: 0 } };
+    const result = { renderer: { cpu: 0, wakeups: 0 }, gpu: { cpu: 0, wakeups: 0 }, threads: {} };
     for (const { pid, kind, times } of after) {
       const earlier = before.find((p) => p.pid === pid)?.times ?? new Map();
-      for (const [tid, { run, slices }] of times) {
+      for (const [tid, { run, slices, name }] of times) {
         const was = earlier.get(tid) ?? { run: 0, slices: 0 };
-        result[kind].cpu += (run - was.run) / 1e7 / seconds;
-        result[kind].wakeups += (slices - was.slices) / seconds;
+        const [cpu, wakeups] = [(run - was.run) / 1e7 / seconds, (slices - was.slices) / seconds];
+        result[kind].cpu += cpu;
+        result[kind].wakeups += wakeups;
+        const thread = (result.threads[`${kind} ${name}`] ??= { cpu: 0, wakeups: 0 });
+        thread.cpu += cpu;
+        thread.wakeups += wakeups;
       }
     }
     return result;
@@ -169,9 +180,9 @@ async function launch(viewport) {
 
 // --- the cases -----------------------------------------------------------------------------
 
-async function servedSite() {
-  const { server, url } = await serve(SITE_DIR, 0);
-  return { url, close: () => server.close() };
+async function servedSite(dir, label) {
+  const { server, url } = await serve(dir, 0);
+  return { url, label, close: () => server.close() };
 }
 
 // The floors, with the lesson's picture as the page showed it (a PNG data address).
@@ -227,7 +238,8 @@ async function lessonRun(site, viewport, measureWait) {
 async function floorRun(floors, name, viewport, canvas, ms) {
   const { browser, page, root } = await launch(viewport);
   try {
-    await page.goto(`${floors.url}${name}.html?w=${canvas.width}&h=${canvas.height}`);
+    const cell = name === 'ticking' && TICKING_CELL ? `&cell=${TICKING_CELL}` : '';
+    await page.goto(`${floors.url}${name}.html?w=${canvas.width}&h=${canvas.height}${cell}`);
     await page.waitForFunction(() => window.floorReady === true);
     await sleep(SETTLE_MS);
     const stop = meter(root);
@@ -248,32 +260,52 @@ const summary = (runs) => ({
 const cost = (s) =>
   `renderer ${s.renderer.toFixed(2)} % + GPU process ${s.gpu.toFixed(2)} % = ${s.both.toFixed(2)} % of a core, ${s.wakeups.toFixed(0)} wake-ups a second`;
 
-async function idleAndTurning(site, viewport, what, measureWait) {
-  const page = { wait: [], turning: [] };
+// The busiest threads of `runs` (median of each over the runs), as `name: % of a core, wake-ups a second`.
+function busiestThreads(runs) {
+  const names = new Set(runs.flatMap((r) => Object.keys(r.threads)));
+  const of = (name, key) => median(runs.map((r) => r.threads[name]?.[key] ?? 0));
+  return [...names]
+    .map((name) => ({ name, cpu: of(name, 'cpu'), wakeups: of(name, 'wakeups') }))
+    .filter(({ cpu, wakeups }) => cpu >= 0.05 || wakeups >= 5)
+    .sort((a, b) => b.cpu - a.cpu)
+    .map(({ name, cpu, wakeups }) => `${name}: ${cpu.toFixed(2)} %, ${wakeups.toFixed(0)}/s`);
+}
+
+// The page (and the site before a change, `before`, when given) at a key wait and through the
+// turning, each run beside the floors measured right after it.
+async function idleAndTurning(sites, viewport, what, measureWait) {
+  const page = sites.map(() => ({ wait: [], turning: [] }));
   const floor = { still: [], ticking: [] };
   let size = null;
   for (let i = 0; i < RUNS; i += 1) {
-    const run = await lessonRun(site, viewport, measureWait);
-    size = run.canvas;
-    if (measureWait) page.wait.push(run.wait);
-    page.turning.push(run.turning);
-    const floors = await servedFloors(run.canvas.picture);
+    for (const [at, site] of sites.entries()) {
+      const run = await lessonRun(site, viewport, measureWait);
+      size = run.canvas;
+      if (measureWait) page[at].wait.push(run.wait);
+      page[at].turning.push(run.turning);
+    }
+    const floors = await servedFloors(size.picture);
     try {
-      if (measureWait) floor.still.push(await floorRun(floors, 'still', viewport, run.canvas, WAIT_MS));
-      floor.ticking.push(await floorRun(floors, 'ticking', viewport, run.canvas, TICKING_MS));
+      if (measureWait) floor.still.push(await floorRun(floors, 'still', viewport, size, WAIT_MS));
+      floor.ticking.push(await floorRun(floors, 'ticking', viewport, size, TICKING_MS));
     } finally {
       floors.close();
     }
   }
   const factor = (size.width / 640).toFixed(3).replace(/\.?0+$/, '');
   console.log(`${what}: canvas ${size.width} × ${size.height} (${factor}×), medians of ${RUNS}`);
-  const pairs = measureWait ? [['key wait', page.wait, 'still canvas', floor.still]] : [];
-  pairs.push(['turning', page.turning, 'ticking canvas', floor.ticking]);
-  for (const [name, runs, floorName, floorRuns] of pairs) {
-    const [p, f] = [summary(runs), summary(floorRuns)];
-    console.log(`  ${name.padEnd(9)} ${cost(p)}`);
-    console.log(`  ${floorName.padEnd(9)} ${cost(f)}`);
-    console.log(`  ${' '.repeat(9)} ${(p.both / f.both).toFixed(2)} × the floor`);
+  const rows = [];
+  if (measureWait) {
+    rows.push(['still canvas', floor.still, null]);
+    for (const [at, site] of sites.entries()) rows.push([`key wait${site.label}`, page[at].wait, floor.still]);
+  }
+  rows.push(['ticking canvas', floor.ticking, null]);
+  for (const [at, site] of sites.entries()) rows.push([`turning${site.label}`, page[at].turning, floor.ticking]);
+  for (const [name, runs, floorRuns] of rows) {
+    const p = summary(runs);
+    const ratio = floorRuns ? `: ${(p.both / summary(floorRuns).both).toFixed(2)} × the floor` : '';
+    console.log(`  ${name.padEnd(16)} ${cost(p)}${ratio}`);
+    if (THREADS) for (const line of busiestThreads(runs)) console.log(`      ${line}`);
   }
 }
 
@@ -354,13 +386,15 @@ async function firstPictures(site) {
   }
 }
 
-const site = await servedSite();
+const site = await servedSite(SITE_DIR, '');
+const before = BEFORE ? await servedSite(BEFORE, ' (before)') : null;
+const sites = before ? [site, before] : [site];
 try {
   const only = process.env.KIKAKU_BENCH_ONLY ?? 'wait,fractional,first';
-  if (only.includes('wait')) await idleAndTurning(site, WHOLE, 'a whole factor', true);
-  else if (only.includes('turning')) await idleAndTurning(site, WHOLE, 'a whole factor', false);
-  if (only.includes('fractional')) await idleAndTurning(site, FRACTIONAL, 'a fractional factor', false);
+  if (only.includes('wait')) await idleAndTurning(sites, WHOLE, 'a whole factor', true);
+  else if (only.includes('turning')) await idleAndTurning(sites, WHOLE, 'a whole factor', false);
+  if (only.includes('fractional')) await idleAndTurning(sites, FRACTIONAL, 'a fractional factor', false);
   if (only.includes('first')) await firstPictures(site);
 } finally {
-  site.close();
+  for (const served of sites) served.close();
 }
