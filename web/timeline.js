@@ -17,10 +17,11 @@ export class Timeline {
     this.element = element;
     this.goTo = goTo;
     this.track = element.querySelector('.track');
-    this.thumb = element.querySelector('.thumb');
+    this.rail = element.querySelector('.rail');
     this.count = 0;
     this.steps = []; // { name, moment, words }
     this.moment = 0; // the moment the program shows
+    this.shown = null; // the moment the slider shows
     this.asked = null; // the moment a drag or a key asked for last, while it is held
     this.dragging = false;
     this.element.addEventListener('pointerdown', (event) => this.onPointerDown(event));
@@ -44,6 +45,7 @@ export class Timeline {
     this.element.setAttribute('aria-valuemax', String(Math.max(0, count - 1)));
     this.drawMarks();
     this.element.hidden = count === 0;
+    this.shown = null;
     this.show(this.moment);
   }
 
@@ -72,13 +74,18 @@ export class Timeline {
     return words ? `${words} · ${counted}` : counted;
   }
 
+  // The thumb rides on a rail as wide as the track, moved by a transform: the turning moves
+  // it at every picture, and a transform is only composited, where a change of its place
+  // would lay out and paint the panel again each time.
   show(moment) {
-    if (this.count === 0) return;
+    if (this.count === 0 || moment === this.shown) return;
+    this.shown = moment;
     const last = Math.max(1, this.count - 1);
-    this.thumb.style.left = `${(moment / last) * 100}%`;
+    this.rail.style.transform = `translateX(${(moment / last) * 100}%)`;
+    const words = this.valueText(moment);
     this.element.setAttribute('aria-valuenow', String(moment));
-    this.element.setAttribute('aria-valuetext', this.valueText(moment));
-    this.element.title = this.valueText(moment);
+    this.element.setAttribute('aria-valuetext', words);
+    this.element.title = words;
   }
 
   drawMarks() {

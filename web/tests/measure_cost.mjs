@@ -43,7 +43,7 @@ const SETTLE_MS = 1500; // after the page reaches what is measured
 const TICKING_MS = 5000;
 const TURNING_MS = 1500; // of the turning's 1.8 s at 1×, from the key that starts it
 // A window that shows the picture at 2×, and one that shows it at a fractional factor.
-const WHOLE = { width: 1400, height: 1000 };
+const WHOLE = { width: 1400, height: 1024 };
 const FRACTIONAL = { width: 1150, height: 900 };
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
