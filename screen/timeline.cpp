@@ -72,7 +72,8 @@ std::optional<std::size_t> Timeline::moment_of(std::string_view step, std::size_
   const bool starting_again = starts_afresh_ && frame > 0 && step == steps_.back();
   if (step.empty() || starting_again) {
     const std::size_t before = step_moments_.front();
-    return before == 0 ? 0 : std::min(frame, before) - 1;
+    // The read itself of an empty step is no frame: the first moment.
+    return before == 0 || frame == 0 ? 0 : std::min(frame, before) - 1;
   }
   const auto found = std::find(steps_.begin(), steps_.end(), step);
   if (found == steps_.end()) return std::nullopt;

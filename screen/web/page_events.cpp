@@ -86,9 +86,12 @@ std::optional<PageEvents::Restart> PageEvents::take_restart() {
   for (const Event& event : events_) {
     const Key* key = std::get_if<Key>(&event);
     if (key != nullptr && *key == key_for(NamedKey::Enter)) restart = Restart{};
-    if (const Step* step = std::get_if<Step>(&event)) restart = Restart{step->name, false};
+    if (const Step* step = std::get_if<Step>(&event)) restart = Restart{step->name, false, 1, {}};
     const Autoplay* autoplay = std::get_if<Autoplay>(&event);
-    if (autoplay != nullptr && autoplay->on) restart = Restart{{}, true};
+    if (autoplay != nullptr && autoplay->on) restart = Restart{{}, true, 1, {}};
+    if (const Moment* moment = std::get_if<Moment>(&event)) {
+      restart = Restart{{}, false, 1, moment->index};
+    }
   }
   events_.clear();
   return restart;

@@ -64,7 +64,8 @@ class PageEvents {
   struct Restart {
     std::string step;  // empty for the start
     bool autoplay = false;
-    double pace = 1;  // the pace the run starts at
+    double pace = 1;                    // the pace the run starts at
+    std::optional<std::size_t> moment;  // a moment of the timeline to show, paused
   };
   std::optional<Restart> take_restart();
   // Whether Back or a step chosen was handed to the runtime since the last call: the next

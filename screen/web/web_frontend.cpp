@@ -173,13 +173,20 @@ void WebFrontend::begin_with(const PageEvents::Restart& restart) {
   // A new session runs unpaused at its pace, whatever the one before it was at.
   pace_ = restart.pace;
   page::show_pace(false, restart.pace);
+  // Where this run is bound for, until its first read says where it is: a language chosen
+  // again before then starts the next run there too.
+  step_ = restart.step;
+  autoplay_ = restart.autoplay;
   if (!restart.step.empty()) events_.go_to_step(restart.step);
   if (restart.autoplay) events_.set_autoplay(true);
+  if (restart.moment) events_.go_to_moment(*restart.moment);
 }
 
 PageEvents::Restart WebFrontend::wait_for_restart() {
   for (;;) {
     if (auto restart = events_.take_restart()) return *restart;
+    // After the end, another language shows the lesson's last read again in it.
+    if (events_.language_chosen()) return resume_point();
     page::wait_for_input();
   }
 }

@@ -66,7 +66,7 @@ class WebFrontend final : public Frontend {
   std::optional<std::string> take_language() { return events_.take_language(); }
   // Where a run that starts again in another language begins: at the step of the read begun
   // last (the start where there was none), with autoplay and the pace as they are.
-  PageEvents::Restart resume_point() const { return {step_, autoplay_, pace_}; }
+  PageEvents::Restart resume_point() const { return {step_, autoplay_, pace_, {}}; }
 
  private:
   // Tells the page a message, its English and what the picture shows at `place`.

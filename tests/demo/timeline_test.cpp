@@ -102,6 +102,8 @@ TEST(Timeline, PlacesAnotherPathsMomentsByStepAndFrame) {
   // After the final menu's "start again", the first frames come again.
   EXPECT_EQ(timeline.moment_of("final", 1), timeline.moment_of("", 1));
   EXPECT_EQ(timeline.moment_of("A7-turn", 0), std::nullopt);
+  // Before the first read there is no read to stand on: its frame 0 is the first moment.
+  EXPECT_EQ(timeline.moment_of("", 0), 0U);
 }
 
 // Starts the lesson again `restarts` times (the final menu answered "1"), then goes to each

@@ -128,7 +128,7 @@ TEST(PageEvents, BackAndAStepChosenAreJumpsAndSkipAndKeysAreNot) {
   EXPECT_TRUE(events.take_jump()) << "a step chosen";
 }
 
-TEST(PageEvents, AfterTheEndEnterAStepOrAutoplayStartAgain) {
+TEST(PageEvents, AfterTheEndEnterAStepAMomentOrAutoplayStartAgain) {
   PageEvents events;
   EXPECT_FALSE(events.take_restart()) << "nothing yet";
   events.key_down("a", {}, false);
@@ -144,6 +144,8 @@ TEST(PageEvents, AfterTheEndEnterAStepOrAutoplayStartAgain) {
   EXPECT_FALSE(events.take_restart()) << "autoplay turned off starts nothing";
   events.set_autoplay(true);
   EXPECT_TRUE(events.take_restart()->autoplay);
+  events.go_to_moment(40);
+  EXPECT_EQ(events.take_restart()->moment, 40U) << "a moment on the timeline";
 }
 
 }  // namespace

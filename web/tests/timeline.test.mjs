@@ -3,7 +3,8 @@
 // kikaku-record's frame there, and Pause goes on from it; its keys (an arrow a frame, Page
 // Down a step, End the final menu) with the runtime's own keys still working on it; its
 // value names the step and the frame as the status does; after a menu answered "2" it shows
-// the final menu, and a click elsewhere follows the path every menu goes on.
+// the final menu, and a click elsewhere follows the path every menu goes on, also once the
+// lesson has ended.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -160,6 +161,20 @@ test('after a menu answered “2” it shows the final menu, and a click follows
     await page.mouse.click(at.x, at.y);
     await shown(page, moment, 'paused');
     await expectRecorderPicture(page, timeline, moment, 'other-path');
+    // After the lesson has ended, a click still shows its moment.
+    await page.focus('#timeline');
+    await page.keyboard.press('End');
+    await shown(page, timeline.count - 1, 'waiting');
+    // The menu's answer goes to the lesson, not to the slider, a control that keeps its keys.
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press('2');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.kikaku.state === 'ended');
+    const later = readOf(timeline, 'A5-turn') + 2;
+    const there = await pointAt(page, timeline, later);
+    await page.mouse.click(there.x, there.y);
+    await shown(page, later, 'paused');
+    await expectRecorderPicture(page, timeline, later, 'after-the-end');
     expectNoErrors(errors);
   } finally {
     await close();
