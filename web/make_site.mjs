@@ -25,7 +25,8 @@ import { basename, dirname, extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
-import { buildSync } from 'esbuild';
+// The bundler, one of web/'s npm packages (`npm ci` in web/).
+const esbuild = await import('esbuild').catch(() => null);
 
 const WEB_DIR = dirname(fileURLToPath(import.meta.url));
 const TEXT = new Set(['.html', '.js', '.css', '.webmanifest']);
@@ -108,6 +109,7 @@ function allowBoot(html) {
 // already the site's names, so that a file's plain name in what the page says
 // ('kikaku.wasm') stays as it is.
 function bundlePage(text, done) {
+  if (!esbuild) throw new Error("no esbuild to bundle page.js: run 'npm ci' in web/");
   const folder = mkdtempSync(join(tmpdir(), 'kikaku-site-'));
   try {
     const modules = new Map();
@@ -116,7 +118,7 @@ function bundlePage(text, done) {
       writeFileSync(join(folder, name), bytes);
       modules.set(name, plain);
     }
-    const result = buildSync({
+    const result = esbuild.buildSync({
       stdin: { contents: text, resolveDir: folder, loader: 'js', sourcefile: ENTRY },
       bundle: true,
       format: 'esm',
