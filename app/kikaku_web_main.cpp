@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,14 +69,38 @@ std::shared_ptr<const screen::Timeline> measure_timeline() {
       demo::step_guide(), [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); }));
 }
 
-// One run of the lesson, at `pace`, with `timeline`; false when it failed.
-bool run(screen::web::WebFrontend& frontend, double pace,
-         const std::shared_ptr<const screen::Timeline>& timeline) {
+// The timeline for a run in the language shown: kept from an earlier run in that language,
+// or measured once the run's first picture is on the page (PageGuide::measure_timeline), so
+// that the picture does not wait for it. The session's state takes it as it comes.
+class KnownTimeline {
+ public:
+  // The timeline known in the language shown; none where it is not measured yet.
+  std::shared_ptr<const screen::Timeline> current() const {
+    return language_ == screen::catalogs::language() ? timeline_ : nullptr;
+  }
+
+  // Measures it for the run whose session has `state`, and keeps it. A run that does not
+  // reach the path's end fails with its message.
+  std::shared_ptr<const screen::Timeline> measure(screen::SessionState& state) {
+    try {
+      timeline_ = measure_timeline();
+    } catch (const screen::ProgramExit& exit) {
+      throw std::runtime_error(exit.message);
+    }
+    language_ = screen::catalogs::language();
+    state.timeline = timeline_;
+    return timeline_;
+  }
+
+ private:
+  std::shared_ptr<const screen::Timeline> timeline_;
+  std::string language_;
+};
+
+// One run of the lesson in `session` through `frontend`; false when it failed.
+bool run(screen::web::WebFrontend& frontend, screen::Session& session) {
   try {
     // The lesson's own end: the page already shows it.
-    screen::Session session(
-        {.guide = demo::step_guide(), .start_step = {}, .autoplay = false, .pace = pace});
-    session.state().timeline = timeline;
     session.run(frontend, nullptr,
                 [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); });
   } catch (const std::exception& error) {
@@ -115,29 +140,24 @@ int main() {
   // or with autoplay; a language chosen on the page starts it again at once, in that
   // language, where it was, at its pace.
   screen::web::PageEvents::Restart restart;
-  std::shared_ptr<const screen::Timeline> timeline;
-  std::string timeline_language;
+  KnownTimeline timeline;
   for (;;) {
     const bool japanese = screen::catalogs::language() == "ja";
-    if (!timeline || timeline_language != screen::catalogs::language()) {
-      try {
-        timeline = measure_timeline();
-      } catch (const screen::ProgramExit& exit) {
-        screen::web::page::failed(exit.message.c_str());
-        return 1;
-      }
-      timeline_language = screen::catalogs::language();
-    }
-    const screen::web::PageGuide guide{.message_start = kMessageStart,
-                                       .english = japanese ? app::english : app::japanese,
-                                       .describe = app::describe,
-                                       .answers = answers,
-                                       .source_language = japanese,
-                                       .timeline = timeline,
-                                       .step_words = step_words};
+    screen::Session session(
+        {.guide = demo::step_guide(), .start_step = {}, .autoplay = false, .pace = restart.pace});
+    session.state().timeline = timeline.current();
+    const screen::web::PageGuide guide{
+        .message_start = kMessageStart,
+        .english = japanese ? app::english : app::japanese,
+        .describe = app::describe,
+        .answers = answers,
+        .source_language = japanese,
+        .timeline = timeline.current(),
+        .measure_timeline = [&timeline, &session] { return timeline.measure(session.state()); },
+        .step_words = step_words};
     screen::web::WebFrontend frontend(guide);
     frontend.begin_with(restart);
-    if (!run(frontend, restart.pace, timeline)) return 1;
+    if (!run(frontend, session)) return 1;
     if (frontend.left_for_language()) {
       restart = frontend.resume_point();
     } else {

@@ -17,8 +17,9 @@
 // glyphs.bin, the glyph rows the program does not carry, is fetched beside kikaku.wasm (or
 // taken from the one-file page's #kikaku-glyphs) and checked the same way, but the program
 // does not wait for it to start: it takes it at its first yield, after the first picture,
-// from the promise Module.kikakuGlyphs (screen/web/packed_tables.cpp), and stops with its
-// error if it did not come.
+// from the promise Module.kikakuGlyphs (screen/web/packed_tables.cpp). One that fails is
+// told then as the other files are, and fetched again at "Try again", the program waiting
+// for it meanwhile.
 //
 // window.kikaku.wasm tells how far the load is: { received, total } in bytes.
 
@@ -135,6 +136,12 @@ export class Loader {
       called?.({ imports, receive });
       return {};
     };
+    // Asked for once, by the program.
+    let glyphs = null;
+    Object.defineProperty(module, 'kikakuGlyphs', {
+      configurable: true,
+      get: () => (glyphs ??= this.glyphsWhenHere()),
+    });
     this.attempt();
   }
 
@@ -142,11 +149,11 @@ export class Loader {
   // the program is loaded. The progress is updated in place, so that a screen reader hears
   // "Loading" once rather than at every chunk.
   show() {
-    if (this.done) return false;
     if (this.failure) {
       if (!this.status.contains(this.failure.box)) this.status.replaceChildren(this.failure.box);
       return true;
     }
+    if (this.done) return false;
     if (!this.status.contains(this.box)) {
       this.box.replaceChildren(...bilingual(...LOADING), ' ', this.progress, ' ', this.count);
       this.status.replaceChildren(this.box);
@@ -160,15 +167,16 @@ export class Loader {
     return true;
   }
 
-  // What the status says after a failed load: the error and a button to try again.
-  failed(error) {
+  // What the status says after a failed load: the error and a button to try again, which
+  // calls `retried`.
+  failed(error, retried = () => this.attempt()) {
     const retry = document.createElement('button');
     retry.type = 'button';
     retry.id = 'retry';
     // The status over the picture lets clicks through to it; its button takes them.
     retry.style.pointerEvents = 'auto';
     retry.append(...bilingual(...RETRY));
-    retry.addEventListener('click', () => this.attempt());
+    retry.addEventListener('click', retried);
     // Each language on a line of its own, and the button under them.
     const box = document.createElement('span');
     const lineBreak = () => document.createElement('br');
@@ -192,7 +200,6 @@ export class Loader {
     // no error here, and a retry fetches it again.
     this.glyphs ??= this.forgetOnFailure('glyphs', this.fetchGlyphs());
     this.glyphs.catch(() => {});
-    this.module.kikakuGlyphs = this.glyphs;
     try {
       const [wasm, { imports, receive }] = await Promise.all([
         this.wasm,
@@ -351,9 +358,36 @@ export class Loader {
     if (!(await isBuilt(bytes, WASM_BYTES, WASM_SHA256))) throw twoVersions(WASM);
   }
 
+  // glyphs.bin's bytes, for the program once it has loaded: a failure is told, and the
+  // bytes are fetched again at "Try again", until they come. Meanwhile the page is in the
+  // state 'failed', and goes back to the state it was in.
+  async glyphsWhenHere() {
+    for (;;) {
+      this.glyphs ??= this.forgetOnFailure('glyphs', this.fetchGlyphs());
+      try {
+        return await this.glyphs;
+      } catch (error) {
+        await this.glyphsRetried(error instanceof LoadError ? error : failedToFetch(GLYPHS));
+      }
+    }
+  }
+
+  // Resolves once "Try again" is pressed after `error`.
+  glyphsRetried(error) {
+    const state = this.watch.state;
+    return new Promise((again) => {
+      this.failed(error, () => {
+        this.failure = null;
+        this.attempts += 1;
+        this.setState(state);
+        again();
+      });
+    });
+  }
+
   // Puts the downloaded files in the worker's reach, glyphs.bin once it has come (or failed).
   async handOverDownloads() {
-    await this.module.kikakuGlyphs?.catch(() => {});
+    await this.glyphs?.catch(() => {});
     await Promise.all(this.downloads.map((download) => handOver(...download)));
   }
 

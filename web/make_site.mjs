@@ -6,6 +6,8 @@
 //     for a year can never pair it with another build's, and index.html, which keeps its
 //     address, names exactly one build;
 //   - page.css ends with a rule the loader looks for, so that a style cut off is seen;
+//   - page.js and the modules it imports become one module (esbuild), the site's only one:
+//     the browser fetches it at once rather than one import after another;
 //   - loader.js learns the size and SHA-256 of kikaku.wasm and of glyphs.bin, and the
 //     SHA-256 of kikaku.js;
 //   - index.html gets boot.js inline, allowed by its SHA-256 in the page's CSP, before the
@@ -17,15 +19,20 @@
 //
 //   node web/make_site.mjs PLAIN_DIR SITE_DIR
 import { createHash } from 'node:crypto';
-import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { dirname, extname, join, resolve } from 'node:path';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { basename, dirname, extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+
+// The bundler, one of web/'s npm packages (`npm ci` in web/).
+const esbuild = await import('esbuild').catch(() => null);
 
 const WEB_DIR = dirname(fileURLToPath(import.meta.url));
 const TEXT = new Set(['.html', '.js', '.css', '.webmanifest']);
 const KEPT = new Set(['index.html']);
 const WORKER = 'sw.js';
+const ENTRY = 'page.js';
 const HASH_DIGITS = 12;
 // The last rule of the page's style: the loader finds the style whole by it.
 const WHOLE_STYLE = ':root { --kikaku-style: whole; }';
@@ -97,6 +104,42 @@ function allowBoot(html) {
   return html.replace(policy, (found) => `${found}${allowed} `);
 }
 
+// page.js as made (`text`) with the modules it imports, as made (in `done`), as one module;
+// the modules bundled leave `done`. They are bundled as the site has them, their references
+// already the site's names, so that a file's plain name in what the page says
+// ('kikaku.wasm') stays as it is.
+function bundlePage(text, done) {
+  if (!esbuild) throw new Error("no esbuild to bundle page.js: run 'npm ci' in web/");
+  const folder = mkdtempSync(join(tmpdir(), 'kikaku-site-'));
+  try {
+    const modules = new Map();
+    for (const [plain, { name, bytes }] of done) {
+      if (extname(name) !== '.js') continue;
+      writeFileSync(join(folder, name), bytes);
+      modules.set(name, plain);
+    }
+    const result = esbuild.buildSync({
+      stdin: { contents: text, resolveDir: folder, loader: 'js', sourcefile: ENTRY },
+      bundle: true,
+      format: 'esm',
+      target: 'es2022',
+      minify: true,
+      charset: 'utf8',
+      legalComments: 'none',
+      metafile: true,
+      write: false,
+      logLevel: 'silent',
+    });
+    for (const input of Object.keys(result.metafile.inputs)) {
+      const plain = modules.get(basename(input));
+      if (plain) done.delete(plain);
+    }
+    return result.outputFiles[0].text;
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 // The files of `plain` as the site has them: Map of plain name -> { name, bytes }, made
 // in an order where each file comes after every file it names.
 function hashFiles(plain) {
@@ -120,6 +163,7 @@ function hashFiles(plain) {
       if (typeof made === 'string') {
         for (const [other, { name: to }] of done) made = rename(made, other, to);
         if (name === 'loader.js') made = configureLoader(made, done);
+        if (name === ENTRY) made = bundlePage(made, done);
         if (name === 'index.html') made = allowBoot(made);
       }
       const bytes = Buffer.from(made);

@@ -4,6 +4,8 @@
 // ends a sleep, so that through a pause the browser wakes once and still takes a key at once.
 // WebAssembly build only.
 
+#include <cstddef>
+
 #include "screen/time_source.h"
 
 namespace screen::web {
@@ -26,10 +28,16 @@ class BrowserTimeSource final : public TimeSource {
   // a frame's time. A run behind real time never sleeps, and would freeze the page otherwise.
   void yield_if_overdue();
   // The program has just been yielded (a wait for input).
-  void yielded() { last_yield_ = now(); }
+  void yielded() {
+    last_yield_ = now();
+    ++yields_;
+  }
+  // How many times the program has yielded.
+  std::size_t yields() const { return yields_; }
 
  private:
   Clock::time_point last_yield_;
+  std::size_t yields_ = 0;
 };
 
 }  // namespace screen::web

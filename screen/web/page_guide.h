@@ -45,8 +45,13 @@ struct PageGuide {
   std::function<std::vector<Answer>(std::string_view prompt)> answers;
   // Whether the program shows its source's language (the message goes first).
   bool source_language = true;
-  // The moments of the lesson's path, which the page's timeline shows; none: no timeline.
+  // The moments of the lesson's path, which the page's timeline shows; none: no timeline, or
+  // none measured yet.
   std::shared_ptr<const Timeline> timeline;
+  // Measures the timeline where `timeline` is none: called once, at the program's first
+  // yield after its first picture, so that the picture does not wait for it. It throws
+  // what the run should fail with.
+  std::function<std::shared_ptr<const Timeline>()> measure_timeline;
   // A step's words for the timeline's marks (UTF-8, in the language shown).
   std::function<std::string(std::string_view step)> step_words;
 };

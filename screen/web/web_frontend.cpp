@@ -22,17 +22,30 @@ GlyphNotice& page_glyph_notice() {
 }  // namespace
 
 WebFrontend::WebFrontend(PageGuide guide)
-    : guide_(std::move(guide)), message_line_(guide_.message_start) {
+    : guide_(std::move(guide)), message_line_(guide_.message_start), timeline_(guide_.timeline) {
   page::connect(&events_);
-  if (!guide_.timeline) return;
+  if (timeline_) tell_timeline();
+}
+
+void WebFrontend::tell_timeline() {
   std::string steps;
-  const Timeline& timeline = *guide_.timeline;
+  const Timeline& timeline = *timeline_;
   for (std::size_t i = 0; i < timeline.steps().size(); ++i) {
     const std::string& step = timeline.steps()[i];
     steps += step + '\t' + std::to_string(timeline.step_moment(i)) + '\t' +
              (guide_.step_words ? guide_.step_words(step) : step) + '\n';
   }
   page::timeline(timeline.size(), steps);
+}
+
+void WebFrontend::measure_timeline_if_due() {
+  if (timeline_ || !guide_.measure_timeline || !presented_ ||
+      time_.yields() == yields_at_first_picture_)
+    return;
+  timeline_ = guide_.measure_timeline();
+  if (!timeline_) return;
+  tell_timeline();
+  show_moment(shown_step_, shown_frame_);
 }
 
 WebFrontend::~WebFrontend() {
@@ -44,6 +57,7 @@ void WebFrontend::poll(InputSink& sink) {
   // Until its first picture the program keeps the browser, whose turn would run the page's
   // other work first.
   if (presented_) time_.yield_if_overdue();
+  measure_timeline_if_due();
   leave_if_language_chosen();
   events_.deliver(sink, std::nullopt);
 }
@@ -58,6 +72,13 @@ void WebFrontend::begin_wait(const ReadInfo& read) {
   tell_untold();
   // What the read asks is on the canvas before it waits.
   page::draw_now();
+  // The timeline is measured before the wait rather than after it, which would delay the
+  // answer to the key that ends it; the picture is shown first.
+  if (presented_ && !timeline_ && time_.yields() == yields_at_first_picture_) {
+    page::sleep(0);
+    time_.yielded();
+  }
+  measure_timeline_if_due();
   page::waiting(read.kind == ReadInfo::Kind::Pause, read.kind == ReadInfo::Kind::Line);
 }
 
@@ -97,7 +118,10 @@ bool WebFrontend::wait_for(InputSink& sink, const ReadInfo& read, double real_se
 void WebFrontend::present(const FrameUpdate& update) {
   // The runtime keeps the frame in place until its next present, so the page draws from it.
   page::frame_ready(update.frame.rgba.data(), update.changed, update.input_cell);
+  if (!presented_) yields_at_first_picture_ = time_.yields();
   presented_ = true;
+  shown_step_ = update.position.step;
+  shown_frame_ = update.position.frame;
   show_moment(update.position.step, update.position.frame);
   if (update.text == nullptr) return;
   if (const std::string notice = page_glyph_notice().take(update.missing_glyphs); !notice.empty()) {
@@ -110,8 +134,8 @@ void WebFrontend::present(const FrameUpdate& update) {
 }
 
 void WebFrontend::show_moment(std::string_view step, std::size_t frame) {
-  if (!guide_.timeline) return;
-  const auto moment = guide_.timeline->moment_of(step, frame);
+  if (!timeline_) return;
+  const auto moment = timeline_->moment_of(step, frame);
   if (!moment || moment == moment_) return;
   moment_ = moment;
   page::timeline_at(*moment);

@@ -19,6 +19,7 @@
 // lesson is paused at a frame of an animation, the page's status names the step and the frame.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,11 @@ class WebFrontend final : public Frontend {
  private:
   // Tells the page a message, its English and what the picture shows at `place`.
   void tell(const std::string& message, const StepTrail::Place& place);
+  // Tells the page the timeline's moments and steps.
+  void tell_timeline();
+  // Measures the timeline (PageGuide::measure_timeline) once the program has yielded after
+  // its first picture, and tells the page.
+  void measure_timeline_if_due();
   // Tells the page's timeline the moment shown (the step of the read begun last, the frame
   // after it), when it changed.
   void show_moment(std::string_view step, std::size_t frame);
@@ -91,7 +97,11 @@ class WebFrontend final : public Frontend {
   // message it asks with), else as the program runs on.
   std::optional<std::string> untold_;
   bool presented_ = false;  // a frame has been handed to the page
-  std::string step_;        // the step of the read begun last
+  std::size_t yields_at_first_picture_ = 0;
+  std::shared_ptr<const Timeline> timeline_;  // the guide's, or measured since
+  std::string shown_step_;                    // the step and frame presented last
+  std::size_t shown_frame_ = 0;
+  std::string step_;  // the step of the read begun last
   bool autoplay_ = false;
   double pace_ = 1;
   bool left_for_language_ = false;

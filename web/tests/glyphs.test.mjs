@@ -1,16 +1,17 @@
 // glyphs.bin, the code page's glyph rows that kikaku.wasm does not carry, in headless
 // Chromium: once the program has yielded, every row of it lies in the program's glyph rows,
-// in its place; a glyphs.bin missing from the server or of another build stops the lesson
-// with the glyph tables' error (after the first picture, which never waits for it).
+// in its place; a glyphs.bin cut off, missing from the server or of another build is told
+// as the page's other files are (after the first picture, which never waits for it), and
+// "Try again" fetches it again.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { test } from 'node:test';
 import { inflateSync } from 'node:zlib';
 
-import { serve } from '../serve.mjs';
 import { SITE_DIR, openPage, siteAddress, waitFor } from './harness.mjs';
+import { host } from './hosts.mjs';
 
 const ROW_BYTES = 32; // a glyph: 16 rows of 16 bits
 
@@ -63,39 +64,57 @@ test("glyphs.bin's rows are in the program's glyph rows once it yields, each in 
   }
 });
 
-// A copy of the site whose glyphs.bin `spoil` changes.
+// Faults of glyphs.bin in a copy of the site: `spoil` breaks it, `mend` mends it.
+const NETWORK = ['ネットワークを確かめて', 'glyphs.bin could not be loaded. Check the network'];
 const FAULTS = [
-  { what: 'missing from the server', spoil: (path) => rmSync(path) },
   {
-    what: "of another build (a byte changed)",
+    what: 'cut off (the connection drops)',
+    spoil: (path, site) => (site.faults.drop = (requested) => requested.endsWith(basename(path))),
+    mend: (path, site) => (site.faults.drop = () => false),
+    says: NETWORK,
+  },
+  {
+    what: 'missing from the server',
+    spoil: (path) => rmSync(path),
+    mend: (path) => writeFileSync(path, readFileSync(join(SITE_DIR, basename(path)))),
+    says: ['サーバーにありません（HTTP 404）', 'glyphs.bin is not on the server (HTTP 404)'],
+  },
+  {
+    what: 'of another build (a byte changed)',
     spoil: (path) => {
       const bytes = readFileSync(path);
       bytes[bytes.length >> 1] ^= 0x5a;
       writeFileSync(path, bytes);
     },
+    mend: (path) => writeFileSync(path, readFileSync(join(SITE_DIR, basename(path)))),
+    says: ['glyphs.bin が別の版のもの', "glyphs.bin is not this version's"],
   },
 ];
 
-for (const { what, spoil } of FAULTS) {
-  test(`glyphs.bin ${what}: the lesson stops with the glyph tables' error in both languages`, async () => {
+for (const { what, spoil, mend, says } of FAULTS) {
+  test(`glyphs.bin ${what}: the page says so in both languages, and Try again goes on with the lesson once it is mended`, async () => {
     const dir = mkdtempSync(join(tmpdir(), 'kikaku-glyphs-'));
     cpSync(SITE_DIR, dir, { recursive: true });
     const name = siteAddress('glyphs.bin');
     for (const copy of ['', '.gz', '.br']) rmSync(join(dir, name + copy), { force: true });
     writeFileSync(join(dir, name), readFileSync(join(SITE_DIR, name)));
-    spoil(join(dir, name));
-    const { server, url } = await serve(dir, 0);
-    const { page, close } = await openPage({ url });
+    const site = await host(dir);
+    spoil(join(dir, name), site);
+    const { page, close } = await openPage({ url: site.url });
     try {
       await waitFor(page, 'failed');
       const [japanese, english] = await page.evaluate(() =>
         ['ja', 'en'].map((lang) => document.querySelector(`#status [lang="${lang}"]`).textContent),
       );
-      assert.match(japanese, /文字の表を展開できません/);
-      assert.match(english, /The glyph tables could not be unpacked/);
+      assert.ok(japanese.includes(says[0]), japanese);
+      assert.ok(english.includes(says[1]), english);
+      mend(join(dir, name), site);
+      await page.click('#retry');
+      await waitFor(page, 'waiting');
+      assert.equal(await page.locator('#retry').count(), 0);
     } finally {
       await close();
-      server.close();
+      await site.close();
       rmSync(dir, { recursive: true, force: true });
     }
   });

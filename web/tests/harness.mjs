@@ -40,6 +40,22 @@ export function siteAddress(name) {
   if (found.length !== 1) throw new Error(`${SITE_DIR} holds ${found.length} builds of ${name}`);
   return `./${found[0]}`;
 }
+// The page's modules as written, before the site bundles them into one (web/page/, beside
+// the site), for a test that imports one inside the page: served at MODULES on the page's
+// origin by openPage(). They are modules of their own, apart from the page's bundle.
+const PAGE_DIR = process.env.KIKAKU_PAGE ?? join(dirname(SITE_DIR), 'page');
+const MODULES = '/page-modules/';
+export const moduleAddress = (name) => `.${MODULES}${name}`;
+
+function servePageModule(route, path) {
+  const name = path.slice(MODULES.length);
+  if (!/^[a-z_]+\.js$/.test(name)) return route.fulfill({ status: 404 });
+  return route.fulfill({
+    status: 200,
+    contentType: 'text/javascript',
+    body: readFileSync(join(PAGE_DIR, name)),
+  });
+}
 export const RECORD =
   process.env.KIKAKU_RECORD ?? join(SOURCE_DIR, 'build/default/app/kikaku-record');
 export const WIDTH = 640;
@@ -199,6 +215,10 @@ export async function openPage({
   if (!hosted) {
     await context.route('**/*', (route) => {
       const requested = route.request().url();
+      const { pathname } = new URL(requested);
+      if (new URL(requested).origin === origin && pathname.startsWith(MODULES)) {
+        return servePageModule(route, pathname);
+      }
       if (new URL(requested).origin === origin || requested === course) return route.continue();
       foreign.push(requested);
       return route.abort();

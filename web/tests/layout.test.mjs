@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 
 import { RING_ROOM, SIDE_WIDTHS } from '../layout.js';
-import { openPage, siteAddress } from './harness.mjs';
+import { moduleAddress, openPage } from './harness.mjs';
 
 // Each case: the output's size, the picture's place in it and its whole factor (0: fractional).
 const TABLE = readFileSync(new URL('../../tests/picture_sizes.csv', import.meta.url), 'utf8')
@@ -27,10 +27,13 @@ let opened;
 before(async () => {
   opened = await openPage();
   await opened.page.waitForFunction(() => window.kikaku.state !== 'loading');
-  // The page's modules are named by their content: the tests import them by those names.
-  await opened.page.evaluate((modules) => {
+  // The page's modules as written, apart from the page's bundle: their layout takes the
+  // program's rule as the page's does.
+  await opened.page.evaluate(async (modules) => {
     window.testModules = modules;
-  }, { layout: siteAddress('layout.js'), picture: siteAddress('picture.js') });
+    const [layout, picture] = await Promise.all([import(modules.layout), import(modules.picture)]);
+    layout.usePictureRule(picture.pictureRect);
+  }, { layout: moduleAddress('layout.js'), picture: moduleAddress('picture.js') });
 });
 after(() => opened.close());
 

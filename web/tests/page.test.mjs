@@ -8,7 +8,7 @@ import { test } from 'node:test';
 
 import { devices } from 'playwright-core';
 
-import { CAPTIONS, caption, expectNoErrors, openPage, siteAddress, waitFor } from './harness.mjs';
+import { CAPTIONS, caption, expectNoErrors, moduleAddress, openPage, waitFor } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
 // The canvas's CSS size and its pixels for each window: 2×; 3 device pixels a pixel at a
@@ -50,7 +50,7 @@ const redrawDifference = (page) =>
     let differ = 0;
     for (let at = 0; at < a.length; at += 4) if (a[at] !== b[at] || a[at + 1] !== b[at + 1]) differ += 1;
     return differ;
-  }, siteAddress('picture.js'));
+  }, moduleAddress('picture.js'));
 
 for (const { viewport, ratio, css, pixels, fractional } of LAYOUTS) {
   const what = fractional ? 'fills it at a fractional scale' : `shows the canvas at ${css.join(' × ')}`;

@@ -396,7 +396,6 @@ const BOOT_SAYS = [/接続が切れた/, /could not be loaded: the connection dr
 const NETWORK_SAYS = (name) => [/ネットワークを確かめて/, new RegExp(`${name} could not be loaded`)];
 const FIRST_VISIT_FAULTS = [
   { what: 'page.js cut off', ...cutOff('page.js'), says: BOOT_SAYS },
-  { what: 'steps.js (a module page.js imports) cut off', ...cutOff('steps.js'), says: BOOT_SAYS },
   { what: 'page.css cut off', ...cutOff('page.css'), says: NETWORK_SAYS('page.css') },
   { what: 'kikaku.js cut off', ...cutOff('kikaku.js'), says: NETWORK_SAYS('kikaku.js') },
   { what: 'kikaku.wasm cut off', ...cutOff('kikaku.wasm'), says: NETWORK_SAYS('kikaku.wasm') },

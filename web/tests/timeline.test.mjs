@@ -180,3 +180,39 @@ test('after a menu answered “2” it shows the final menu, and a click follows
     await close();
   }
 });
+
+// The first picture does not wait for the timeline's moments: the program measures them at
+// its first yield after it, and the timeline is there, at the moment shown, by the first wait.
+test('the timeline comes after the first picture, at the moment shown, by the first wait', async () => {
+  // Notes, as the page is told its timeline, whether the first picture was shown.
+  const init = () => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (value) => {
+        module = value;
+        const page = value.kikakuPage;
+        if (!page || page.timelineNoted) return;
+        const told = page.timeline;
+        page.timelineNoted = true;
+        page.timeline = (...args) => {
+          window.pictureBeforeTimeline ??=
+            performance.getEntriesByName('kikaku: first picture', 'mark').length > 0;
+          return told(...args);
+        };
+      },
+    });
+  };
+  const { page, errors, close } = await openPage({ init });
+  try {
+    await waitFor(page, 'waiting');
+    assert.equal(await page.evaluate(() => window.pictureBeforeTimeline), true);
+    const timeline = await timelineOf(page);
+    assert.equal(timeline.moment, timeline.steps[0].moment);
+    assert.equal((await slider(page)).now, timeline.steps[0].moment);
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
