@@ -400,10 +400,10 @@ export class Loader {
     } else {
       const begun = this.glyphsTried ? null : window.kikakuBoot?.glyphs;
       this.glyphsTried = true;
-      const response = await (begun ??
-        fetch(GLYPHS_ADDRESS, { cache: this.attempts > 1 ? 'reload' : 'default' }));
-      if (!response.ok) throw notServed(GLYPHS, response.status);
-      bytes = new Uint8Array(await response.arrayBuffer());
+      bytes = await bytesUnlessStalled(
+        begun ?? fetch(GLYPHS_ADDRESS, { cache: this.attempts > 1 ? 'reload' : 'default' }),
+        GLYPHS,
+      );
     }
     if (!(await isBuilt(bytes, GLYPHS_BYTES, GLYPHS_SHA256))) throw twoVersions(GLYPHS);
     if (!inline) this.downloads.push([GLYPHS_ADDRESS, bytes, 'application/octet-stream']);
@@ -461,6 +461,50 @@ async function whyFailed(what, address, hash) {
   if (!response.ok) return notServed(what, response.status);
   if (hash && globalThis.crypto?.subtle && (await sha256(bytes)) !== hash) return twoVersions(what);
   return failedToFetch(what);
+}
+
+// A download's bytes, read as they come; a download that brings nothing for STALL_MS (a
+// link that stalls rather than drops) is a failure to fetch `name`, as a dropped one is.
+async function bytesUnlessStalled(responsePromise, name) {
+  let timer;
+  let reader = null;
+  let stall;
+  let timedOut = false;
+  const stalled = new Promise((_, reject) => (stall = reject));
+  const arm = () => {
+    clearTimeout(timer);
+    timer = setTimeout(() => {
+      // Failed before the cancel, which ends the pending read as if the file were whole.
+      timedOut = true;
+      stall(failedToFetch(name));
+      reader?.cancel().catch(() => {});
+    }, STALL_MS);
+  };
+  try {
+    arm();
+    const response = await Promise.race([responsePromise, stalled]);
+    if (!response.ok) throw notServed(name, response.status);
+    reader = response.body.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await Promise.race([reader.read(), stalled]);
+      if (timedOut) throw failedToFetch(name);
+      if (done) break;
+      chunks.push(value);
+      length += value.length;
+      arm();
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  } finally {
+    clearTimeout(timer);
+  }
 }
 
 // The cache in which the page hands the worker the kikaku.wasm and glyphs.bin it

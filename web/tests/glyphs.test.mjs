@@ -1,6 +1,6 @@
 // glyphs.bin, the code page's glyph rows that kikaku.wasm does not carry, in headless
 // Chromium: once the program has yielded, every row of it lies in the program's glyph rows,
-// in its place; a glyphs.bin cut off, missing from the server or of another build is told
+// in its place; a glyphs.bin cut off, stalled, missing from the server or of another build is told
 // as the page's other files are (after the first picture, which never waits for it), and
 // "Try again" fetches it again.
 import assert from 'node:assert/strict';
@@ -74,6 +74,14 @@ const FAULTS = [
     says: NETWORK,
   },
   {
+    what: 'stalled (the link brings nothing more)',
+    spoil: (path, site) => (site.faults.stall = (requested) => requested.endsWith(basename(path))),
+    mend: (path, site) => (site.faults.stall = () => false),
+    says: NETWORK,
+    // The page gives a download 30 s without a byte before it calls it stalled.
+    within: 45000,
+  },
+  {
     what: 'missing from the server',
     spoil: (path) => rmSync(path),
     mend: (path) => writeFileSync(path, readFileSync(join(SITE_DIR, basename(path)))),
@@ -91,7 +99,7 @@ const FAULTS = [
   },
 ];
 
-for (const { what, spoil, mend, says } of FAULTS) {
+for (const { what, spoil, mend, says, within } of FAULTS) {
   test(`glyphs.bin ${what}: the page says so in both languages, and Try again goes on with the lesson once it is mended`, async () => {
     const dir = mkdtempSync(join(tmpdir(), 'kikaku-glyphs-'));
     cpSync(SITE_DIR, dir, { recursive: true });
@@ -102,7 +110,7 @@ for (const { what, spoil, mend, says } of FAULTS) {
     spoil(join(dir, name), site);
     const { page, close } = await openPage({ url: site.url });
     try {
-      await waitFor(page, 'failed');
+      await waitFor(page, 'failed', { timeout: within });
       const [japanese, english] = await page.evaluate(() =>
         ['ja', 'en'].map((lang) => document.querySelector(`#status [lang="${lang}"]`).textContent),
       );

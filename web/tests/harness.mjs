@@ -322,9 +322,9 @@ function stateWanted(state, reads, after) {
 
 // Waits until the page's program is in `state` (see web/page.js): with `reads`, at that
 // read of its run; with `after`, at a later wait than the page's `waits` count `after`.
-export async function waitFor(page, state, { reads = null, after = null } = {}) {
+export async function waitFor(page, state, { reads = null, after = null, timeout = 20000 } = {}) {
   try {
-    await page.waitForFunction(programIn, [state, reads, after], { timeout: 20000 });
+    await page.waitForFunction(programIn, [state, reads, after], { timeout });
   } catch (error) {
     const now = await page.evaluate(() => JSON.stringify(window.kikaku)).catch(() => 'unknown');
     throw new Error(`waited in vain for ${stateWanted(state, reads, after)}; the page: ${now}`, {

@@ -88,12 +88,13 @@ export const wasmSize = (dir) => statSync(fileOf(dir, 'kikaku.wasm')).size;
 // Serves `dir` as a static host does, with `cacheControl` (see serve.mjs's handler). Every
 // answer is logged as { path, status, bytes } (bytes: of the body sent). While
 // `faults.drop(path)` is true, the file at `path` breaks off halfway, as a dropped
-// connection does. offline() drops every connection from then on, as a lost network does,
+// connection does; while `faults.stall(path)` is, it stops halfway and the connection stays
+// open, bringing nothing more, as a stalled link does. offline() drops every connection from then on, as a lost network does,
 // and online() ends that. Resolves to { url, log, faults, offline, online, close }.
 export async function host(dir, { cacheControl } = {}) {
   const serveFile = handler(dir, { cacheControl });
   const log = [];
-  const faults = { drop: () => false };
+  const faults = { drop: () => false, stall: () => false };
   let down = false;
   const server = createServer((request, response) => {
     const path = new URL(request.url, 'http://x').pathname;
@@ -109,6 +110,12 @@ export async function host(dir, { cacheControl } = {}) {
       response.writeHead(200, { 'Content-Length': body.length });
       response.write(body.subarray(0, body.length >> 1));
       setTimeout(() => response.destroy(), 100);
+      return;
+    }
+    if (faults.stall(path)) {
+      const body = readFileSync(join(dir, path));
+      response.writeHead(200, { 'Content-Length': body.length });
+      response.write(body.subarray(0, body.length >> 1));
       return;
     }
     serveFile(request, response);
