@@ -28,9 +28,10 @@ void add_code_points(const std::string& text, std::set<char32_t>& found) {
       ++i;
       continue;
     }
-    char32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
+    char32_t code_point =
+        length == 1 ? char32_t{lead} : char32_t{lead} & (char32_t{0x7F} >> length);
     for (std::size_t k = 1; k < length; ++k)
-      code_point = code_point << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      code_point = code_point << 6 | (char32_t{static_cast<unsigned char>(text[i + k])} & 0x3F);
     found.insert(code_point);
     i += length;
   }
