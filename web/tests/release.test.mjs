@@ -173,9 +173,11 @@ describe('delivery in Chromium', { concurrency: true }, () => {
   test('on a slow link the page shows how much of kikaku.wasm has arrived, over the picture', async () => {
     const dir = temporary('host');
     const site = await host(dir);
+    // Slow enough that kikaku.wasm is still arriving when the page's script, which shares the
+    // link, has run, even on a busy machine.
     const link = await slowLink(new URL(site.url).port, {
       roundTripMs: 100,
-      bytesPerSecond: 80000,
+      bytesPerSecond: 40000,
     });
     const browser = await launchChromium();
     try {
