@@ -153,16 +153,27 @@ function refuse(request, response, status) {
     .end(request.method === 'HEAD' ? undefined : REFUSALS[status]);
 }
 
+// The file to send for `file` and its open handle. Opened before anything is said: a file
+// that cannot be read is refused whole, and one removed after this is still read to its end.
+// A precompressed copy that cannot be opened (unreadable, or removed by a redeploy since it
+// was found) gives way to the file itself.
+async function openSent(root, file, acceptEncoding) {
+  const sent = await variantFor(root, file, acceptEncoding);
+  if (sent.encoding === null) return { sent, handle: await fs.open(file, 'r') };
+  try {
+    return { sent, handle: await fs.open(sent.file, 'r') };
+  } catch {
+    return { sent: { file, encoding: null }, handle: await fs.open(file, 'r') };
+  }
+}
+
 async function answer(root, options, request, response) {
   if (request.method !== 'GET' && request.method !== 'HEAD') {
     response.writeHead(405, { Allow: ALLOWED, ...SECURITY }).end();
     return;
   }
   const { file, info } = await fileFor(root, request.url);
-  const sent = await variantFor(root, file, request.headers['accept-encoding']);
-  // Opened before anything is said: a file that cannot be read is refused whole, and one
-  // removed after this is still read to its end.
-  const handle = await fs.open(sent.file, 'r');
+  const { sent, handle } = await openSent(root, file, request.headers['accept-encoding']);
   try {
     await send(root, options, request, response, { file, info, sent, handle });
   } catch (error) {

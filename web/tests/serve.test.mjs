@@ -207,7 +207,6 @@ test('a file that goes away while it is asked for gets 404, and the server goes 
         mkdirSync(file);
       },
     ],
-    ['gone.js', (file) => rmSync(`${file}.gz`), 'gzip'], // its precompressed copy
   ];
   for (const [name, change, encoding] of cases) {
     const file = join(site, name);
@@ -227,6 +226,25 @@ test('a file that goes away while it is asked for gets 404, and the server goes 
     rmSync(file, { recursive: true, force: true });
     rmSync(`${file}.gz`, { force: true });
   }
+});
+
+// A redeploy that removes a file's precompressed copy between the server's look and its
+// opening: the file itself is sent, whole and unencoded.
+test('a precompressed copy that goes away gives way to the file itself', async (t) => {
+  const file = join(top, 'site', 'copy-gone.js');
+  writeFileSync(file, SCRIPT);
+  writeFileSync(`${file}.gz`, gzipSync(SCRIPT));
+  const open = fs.open;
+  const hook = t.mock.method(fs, 'open', async (path, ...rest) => {
+    if (path.endsWith('/copy-gone.js.gz')) rmSync(path);
+    return open(path, ...rest);
+  });
+  const answer = await get('/copy-gone.js', { headers: { 'Accept-Encoding': 'gzip' } });
+  hook.mock.restore();
+  rmSync(file);
+  assert.equal(answer.status, 200);
+  assert.equal(answer.headers['content-encoding'], undefined);
+  assert.equal(answer.body.toString(), SCRIPT);
 });
 
 // A file the server may not read. Root reads every file whatever its mode, so as root (as CI
@@ -259,7 +277,7 @@ test('a file the server may not read gets 403, and the server goes on', async ()
     });
     const cases = [
       ['/closed.js', {}, 403],
-      ['/half.js', { 'Accept-Encoding': 'gzip' }, 403], // its copy is closed
+      ['/half.js', { 'Accept-Encoding': 'gzip' }, 200], // its copy is closed: the file itself
       ['/half.js', {}, 200],
       ['/closed.js', { 'If-None-Match': '*' }, 403],
       ['/open.js', {}, 200],
@@ -267,6 +285,8 @@ test('a file the server may not read gets 403, and the server goes on', async ()
     for (const [path, headers, status] of cases) {
       const answer = await get(path, { headers, at });
       assert.equal(answer.status, status, `${path} ${JSON.stringify(headers)}`);
+      if (status === 200) assert.equal(answer.body.toString(), SCRIPT, path);
+      assert.equal(answer.headers['content-encoding'], undefined, path);
     }
     const head = await get('/closed.js', { method: 'HEAD', at });
     assert.deepEqual([head.status, head.body.length], [403, 0]);
