@@ -13,6 +13,16 @@ import { Course, connect, findApi, seenIn, timespan } from '../scorm.js';
 import { STEPS } from './harness.mjs';
 import { StrictLms } from './strict_lms.mjs';
 
+// The page's events as a browser makes them; Node.js has CustomEvent only from version 19.
+const CustomEvent =
+  globalThis.CustomEvent ??
+  class extends Event {
+    constructor(type, init = {}) {
+      super(type, init);
+      this.detail = init.detail ?? null;
+    }
+  };
+
 // An LMS's API holding `values`, logging every call; `answer(name, args)` may change what a
 // call answers (undefined: the usual).
 function lms(values = {}, answer = () => undefined) {
