@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <utility>
 
 namespace screen::headless {
 
-LzwStrings::LzwStrings() : table_(static_cast<std::size_t>(kCodes) * kRow, Entry{-1, 0}) {}
+LzwStrings::LzwStrings() : table_(static_cast<std::size_t>(kCodes) * kRow, 0), first_(kCodes) {
+  for (int colour = 0; colour < kColours; ++colour)
+    first_[static_cast<std::size_t>(colour)] = static_cast<std::uint8_t>(colour);
+}
 
 void LzwStrings::encode(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
                         LzwCodeWriter& codes) {
@@ -47,14 +49,10 @@ LzwStrings::Match LzwStrings::after_entry(std::span<const std::uint8_t> pixels,
 }
 
 void LzwStrings::new_table() {
+  // Entries are made in the rows of the colours' codes and of the codes made, all below free_.
+  std::fill_n(table_.begin(), place_of(free_), 0U);
   free_ = kFirstFree;
   width_ = kFirstWidth;
-  if (generation_ < std::numeric_limits<std::uint16_t>::max()) {
-    ++generation_;
-    return;
-  }
-  std::ranges::fill(table_, Entry{-1, 0});
-  generation_ = 1;
 }
 
 bool LzwStrings::add(int code, std::uint8_t pixel, LzwCodeWriter& codes) {
@@ -62,8 +60,8 @@ bool LzwStrings::add(int code, std::uint8_t pixel, LzwCodeWriter& codes) {
   if (free_ < kCodes - 1) {
     // The code after the one whose entry this is may be this one: it needs its bits.
     if (free_ == 1 << width_) ++width_;
-    table_[static_cast<std::size_t>(code) * kRow + pixel] = {static_cast<std::int16_t>(free_++),
-                                                             generation_};
+    first_[static_cast<std::size_t>(free_)] = first_[static_cast<std::size_t>(code)];
+    table_[place_of(code) + pixel] = place_of(free_++);
     return false;
   }
   codes.put(kClear, width_);
@@ -74,8 +72,8 @@ bool LzwStrings::add(int code, std::uint8_t pixel, LzwCodeWriter& codes) {
 LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
                                       std::span<const std::uint8_t> others, std::size_t at,
                                       int first, int code, std::size_t length) const {
-  // A string followed: its code in the low 16 bits, its first pixel above them. A level
-  // holds at most two strings for each of the kWidest first of the one before.
+  // The places of the strings followed. A level holds at most two strings for each of the
+  // kWidest first of the one before.
   static constexpr std::size_t kLevel = 2 * kWidest;
   std::array<std::uint32_t, kLevel> one, two;
   std::uint32_t* level = one.data();
@@ -84,79 +82,73 @@ LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
   // The string of `code` can only be met among the strings of its own length, which end
   // before `meet_at`.
   const std::size_t meet_at = at + length;
+  const std::uint32_t code_place = code >= 0 ? place_of(code) : 0;
   bool met = false;
   const auto meet = [&] {
-    for (std::size_t i = 0; i < count; ++i) met |= static_cast<int>(level[i] & 0xFFFF) == code;
-  };
-  const auto start = [&](std::uint8_t pixel) {
-    level[count++] = static_cast<std::uint32_t>(pixel) * 0x10001;
+    for (std::size_t i = 0; i < count; ++i) met |= level[i] == code_place;
   };
   if (first >= 0) {
-    start(static_cast<std::uint8_t>(first));
+    level[count++] = place_of(first);
   } else {
-    start(pixels[at]);
-    start(others[at]);
+    level[count++] = place_of(pixels[at]);
+    level[count++] = place_of(others[at]);
   }
   std::size_t next = at + 1;
   if (next == meet_at) meet();
-  const Entry* const table = table_.data();
-  const std::uint16_t generation = generation_;
+  const std::uint32_t* const table = table_.data();
   const std::size_t size = pixels.size();
   while (next < size) {
     if (count == 1) {
       // One string followed, as mostly: in a loop of its own, that stops where the string of
       // `code` may end.
-      const std::uint32_t first_bits = level[0] & 0xFFFF0000;
-      Run run{next, level[0] & 0xFFFF, false};
+      Run run{next, level[0], false};
       if (next < meet_at && meet_at <= size) {
-        run = follow_one(pixels.data(), others.data(), next, meet_at, run.string);
+        run = follow_one(pixels.data(), others.data(), next, meet_at, run.place);
         if (run.next == meet_at && !run.forks) {
-          met |= static_cast<int>(run.string) == code;
+          met |= run.place == code_place;
           if (run.next < size)
-            run = follow_one(pixels.data(), others.data(), run.next, size, run.string);
+            run = follow_one(pixels.data(), others.data(), run.next, size, run.place);
         }
       } else {
-        run = follow_one(pixels.data(), others.data(), next, size, run.string);
+        run = follow_one(pixels.data(), others.data(), next, size, run.place);
       }
       next = run.next;
-      level[0] = static_cast<std::uint32_t>(run.string) | first_bits;
+      level[0] = run.place;
       if (!run.forks) break;
     }
-    const std::uint8_t pixel = pixels[next], other = others[next];
+    // Each string's longer ones, by the other index first.
+    const std::uint32_t* const by_pixel = table + pixels[next];
+    const std::uint32_t* const by_other = table + others[next];
     std::size_t made = 0;
-    const auto follow = [&](std::uint32_t string, const Entry* row, std::uint8_t with) {
-      const Entry e = row[with];
-      if (e.generation != generation) return;
-      next_level[made++] = static_cast<std::uint16_t>(e.code) | (string & 0xFFFF0000);
-    };
     for (std::size_t i = 0; i < count; ++i) {
-      const Entry* row = table + static_cast<std::size_t>(level[i] & 0xFFFF) * kRow;
-      follow(level[i], row, other);
-      follow(level[i], row, pixel);
+      if (const std::uint32_t longer = by_other[level[i]]) next_level[made++] = longer;
+      if (const std::uint32_t longer = by_pixel[level[i]]) next_level[made++] = longer;
     }
     if (made == 0) break;
     std::swap(level, next_level);
     count = std::min(made, kWidest);
     if (++next == meet_at) meet();
   }
-  return {static_cast<int>(level[0] & 0xFFFF), static_cast<std::uint8_t>(level[0] >> 16), next - at,
-          met};
+  const int found = code_at(level[0]);
+  return {found, first_[static_cast<std::size_t>(found)], next - at, met};
 }
 
 LzwStrings::Run LzwStrings::follow_one(const std::uint8_t* pixels, const std::uint8_t* others,
                                        std::size_t next, std::size_t end,
-                                       std::size_t string) const {
-  const Entry* const table = table_.data();
-  const std::uint16_t generation = generation_;
+                                       std::uint32_t place) const {
+  const std::uint32_t* const table = table_.data();
   for (; next < end; ++next) {
-    const Entry* row = table + string * kRow;
-    const Entry by_pixel = row[pixels[next]], by_other = row[others[next]];
-    const bool has_pixel = by_pixel.generation == generation;
-    const bool has_other = by_other.generation == generation;
-    if (has_pixel == has_other) return {next, string, has_pixel};
-    string = static_cast<std::uint16_t>(has_pixel ? by_pixel.code : by_other.code);
+    const std::uint32_t* row = table + place;
+    const std::uint32_t by_pixel = row[pixels[next]], by_other = row[others[next]];
+    if (by_pixel == 0) {
+      if (by_other == 0) return {next, place, false};
+      place = by_other;
+    } else {
+      if (by_other != 0) return {next, place, true};
+      place = by_pixel;
+    }
   }
-  return {next, string, false};
+  return {next, place, false};
 }
 
 }  // namespace screen::headless

@@ -7,7 +7,7 @@
 // table holds. Either choice shows the same picture, since both indices are drawn alike.
 //
 // One LzwStrings serves every frame of a GIF: each encode() starts a table of its own, as a
-// decoder does for each image, without clearing the memory of the one before.
+// decoder does for each image, clearing only the rows that the one before used.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,10 +34,13 @@ class LzwStrings {
               LzwCodeWriter& codes);
 
  private:
-  // A table row holds the strings one pixel longer than a code, by the pixel, and has room
-  // for kNoOther and more, which it never holds: where a pixel has no other index, its other
-  // string is never found, and the search need not ask whether it has.
-  static constexpr std::size_t kRow = 2 * kColours;
+  // A string's place is where its row starts in the table: its code times kRow. A row holds
+  // the places of the strings one pixel longer, by the pixel, 0 where the table has none (no
+  // string is made with code 0), and has room for kNoOther, which it never holds: where a
+  // pixel has no other index, its other string is never found, and the search need not ask
+  // whether it has. Places rather than codes, so that the search goes from a string to a
+  // longer one with one load.
+  static constexpr std::size_t kRow = kColours + 1;
   static constexpr int kLongestWidth = 12;  // bits
   static constexpr int kCodes = 1 << kLongestWidth;
   static constexpr int kClear = kColours, kEnd = kColours + 1;
@@ -45,12 +48,9 @@ class LzwStrings {
   static constexpr int kFirstWidth = kMinimumCodeSize + 1;  // bits
   static constexpr std::size_t kWidest = 64;                // strings followed at once
 
-  // An entry holds a code only when it was made in the table of `generation`: starting a
-  // table is one increment, not a fill of all 64 K entries.
-  struct Entry {
-    std::int16_t code;
-    std::uint16_t generation;
-  };
+  static std::uint32_t place_of(int code) { return static_cast<std::uint32_t>(code) * kRow; }
+  static int code_at(std::uint32_t place) { return static_cast<int>(place / kRow); }
+
   // The longest string that the table holds and the pixels allow from a point.
   struct Match {
     int code;
@@ -59,7 +59,7 @@ class LzwStrings {
     bool met;            // whether the search went through the string it was asked about
   };
 
-  // An empty table.
+  // An empty table: the rows of the codes made in the one before are cleared.
   void new_table();
   // The entry for `code` and one pixel more, or a new table when the codes have run out
   // (true), its clear code put into `codes`.
@@ -75,18 +75,18 @@ class LzwStrings {
   // through the string of `code`, `length` pixels long.
   Match longest(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
                 std::size_t at, int first, int code, std::size_t length) const;
-  // Follows the one string `string` from pixel `next` while it goes on in exactly one way,
+  // Follows the one string at `place` from pixel `next` while it goes on in exactly one way,
   // to `end` at most; where it stopped, and whether it goes on in two ways there.
   struct Run {
     std::size_t next;
-    std::size_t string;
+    std::uint32_t place;
     bool forks;
   };
   Run follow_one(const std::uint8_t* pixels, const std::uint8_t* others, std::size_t next,
-                 std::size_t end, std::size_t string) const;
+                 std::size_t end, std::uint32_t place) const;
 
-  std::vector<Entry> table_;
-  std::uint16_t generation_ = 0;
+  std::vector<std::uint32_t> table_;
+  std::vector<std::uint8_t> first_;  // each code's first pixel
   int free_ = kFirstFree;
   int width_ = kFirstWidth;  // bits of the next code
 };
