@@ -42,11 +42,12 @@ constexpr std::array<std::uint8_t, 64> make_index_table() {
 constexpr std::array<std::uint8_t, 64> kIndexOf = make_index_table();
 
 // The top two bits of R, G and B side by side: one multiply moves each pair to its place,
-// the partial products falling on bits of their own, without carries.
+// the partial products falling on bits of their own, without carries. The pixel is read as
+// one word, R in its lowest byte.
 std::uint8_t index_of(const std::uint8_t* rgba) {
-  const std::uint32_t pixel = static_cast<std::uint32_t>(rgba[0]) |
-                              static_cast<std::uint32_t>(rgba[1]) << 8 |
-                              static_cast<std::uint32_t>(rgba[2]) << 16;
+  std::uint32_t pixel;
+  std::memcpy(&pixel, rgba, sizeof pixel);
+  if constexpr (std::endian::native == std::endian::big) pixel = __builtin_bswap32(pixel);
   constexpr std::uint64_t kGather = 1ULL << 24 | 1ULL << 14 | 1ULL << 4;
   return kIndexOf[static_cast<std::size_t>((pixel & 0xC0C0C0U) * kGather >> 26 & 63)];
 }
@@ -135,7 +136,10 @@ void GifWriter::take(const Frame& frame, const Rect& rect) {
                             ? std::memcmp(now, kept, kRunBytes) == 0
                             : std::memcmp(now, kept, length * Frame::kBytesPerPixel) == 0;
       if (same) continue;
-      std::memcpy(kept, now, length * Frame::kBytesPerPixel);
+      if (length == kRun)
+        std::memcpy(kept, now, kRunBytes);
+      else
+        std::memcpy(kept, now, length * Frame::kBytesPerPixel);
       for (std::size_t i = 0; i < length; ++i)
         (*latest_)[at + i] = index_of(now + i * Frame::kBytesPerPixel);
     }
