@@ -6,7 +6,8 @@
 
 namespace screen::headless {
 
-LzwStrings::LzwStrings() : table_(static_cast<std::size_t>(kCodes) * kRow, 0), first_(kCodes) {
+LzwStrings::LzwStrings()
+    : table_(static_cast<std::size_t>(kCodes) * kRow, 0), first_(kCodes), entry_(kCodes) {
   for (int colour = 0; colour < kColours; ++colour)
     first_[static_cast<std::size_t>(colour)] = static_cast<std::uint8_t>(colour);
 }
@@ -49,8 +50,8 @@ LzwStrings::Match LzwStrings::after_entry(std::span<const std::uint8_t> pixels,
 }
 
 void LzwStrings::new_table() {
-  // Entries are made in the rows of the colours' codes and of the codes made, all below free_.
-  std::fill_n(table_.begin(), place_of(free_), 0U);
+  for (int made = kFirstFree; made < free_; ++made)
+    table_[entry_[static_cast<std::size_t>(made)]] = 0;
   free_ = kFirstFree;
   width_ = kFirstWidth;
 }
@@ -60,8 +61,10 @@ bool LzwStrings::add(int code, std::uint8_t pixel, LzwCodeWriter& codes) {
   if (free_ < kCodes - 1) {
     // The code after the one whose entry this is may be this one: it needs its bits.
     if (free_ == 1 << width_) ++width_;
-    first_[static_cast<std::size_t>(free_)] = first_[static_cast<std::size_t>(code)];
-    table_[place_of(code) + pixel] = place_of(free_++);
+    const auto made = static_cast<std::size_t>(free_++);
+    first_[made] = first_[static_cast<std::size_t>(code)];
+    entry_[made] = place_of(code) + pixel;
+    table_[entry_[made]] = place_of(static_cast<int>(made));
     return false;
   }
   codes.put(kClear, width_);

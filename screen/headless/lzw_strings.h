@@ -7,7 +7,7 @@
 // table holds. Either choice shows the same picture, since both indices are drawn alike.
 //
 // One LzwStrings serves every frame of a GIF: each encode() starts a table of its own, as a
-// decoder does for each image, clearing only the rows that the one before used.
+// decoder does for each image, clearing just the entries that the one before made.
 
 #include <cstddef>
 #include <cstdint>
@@ -59,7 +59,7 @@ class LzwStrings {
     bool met;            // whether the search went through the string it was asked about
   };
 
-  // An empty table: the rows of the codes made in the one before are cleared.
+  // An empty table: the entries of the codes made in the one before are cleared.
   void new_table();
   // The entry for `code` and one pixel more, or a new table when the codes have run out
   // (true), its clear code put into `codes`.
@@ -86,7 +86,8 @@ class LzwStrings {
                  std::size_t end, std::uint32_t place) const;
 
   std::vector<std::uint32_t> table_;
-  std::vector<std::uint8_t> first_;  // each code's first pixel
+  std::vector<std::uint8_t> first_;   // each code's first pixel
+  std::vector<std::uint32_t> entry_;  // where each code made is in the table
   int free_ = kFirstFree;
   int width_ = kFirstWidth;  // bits of the next code
 };
