@@ -124,8 +124,9 @@ LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
     const std::uint32_t* const by_other = table + others[next];
     std::size_t made = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      if (const std::uint32_t longer = by_other[level[i]]) next_level[made++] = longer;
-      if (const std::uint32_t longer = by_pixel[level[i]]) next_level[made++] = longer;
+      const std::uint32_t string = level[i];
+      if (const std::uint32_t longer = by_other[string]) next_level[made++] = longer;
+      if (const std::uint32_t longer = by_pixel[string]) next_level[made++] = longer;
     }
     if (made == 0) break;
     std::swap(level, next_level);
