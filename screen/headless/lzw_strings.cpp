@@ -97,42 +97,48 @@ LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
     level[count++] = place_of(others[at]);
   }
   std::size_t next = at + 1;
-  if (next == meet_at) meet();
   const std::uint32_t* const table = table_.data();
-  const std::size_t size = pixels.size();
-  while (next < size) {
-    if (count == 1) {
-      // One string followed, as mostly: in a loop of its own, that stops where the string of
-      // `code` may end.
-      Run run{next, level[0], false};
-      if (next < meet_at && meet_at <= size) {
-        run = follow_one(pixels.data(), others.data(), next, meet_at, run.place);
-        if (run.next == meet_at && !run.forks) {
-          met |= run.place == code_place;
-          if (run.next < size)
-            run = follow_one(pixels.data(), others.data(), run.next, size, run.place);
-        }
-      } else {
-        run = follow_one(pixels.data(), others.data(), next, size, run.place);
+  // Follows the strings level by level up to pixel `end`; whether none went on before it.
+  const auto search = [&](std::size_t end) {
+    while (next < end) {
+      if (count == 1) {
+        // One string followed, as mostly: in a loop of its own.
+        const Run run = follow_one(pixels.data(), others.data(), next, end, level[0]);
+        next = run.next;
+        level[0] = run.place;
+        if (!run.forks) return next < end;
+        // It goes on in two ways: the other index's first.
+        const std::uint32_t* row = table + run.place;
+        level[0] = row[others[next]];
+        level[1] = row[pixels[next]];
+        count = 2;
+        ++next;
+        continue;
       }
-      next = run.next;
-      level[0] = run.place;
-      if (!run.forks) break;
+      // Each string's longer ones, by the other index first.
+      const std::uint32_t* const by_pixel = table + pixels[next];
+      const std::uint32_t* const by_other = table + others[next];
+      std::size_t made = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t string = level[i];
+        if (const std::uint32_t longer = by_other[string]) next_level[made++] = longer;
+        if (const std::uint32_t longer = by_pixel[string]) next_level[made++] = longer;
+      }
+      if (made == 0) return true;
+      std::swap(level, next_level);
+      count = std::min(made, kWidest);
+      ++next;
     }
-    // Each string's longer ones, by the other index first.
-    const std::uint32_t* const by_pixel = table + pixels[next];
-    const std::uint32_t* const by_other = table + others[next];
-    std::size_t made = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint32_t string = level[i];
-      if (const std::uint32_t longer = by_other[string]) next_level[made++] = longer;
-      if (const std::uint32_t longer = by_pixel[string]) next_level[made++] = longer;
-    }
-    if (made == 0) break;
-    std::swap(level, next_level);
-    count = std::min(made, kWidest);
-    if (++next == meet_at) meet();
+    return false;
+  };
+  const std::size_t size = pixels.size();
+  // The strings as long as the one of `code` are those that reach `meet_at`.
+  bool ended = false;
+  if (next <= meet_at && meet_at <= size) {
+    ended = search(meet_at);
+    if (!ended) meet();
   }
+  if (!ended) search(size);
   const int found = code_at(level[0]);
   return {found, first_[static_cast<std::size_t>(found)], next - at, met};
 }
