@@ -147,18 +147,19 @@ LzwStrings::Run LzwStrings::follow_one(const std::uint8_t* pixels, const std::ui
                                        std::size_t next, std::size_t end,
                                        std::uint32_t place) const {
   const std::uint32_t* const table = table_.data();
+  const std::uint32_t* row = table + place;  // the string's row, carried from pixel to pixel
+  const auto place_of_row = [&] { return static_cast<std::uint32_t>(row - table); };
   for (; next < end; ++next) {
-    const std::uint32_t* row = table + place;
     const std::uint32_t by_pixel = row[pixels[next]], by_other = row[others[next]];
     if (by_pixel == 0) {
-      if (by_other == 0) return {next, place, false};
-      place = by_other;
+      if (by_other == 0) return {next, place_of_row(), false};
+      row = table + by_other;
     } else {
-      if (by_other != 0) return {next, place, true};
-      place = by_pixel;
+      if (by_other != 0) return {next, place_of_row(), true};
+      row = table + by_pixel;
     }
   }
-  return {next, place, false};
+  return {next, place_of_row(), false};
 }
 
 }  // namespace screen::headless
