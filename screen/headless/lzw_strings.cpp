@@ -75,29 +75,30 @@ bool LzwStrings::add(int code, std::uint8_t pixel, LzwCodeWriter& codes) {
 LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
                                       std::span<const std::uint8_t> others, std::size_t at,
                                       int first, int code, std::size_t length) const {
-  // The places of the strings followed. A level holds at most two strings for each of the
+  // The rows of the strings followed. A level holds at most two strings for each of the
   // kWidest first of the one before.
   static constexpr std::size_t kLevel = 2 * kWidest;
-  std::array<std::uint32_t, kLevel> one, two;
-  std::uint32_t* level = one.data();
-  std::uint32_t* next_level = two.data();
+  using Row = const std::uint32_t*;
+  std::array<Row, kLevel> one, two;
+  Row* level = one.data();
+  Row* next_level = two.data();
+  const std::uint32_t* const table = table_.data();
   std::size_t count = 0;
   // The string of `code` can only be met among the strings of its own length, which end
   // before `meet_at`.
   const std::size_t meet_at = at + length;
-  const std::uint32_t code_place = code >= 0 ? place_of(code) : 0;
+  const Row code_row = code >= 0 ? table + place_of(code) : nullptr;
   bool met = false;
   const auto meet = [&] {
-    for (std::size_t i = 0; i < count; ++i) met |= level[i] == code_place;
+    for (std::size_t i = 0; i < count; ++i) met |= level[i] == code_row;
   };
   if (first >= 0) {
-    level[count++] = place_of(first);
+    level[count++] = table + place_of(first);
   } else {
-    level[count++] = place_of(pixels[at]);
-    level[count++] = place_of(others[at]);
+    level[count++] = table + place_of(pixels[at]);
+    level[count++] = table + place_of(others[at]);
   }
   std::size_t next = at + 1;
-  const std::uint32_t* const table = table_.data();
   // Follows the strings level by level up to pixel `end`; whether none went on before it.
   const auto search = [&](std::size_t end) {
     while (next < end) {
@@ -105,24 +106,22 @@ LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
         // One string followed, as mostly: in a loop of its own.
         const Run run = follow_one(pixels.data(), others.data(), next, end, level[0]);
         next = run.next;
-        level[0] = run.place;
+        level[0] = run.row;
         if (!run.forks) return next < end;
         // It goes on in two ways: the other index's first.
-        const std::uint32_t* row = table + run.place;
-        level[0] = row[others[next]];
-        level[1] = row[pixels[next]];
+        level[0] = table + run.row[others[next]];
+        level[1] = table + run.row[pixels[next]];
         count = 2;
         ++next;
         continue;
       }
       // Each string's longer ones, by the other index first.
-      const std::uint32_t* const by_pixel = table + pixels[next];
-      const std::uint32_t* const by_other = table + others[next];
+      const std::uint8_t pixel = pixels[next], other = others[next];
       std::size_t made = 0;
       for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t string = level[i];
-        if (const std::uint32_t longer = by_other[string]) next_level[made++] = longer;
-        if (const std::uint32_t longer = by_pixel[string]) next_level[made++] = longer;
+        const Row row = level[i];
+        if (const std::uint32_t longer = row[other]) next_level[made++] = table + longer;
+        if (const std::uint32_t longer = row[pixel]) next_level[made++] = table + longer;
       }
       if (made == 0) return true;
       std::swap(level, next_level);
@@ -139,27 +138,25 @@ LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
     if (!ended) meet();
   }
   if (!ended) search(size);
-  const int found = code_at(level[0]);
+  const int found = code_at(static_cast<std::uint32_t>(level[0] - table));
   return {found, first_[static_cast<std::size_t>(found)], next - at, met};
 }
 
 LzwStrings::Run LzwStrings::follow_one(const std::uint8_t* pixels, const std::uint8_t* others,
                                        std::size_t next, std::size_t end,
-                                       std::uint32_t place) const {
+                                       const std::uint32_t* row) const {
   const std::uint32_t* const table = table_.data();
-  const std::uint32_t* row = table + place;  // the string's row, carried from pixel to pixel
-  const auto place_of_row = [&] { return static_cast<std::uint32_t>(row - table); };
   for (; next < end; ++next) {
     const std::uint32_t by_pixel = row[pixels[next]], by_other = row[others[next]];
     if (by_pixel == 0) {
-      if (by_other == 0) return {next, place_of_row(), false};
+      if (by_other == 0) return {next, row, false};
       row = table + by_other;
     } else {
-      if (by_other != 0) return {next, place_of_row(), true};
+      if (by_other != 0) return {next, row, true};
       row = table + by_pixel;
     }
   }
-  return {next, place_of_row(), false};
+  return {next, row, false};
 }
 
 }  // namespace screen::headless

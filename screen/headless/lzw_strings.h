@@ -75,15 +75,16 @@ class LzwStrings {
   // through the string of `code`, `length` pixels long.
   Match longest(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
                 std::size_t at, int first, int code, std::size_t length) const;
-  // Follows the one string at `place` from pixel `next` while it goes on in exactly one way,
-  // to `end` at most; where it stopped, and whether it goes on in two ways there.
+  // Follows the one string whose row is `row` from pixel `next` while it goes on in exactly
+  // one way, to `end` at most; where it stopped, its row there, and whether it goes on in two
+  // ways there.
   struct Run {
     std::size_t next;
-    std::uint32_t place;
+    const std::uint32_t* row;
     bool forks;
   };
   Run follow_one(const std::uint8_t* pixels, const std::uint8_t* others, std::size_t next,
-                 std::size_t end, std::uint32_t place) const;
+                 std::size_t end, const std::uint32_t* row) const;
 
   std::vector<std::uint32_t> table_;
   std::vector<std::uint8_t> first_;   // each code's first pixel
