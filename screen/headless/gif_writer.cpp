@@ -224,14 +224,13 @@ void GifWriter::put_image(const Change& change, long long delay) {
   put_descriptor(rect);
 
   const auto width = static_cast<std::size_t>(rect.width);
-  pixels_.resize(width * static_cast<std::size_t>(rect.height));
-  others_.resize(pixels_.size());
+  const LzwStrings::Image image = strings_.image(width * static_cast<std::size_t>(rect.height));
   for (int y = rect.y, row = 0; y < rect.y + rect.height; ++y, ++row) {
     const std::size_t at = offset(rect.x, y);
     const std::uint8_t* now = &(*shown_)[at];
     const std::uint8_t* before = &(*drawn_)[at];
-    std::uint8_t* pixel = &pixels_[static_cast<std::size_t>(row) * width];
-    std::uint8_t* other = &others_[static_cast<std::size_t>(row) * width];
+    std::uint8_t* pixel = &image.pixels[static_cast<std::size_t>(row) * width];
+    std::uint8_t* other = &image.others[static_cast<std::size_t>(row) * width];
     if (transparent == NO_TRANSPARENT_COLOR) {
       std::memcpy(pixel, now, width);
       std::memset(other, LzwStrings::kNoOther, width);
@@ -246,7 +245,7 @@ void GifWriter::put_image(const Change& change, long long delay) {
     }
     std::memcpy(&(*drawn_)[at], now, width);
   }
-  strings_.encode(pixels_, others_, codes_);
+  strings_.encode(codes_);
   put_bytes(codes_.finish());
   started_ = true;
 }

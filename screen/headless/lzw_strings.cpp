@@ -12,16 +12,23 @@ LzwStrings::LzwStrings()
     first_[static_cast<std::size_t>(colour)] = static_cast<std::uint8_t>(colour);
 }
 
-void LzwStrings::encode(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
-                        LzwCodeWriter& codes) {
+LzwStrings::Image LzwStrings::image(std::size_t size) {
+  size_ = size;
+  pixels_.resize(size + 1);
+  others_.resize(size + 1);
+  pixels_[size] = others_[size] = kNoOther;
+  return {{pixels_.data(), size}, {others_.data(), size}};
+}
+
+void LzwStrings::encode(LzwCodeWriter& codes) {
   codes.start(kMinimumCodeSize);
   new_table();
   codes.put(kClear, width_);
   Match before{-1, 0, 0, false};  // the string before
-  for (std::size_t at = 0; at < pixels.size();) {
-    Match match = longest(pixels, others, at, others[at] == kNoOther ? pixels[at] : -1, before.code,
-                          before.length);
-    if (before.code >= 0) match = after_entry(pixels, others, at, before, match, codes);
+  for (std::size_t at = 0; at < size_;) {
+    Match match =
+        longest(at, others_[at] == kNoOther ? pixels_[at] : -1, before.code, before.length);
+    if (before.code >= 0) match = after_entry(at, before, match, codes);
     before = match;
     codes.put(before.code, width_);
     at += match.length;
@@ -37,14 +44,12 @@ void LzwStrings::encode(std::span<const std::uint8_t> pixels, std::span<const st
 // be longer where the string before starts here too and the pixel after it allows this one's
 // first pixel: every other string that this one's first pixel allows, the search met. Of two
 // as long, the new entry goes on (the GIF comes out 0.4 % smaller than with the other).
-LzwStrings::Match LzwStrings::after_entry(std::span<const std::uint8_t> pixels,
-                                          std::span<const std::uint8_t> others, std::size_t at,
-                                          const Match& before, const Match& match,
+LzwStrings::Match LzwStrings::after_entry(std::size_t at, const Match& before, const Match& match,
                                           LzwCodeWriter& codes) {
   if (add(before.code, match.first, codes)) return {match.first, match.first, 1, false};
   if (!match.met || before.first != match.first || before.length + 1 < match.length) return match;
   const std::size_t end = at + before.length;
-  if (end < pixels.size() && (pixels[end] == match.first || others[end] == match.first))
+  if (end < size_ && (pixels_[end] == match.first || others_[end] == match.first))
     return {free_ - 1, match.first, before.length + 1, false};
   return match;
 }
@@ -72,9 +77,9 @@ bool LzwStrings::add(int code, std::uint8_t pixel, LzwCodeWriter& codes) {
   return true;
 }
 
-LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
-                                      std::span<const std::uint8_t> others, std::size_t at,
-                                      int first, int code, std::size_t length) const {
+LzwStrings::Match LzwStrings::longest(std::size_t at, int first, int code, std::size_t length) {
+  const std::uint8_t* const pixels = pixels_.data();
+  const std::uint8_t* const others = others_.data();
   // The rows of the strings followed. A level holds at most two strings for each of the
   // kWidest first of the one before.
   static constexpr std::size_t kLevel = 2 * kWidest;
@@ -84,14 +89,6 @@ LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
   Row* next_level = two.data();
   const std::uint32_t* const table = table_.data();
   std::size_t count = 0;
-  // The string of `code` can only be met among the strings of its own length, which end
-  // before `meet_at`.
-  const std::size_t meet_at = at + length;
-  const Row code_row = code >= 0 ? table + place_of(code) : nullptr;
-  bool met = false;
-  const auto meet = [&] {
-    for (std::size_t i = 0; i < count; ++i) met |= level[i] == code_row;
-  };
   if (first >= 0) {
     level[count++] = table + place_of(first);
   } else {
@@ -99,15 +96,15 @@ LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
     level[count++] = table + place_of(others[at]);
   }
   std::size_t next = at + 1;
-  // Follows the strings level by level up to pixel `end`; whether none went on before it.
-  const auto search = [&](std::size_t end) {
-    while (next < end) {
+  // Follows the strings level by level, from `next` to where none goes on.
+  const auto search = [&] {
+    for (;;) {
       if (count == 1) {
         // One string followed, as mostly: in a loop of its own.
-        const Run run = follow_one(pixels.data(), others.data(), next, end, level[0]);
+        const Run run = follow_one(pixels, others, next, level[0]);
         next = run.next;
         level[0] = run.row;
-        if (!run.forks) return next < end;
+        if (!run.forks) return;
         // It goes on in two ways: the other index's first.
         level[0] = table + run.row[others[next]];
         level[1] = table + run.row[pixels[next]];
@@ -123,30 +120,38 @@ LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
         if (const std::uint32_t longer = row[other]) next_level[made++] = table + longer;
         if (const std::uint32_t longer = row[pixel]) next_level[made++] = table + longer;
       }
-      if (made == 0) return true;
+      if (made == 0) return;
       std::swap(level, next_level);
       count = std::min(made, kWidest);
       ++next;
     }
-    return false;
   };
-  const std::size_t size = pixels.size();
-  // The strings as long as the one of `code` are those that reach `meet_at`.
-  bool ended = false;
-  if (next <= meet_at && meet_at <= size) {
-    ended = search(meet_at);
-    if (!ended) meet();
+  // The string of `code` can only be met among the strings of its own length, which reach
+  // `meet_at`: a kNoOther there stops the search for a while.
+  const std::size_t meet_at = at + length;
+  bool met = false;
+  if (code >= 0 && next <= meet_at && meet_at <= size_) {
+    const std::uint8_t pixel = pixels_[meet_at], other = others_[meet_at];
+    pixels_[meet_at] = others_[meet_at] = kNoOther;
+    search();
+    pixels_[meet_at] = pixel;
+    others_[meet_at] = other;
+    if (next == meet_at) {
+      const Row code_row = table + place_of(code);
+      for (std::size_t i = 0; i < count; ++i) met |= level[i] == code_row;
+      search();
+    }
+  } else {
+    search();
   }
-  if (!ended) search(size);
   const int found = code_at(static_cast<std::uint32_t>(level[0] - table));
   return {found, first_[static_cast<std::size_t>(found)], next - at, met};
 }
 
 LzwStrings::Run LzwStrings::follow_one(const std::uint8_t* pixels, const std::uint8_t* others,
-                                       std::size_t next, std::size_t end,
-                                       const std::uint32_t* row) const {
+                                       std::size_t next, const std::uint32_t* row) const {
   const std::uint32_t* const table = table_.data();
-  for (; next < end; ++next) {
+  for (;; ++next) {
     const std::uint32_t by_pixel = row[pixels[next]], by_other = row[others[next]];
     if (by_pixel == 0) {
       if (by_other == 0) return {next, row, false};
@@ -156,7 +161,6 @@ LzwStrings::Run LzwStrings::follow_one(const std::uint8_t* pixels, const std::ui
       row = table + by_pixel;
     }
   }
-  return {next, row, false};
 }
 
 }  // namespace screen::headless
