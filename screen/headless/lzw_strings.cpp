@@ -117,8 +117,9 @@ LzwStrings::Match LzwStrings::longest(std::size_t at, int first, int code, std::
       std::size_t made = 0;
       for (std::size_t i = 0; i < count; ++i) {
         const Row row = level[i];
-        if (const std::uint32_t longer = row[other]) next_level[made++] = table + longer;
-        if (const std::uint32_t longer = row[pixel]) next_level[made++] = table + longer;
+        const std::uint32_t by_other = row[other], by_pixel = row[pixel];
+        if (by_other != 0) next_level[made++] = table + by_other;
+        if (by_pixel != 0) next_level[made++] = table + by_pixel;
       }
       if (made == 0) return;
       std::swap(level, next_level);
