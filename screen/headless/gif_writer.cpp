@@ -63,10 +63,11 @@ long long centiseconds(double seconds) {
 // The smallest rectangle around the points added to it.
 struct Bounds {
   int left = kWidth, top = kHeight, right = 0, bottom = 0;  // right and bottom exclusive
-  void add(int x, int y) {
+  // The pixels from `x` to `last` of row `y`.
+  void add(int x, int last, int y) {
     left = std::min(left, x);
     top = std::min(top, y);
-    right = std::max(right, x + 1);
+    right = std::max(right, last + 1);
     bottom = std::max(bottom, y + 1);
   }
   Rect rect() const { return right > left ? Rect{left, top, right - left, bottom - top} : Rect{}; }
@@ -186,12 +187,15 @@ GifWriter::Change GifWriter::difference() const {
       for (int y = row * kCellHeight; y < (row + 1) * kCellHeight; ++y) {
         const std::size_t at = offset(column * kCellWidth, y);
         if (std::memcmp(&(*latest_)[at], &(*shown_)[at], kCellWidth) == 0) continue;
+        int first = kCellWidth, last = 0;  // of the pixels that differ in the cell's row
         for (int x = 0; x < kCellWidth; ++x) {
           const std::size_t i = at + static_cast<std::size_t>(x);
           if ((*latest_)[i] == (*shown_)[i]) continue;
-          bounds.add(column * kCellWidth + x, y);
+          first = std::min(first, x);
+          last = x;
           colours |= 1U << (*latest_)[i];
         }
+        bounds.add(column * kCellWidth + first, column * kCellWidth + last, y);
       }
     }
   }
