@@ -14,8 +14,11 @@ LzwStrings::LzwStrings()
 
 LzwStrings::Image LzwStrings::image(std::size_t size) {
   size_ = size;
-  pixels_.resize(size + 1);
-  others_.resize(size + 1);
+  // The buffers only grow, so that an image's pixels are not filled before they are given.
+  if (pixels_.size() < size + 1) {
+    pixels_.resize(size + 1);
+    others_.resize(size + 1);
+  }
   pixels_[size] = others_[size] = kNoOther;
   return {{pixels_.data(), size}, {others_.data(), size}};
 }
