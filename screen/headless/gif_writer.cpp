@@ -42,11 +42,12 @@ constexpr std::array<std::uint8_t, 64> make_index_table() {
 constexpr std::array<std::uint8_t, 64> kIndexOf = make_index_table();
 
 // The top two bits of R, G and B side by side: one multiply moves each pair to its place,
-// the partial products falling on bits of their own, without carries.
+// the partial products falling on bits of their own, without carries. The pixel is read as
+// one word, R in its lowest byte.
 std::uint8_t index_of(const std::uint8_t* rgba) {
-  const std::uint32_t pixel = static_cast<std::uint32_t>(rgba[0]) |
-                              static_cast<std::uint32_t>(rgba[1]) << 8 |
-                              static_cast<std::uint32_t>(rgba[2]) << 16;
+  std::uint32_t pixel;
+  std::memcpy(&pixel, rgba, sizeof pixel);
+  if constexpr (std::endian::native == std::endian::big) pixel = __builtin_bswap32(pixel);
   constexpr std::uint64_t kGather = 1ULL << 24 | 1ULL << 14 | 1ULL << 4;
   return kIndexOf[static_cast<std::size_t>((pixel & 0xC0C0C0U) * kGather >> 26 & 63)];
 }
@@ -62,10 +63,11 @@ long long centiseconds(double seconds) {
 // The smallest rectangle around the points added to it.
 struct Bounds {
   int left = kWidth, top = kHeight, right = 0, bottom = 0;  // right and bottom exclusive
-  void add(int x, int y) {
+  // The pixels from `x` to `last` of row `y`.
+  void add(int x, int last, int y) {
     left = std::min(left, x);
     top = std::min(top, y);
-    right = std::max(right, x + 1);
+    right = std::max(right, last + 1);
     bottom = std::max(bottom, y + 1);
   }
   Rect rect() const { return right > left ? Rect{left, top, right - left, bottom - top} : Rect{}; }
@@ -135,7 +137,10 @@ void GifWriter::take(const Frame& frame, const Rect& rect) {
                             ? std::memcmp(now, kept, kRunBytes) == 0
                             : std::memcmp(now, kept, length * Frame::kBytesPerPixel) == 0;
       if (same) continue;
-      std::memcpy(kept, now, length * Frame::kBytesPerPixel);
+      if (length == kRun)
+        std::memcpy(kept, now, kRunBytes);
+      else
+        std::memcpy(kept, now, length * Frame::kBytesPerPixel);
       for (std::size_t i = 0; i < length; ++i)
         (*latest_)[at + i] = index_of(now + i * Frame::kBytesPerPixel);
     }
@@ -182,12 +187,15 @@ GifWriter::Change GifWriter::difference() const {
       for (int y = row * kCellHeight; y < (row + 1) * kCellHeight; ++y) {
         const std::size_t at = offset(column * kCellWidth, y);
         if (std::memcmp(&(*latest_)[at], &(*shown_)[at], kCellWidth) == 0) continue;
+        int first = kCellWidth, last = 0;  // of the pixels that differ in the cell's row
         for (int x = 0; x < kCellWidth; ++x) {
           const std::size_t i = at + static_cast<std::size_t>(x);
           if ((*latest_)[i] == (*shown_)[i]) continue;
-          bounds.add(column * kCellWidth + x, y);
+          first = std::min(first, x);
+          last = x;
           colours |= 1U << (*latest_)[i];
         }
+        bounds.add(column * kCellWidth + first, column * kCellWidth + last, y);
       }
     }
   }
@@ -220,14 +228,13 @@ void GifWriter::put_image(const Change& change, long long delay) {
   put_descriptor(rect);
 
   const auto width = static_cast<std::size_t>(rect.width);
-  pixels_.resize(width * static_cast<std::size_t>(rect.height));
-  others_.resize(pixels_.size());
+  const LzwStrings::Image image = strings_.image(width * static_cast<std::size_t>(rect.height));
   for (int y = rect.y, row = 0; y < rect.y + rect.height; ++y, ++row) {
     const std::size_t at = offset(rect.x, y);
     const std::uint8_t* now = &(*shown_)[at];
     const std::uint8_t* before = &(*drawn_)[at];
-    std::uint8_t* pixel = &pixels_[static_cast<std::size_t>(row) * width];
-    std::uint8_t* other = &others_[static_cast<std::size_t>(row) * width];
+    std::uint8_t* pixel = &image.pixels[static_cast<std::size_t>(row) * width];
+    std::uint8_t* other = &image.others[static_cast<std::size_t>(row) * width];
     if (transparent == NO_TRANSPARENT_COLOR) {
       std::memcpy(pixel, now, width);
       std::memset(other, LzwStrings::kNoOther, width);
@@ -242,7 +249,7 @@ void GifWriter::put_image(const Change& change, long long delay) {
     }
     std::memcpy(&(*drawn_)[at], now, width);
   }
-  strings_.encode(pixels_, others_, codes_);
+  strings_.encode(codes_);
   put_bytes(codes_.finish());
   started_ = true;
 }

@@ -97,8 +97,6 @@ class GifWriter {
   // Kept from frame to frame so that a frame allocates nothing.
   LzwStrings strings_;
   LzwCodeWriter codes_;
-  // A frame's rows, one after the other: each pixel, and the other index it may take.
-  std::vector<std::uint8_t> pixels_, others_;
 };
 
 }  // namespace screen::headless

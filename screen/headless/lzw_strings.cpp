@@ -2,23 +2,36 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <utility>
 
 namespace screen::headless {
 
-LzwStrings::LzwStrings() : table_(static_cast<std::size_t>(kCodes) * kRow, Entry{-1, 0}) {}
+LzwStrings::LzwStrings()
+    : table_(static_cast<std::size_t>(kCodes) * kRow, 0), first_(kCodes), entry_(kCodes) {
+  for (int colour = 0; colour < kColours; ++colour)
+    first_[static_cast<std::size_t>(colour)] = static_cast<std::uint8_t>(colour);
+}
 
-void LzwStrings::encode(std::span<const std::uint8_t> pixels, std::span<const std::uint8_t> others,
-                        LzwCodeWriter& codes) {
+LzwStrings::Image LzwStrings::image(std::size_t size) {
+  size_ = size;
+  // The buffers only grow, so that an image's pixels are not filled before they are given.
+  if (pixels_.size() < size + 1) {
+    pixels_.resize(size + 1);
+    others_.resize(size + 1);
+  }
+  pixels_[size] = others_[size] = kNoOther;
+  return {{pixels_.data(), size}, {others_.data(), size}};
+}
+
+void LzwStrings::encode(LzwCodeWriter& codes) {
   codes.start(kMinimumCodeSize);
   new_table();
   codes.put(kClear, width_);
   Match before{-1, 0, 0, false};  // the string before
-  for (std::size_t at = 0; at < pixels.size();) {
-    Match match = longest(pixels, others, at, others[at] == kNoOther ? pixels[at] : -1, before.code,
-                          before.length);
-    if (before.code >= 0) match = after_entry(pixels, others, at, before, match, codes);
+  for (std::size_t at = 0; at < size_;) {
+    Match match =
+        longest(at, others_[at] == kNoOther ? pixels_[at] : -1, before.code, before.length);
+    if (before.code >= 0) match = after_entry(at, before, match, codes);
     before = match;
     codes.put(before.code, width_);
     at += match.length;
@@ -34,27 +47,21 @@ void LzwStrings::encode(std::span<const std::uint8_t> pixels, std::span<const st
 // be longer where the string before starts here too and the pixel after it allows this one's
 // first pixel: every other string that this one's first pixel allows, the search met. Of two
 // as long, the new entry goes on (the GIF comes out 0.4 % smaller than with the other).
-LzwStrings::Match LzwStrings::after_entry(std::span<const std::uint8_t> pixels,
-                                          std::span<const std::uint8_t> others, std::size_t at,
-                                          const Match& before, const Match& match,
+LzwStrings::Match LzwStrings::after_entry(std::size_t at, const Match& before, const Match& match,
                                           LzwCodeWriter& codes) {
   if (add(before.code, match.first, codes)) return {match.first, match.first, 1, false};
   if (!match.met || before.first != match.first || before.length + 1 < match.length) return match;
   const std::size_t end = at + before.length;
-  if (end < pixels.size() && (pixels[end] == match.first || others[end] == match.first))
+  if (end < size_ && (pixels_[end] == match.first || others_[end] == match.first))
     return {free_ - 1, match.first, before.length + 1, false};
   return match;
 }
 
 void LzwStrings::new_table() {
+  for (int made = kFirstFree; made < free_; ++made)
+    table_[entry_[static_cast<std::size_t>(made)]] = 0;
   free_ = kFirstFree;
   width_ = kFirstWidth;
-  if (generation_ < std::numeric_limits<std::uint16_t>::max()) {
-    ++generation_;
-    return;
-  }
-  std::ranges::fill(table_, Entry{-1, 0});
-  generation_ = 1;
 }
 
 bool LzwStrings::add(int code, std::uint8_t pixel, LzwCodeWriter& codes) {
@@ -62,8 +69,10 @@ bool LzwStrings::add(int code, std::uint8_t pixel, LzwCodeWriter& codes) {
   if (free_ < kCodes - 1) {
     // The code after the one whose entry this is may be this one: it needs its bits.
     if (free_ == 1 << width_) ++width_;
-    table_[static_cast<std::size_t>(code) * kRow + pixel] = {static_cast<std::int16_t>(free_++),
-                                                             generation_};
+    const auto made = static_cast<std::size_t>(free_++);
+    first_[made] = first_[static_cast<std::size_t>(code)];
+    entry_[made] = place_of(code) + pixel;
+    table_[entry_[made]] = place_of(static_cast<int>(made));
     return false;
   }
   codes.put(kClear, width_);
@@ -71,92 +80,91 @@ bool LzwStrings::add(int code, std::uint8_t pixel, LzwCodeWriter& codes) {
   return true;
 }
 
-LzwStrings::Match LzwStrings::longest(std::span<const std::uint8_t> pixels,
-                                      std::span<const std::uint8_t> others, std::size_t at,
-                                      int first, int code, std::size_t length) const {
-  // A string followed: its code in the low 16 bits, its first pixel above them. A level
-  // holds at most two strings for each of the kWidest first of the one before.
+LzwStrings::Match LzwStrings::longest(std::size_t at, int first, int code, std::size_t length) {
+  const std::uint8_t* const pixels = pixels_.data();
+  const std::uint8_t* const others = others_.data();
+  // The rows of the strings followed. A level holds at most two strings for each of the
+  // kWidest first of the one before.
   static constexpr std::size_t kLevel = 2 * kWidest;
-  std::array<std::uint32_t, kLevel> one, two;
-  std::uint32_t* level = one.data();
-  std::uint32_t* next_level = two.data();
+  using Row = const std::uint32_t*;
+  std::array<Row, kLevel> one, two;
+  Row* level = one.data();
+  Row* next_level = two.data();
+  const std::uint32_t* const table = table_.data();
   std::size_t count = 0;
-  // The string of `code` can only be met among the strings of its own length, which end
-  // before `meet_at`.
-  const std::size_t meet_at = at + length;
-  bool met = false;
-  const auto meet = [&] {
-    for (std::size_t i = 0; i < count; ++i) met |= static_cast<int>(level[i] & 0xFFFF) == code;
-  };
-  const auto start = [&](std::uint8_t pixel) {
-    level[count++] = static_cast<std::uint32_t>(pixel) * 0x10001;
-  };
   if (first >= 0) {
-    start(static_cast<std::uint8_t>(first));
+    level[count++] = table + place_of(first);
   } else {
-    start(pixels[at]);
-    start(others[at]);
+    level[count++] = table + place_of(pixels[at]);
+    level[count++] = table + place_of(others[at]);
   }
   std::size_t next = at + 1;
-  if (next == meet_at) meet();
-  const Entry* const table = table_.data();
-  const std::uint16_t generation = generation_;
-  const std::size_t size = pixels.size();
-  while (next < size) {
-    if (count == 1) {
-      // One string followed, as mostly: in a loop of its own, that stops where the string of
-      // `code` may end.
-      const std::uint32_t first_bits = level[0] & 0xFFFF0000;
-      Run run{next, level[0] & 0xFFFF, false};
-      if (next < meet_at && meet_at <= size) {
-        run = follow_one(pixels.data(), others.data(), next, meet_at, run.string);
-        if (run.next == meet_at && !run.forks) {
-          met |= static_cast<int>(run.string) == code;
-          if (run.next < size)
-            run = follow_one(pixels.data(), others.data(), run.next, size, run.string);
-        }
-      } else {
-        run = follow_one(pixels.data(), others.data(), next, size, run.string);
+  // Follows the strings level by level, from `next` to where none goes on.
+  const auto search = [&] {
+    for (;;) {
+      if (count == 1) {
+        // One string followed, as mostly: in a loop of its own.
+        const Run run = follow_one(pixels, others, next, level[0]);
+        next = run.next;
+        level[0] = run.row;
+        if (!run.forks) return;
+        // It goes on in two ways: the other index's first.
+        level[0] = table + run.row[others[next]];
+        level[1] = table + run.row[pixels[next]];
+        count = 2;
+        ++next;
+        continue;
       }
-      next = run.next;
-      level[0] = static_cast<std::uint32_t>(run.string) | first_bits;
-      if (!run.forks) break;
+      // Each string's longer ones, by the other index first.
+      const std::uint8_t pixel = pixels[next], other = others[next];
+      std::size_t made = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        const Row row = level[i];
+        const std::uint32_t by_other = row[other], by_pixel = row[pixel];
+        if (by_other != 0) next_level[made++] = table + by_other;
+        if (by_pixel != 0) next_level[made++] = table + by_pixel;
+      }
+      if (made == 0) return;
+      std::swap(level, next_level);
+      count = std::min(made, kWidest);
+      ++next;
     }
-    const std::uint8_t pixel = pixels[next], other = others[next];
-    std::size_t made = 0;
-    const auto follow = [&](std::uint32_t string, const Entry* row, std::uint8_t with) {
-      const Entry e = row[with];
-      if (e.generation != generation) return;
-      next_level[made++] = static_cast<std::uint16_t>(e.code) | (string & 0xFFFF0000);
-    };
-    for (std::size_t i = 0; i < count; ++i) {
-      const Entry* row = table + static_cast<std::size_t>(level[i] & 0xFFFF) * kRow;
-      follow(level[i], row, other);
-      follow(level[i], row, pixel);
+  };
+  // The string of `code` can only be met among the strings of its own length, which reach
+  // `meet_at`: a kNoOther there stops the search for a while.
+  const std::size_t meet_at = at + length;
+  bool met = false;
+  if (code >= 0 && next <= meet_at && meet_at <= size_) {
+    const std::uint8_t pixel = pixels_[meet_at], other = others_[meet_at];
+    pixels_[meet_at] = others_[meet_at] = kNoOther;
+    search();
+    pixels_[meet_at] = pixel;
+    others_[meet_at] = other;
+    if (next == meet_at) {
+      const Row code_row = table + place_of(code);
+      for (std::size_t i = 0; i < count; ++i) met |= level[i] == code_row;
+      search();
     }
-    if (made == 0) break;
-    std::swap(level, next_level);
-    count = std::min(made, kWidest);
-    if (++next == meet_at) meet();
+  } else {
+    search();
   }
-  return {static_cast<int>(level[0] & 0xFFFF), static_cast<std::uint8_t>(level[0] >> 16), next - at,
-          met};
+  const int found = code_at(static_cast<std::uint32_t>(level[0] - table));
+  return {found, first_[static_cast<std::size_t>(found)], next - at, met};
 }
 
 LzwStrings::Run LzwStrings::follow_one(const std::uint8_t* pixels, const std::uint8_t* others,
-                                       std::size_t next, std::size_t end,
-                                       std::size_t string) const {
-  const Entry* const table = table_.data();
-  const std::uint16_t generation = generation_;
-  for (; next < end; ++next) {
-    const Entry* row = table + string * kRow;
-    const Entry by_pixel = row[pixels[next]], by_other = row[others[next]];
-    const bool has_pixel = by_pixel.generation == generation;
-    const bool has_other = by_other.generation == generation;
-    if (has_pixel == has_other) return {next, string, has_pixel};
-    string = static_cast<std::uint16_t>(has_pixel ? by_pixel.code : by_other.code);
+                                       std::size_t next, const std::uint32_t* row) const {
+  const std::uint32_t* const table = table_.data();
+  for (;; ++next) {
+    const std::uint32_t by_pixel = row[pixels[next]], by_other = row[others[next]];
+    if (by_pixel == 0) {
+      if (by_other == 0) return {next, row, false};
+      row = table + by_other;
+    } else {
+      if (by_other != 0) return {next, row, true};
+      row = table + by_pixel;
+    }
   }
-  return {next, string, false};
 }
 
 }  // namespace screen::headless

@@ -336,6 +336,50 @@ TEST_F(GifWriterTest, EncodesPicturesThatReachTheCodesEdges) {
     EXPECT_EQ(strict_lzw(data[i]), gif->frames[i].indices) << "frame " << i;
 }
 
+// A table that holds many strings of two indices, a free choice between them after it: the
+// first rows mix pixels changed to 5 and pixels kept in 0 at random, both without a choice (0
+// is the transparent index, which no change takes), and the rows below are kept in 5, each
+// 5 or transparent. From there, so many strings of the table go on together that the search
+// follows only the first of them. giflib and the strict reader show the picture as it was.
+TEST_F(GifWriterTest, EncodesAChoiceThatManyStringsGoOnThrough) {
+  auto frame = std::make_unique<Frame>();
+  std::vector<kikaku_test::RgbImage> added;
+  GifWriter writer(dir_ / "wide.gif");
+  const auto add = [&](double seconds) {
+    writer.add(*frame, std::span(&kWhole, 1), seconds);
+    added.push_back(rgb_of(*frame));
+  };
+  constexpr int kMixedRows = 16;
+  fill(*frame, {0, 0, kWidth, kMixedRows}, 0);
+  fill(*frame, {0, kMixedRows, kWidth, kHeight - kMixedRows}, 5);
+  add(0);
+  std::uint32_t seed = 3;
+  for (int y = 0; y < kMixedRows; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      if (seed >> 31) fill(*frame, {x, y, 1, 1}, 5);
+    }
+  }
+  fill(*frame, {kWidth - 1, kHeight - 1, 1, 1}, 6);  // the frame reaches the last row
+  add(0.1);
+  writer.finish(0.2);
+
+  const auto gif = kikaku_test::read_gif(dir_ / "wide.gif");
+  ASSERT_TRUE(gif);
+  std::vector<kikaku_test::RgbImage> shown;
+  gif->play([&](const kikaku_test::GifFrame&, const kikaku_test::RgbImage& picture) {
+    shown.push_back(picture);
+  });
+  ASSERT_EQ(shown.size(), added.size());
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ(kikaku_test::differing_pixels(shown[i], added[i]), 0) << "picture " << i;
+  ASSERT_EQ(gif->frames.back().transparent, 0);
+  EXPECT_EQ(gif->frames.back().height, kHeight);
+  const std::vector<std::string> data = lzw_data_of(kikaku_test::file_text(dir_ / "wide.gif"));
+  ASSERT_EQ(data.size(), gif->frames.size());
+  EXPECT_EQ(strict_lzw(data.back()), gif->frames.back().indices);
+}
+
 TEST_F(GifWriterTest, AFileThatCannotBeMadeIsAnError) {
   EXPECT_THROW(GifWriter(dir_ / "missing" / "x.gif"), GifError);
 }
