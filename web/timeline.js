@@ -126,8 +126,8 @@ export class Timeline {
   }
 
   // The thumb rides on a rail as wide as the track, moved by a transform, in whole device
-  // pixels: the turning moves it at every picture, and a transform is only composited, where
-  // a change of its place would lay out and paint the panel again each time.
+  // pixels: a transform moves the rail's layer, where a change of the thumb's place would
+  // lay out and paint the panel again each time.
   placeThumb() {
     if (this.shown === null) return;
     const ratio = window.devicePixelRatio || 1;
