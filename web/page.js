@@ -171,6 +171,7 @@ function showTitle() {
 function setState(state) {
   watch.state = state;
   document.body.dataset.state = state;
+  timeline.play(state === 'running');
   showStatus();
 }
 

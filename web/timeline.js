@@ -8,8 +8,21 @@
 //
 // A drag asks for a moment at each pointer move; the program keeps only the latest one that
 // it has not yet reached (screen/web/page_events.h), so the picture follows the pointer.
+//
+// While the lesson plays, the moment changes at every picture, and each change of the
+// thumb's place or of the slider's value (its words, and the title that shows them) costs
+// the browser a style recalculation, its layers' update and a frame composited again. So
+// the thumb moves only when its place changes by a device pixel, and both follow the moment
+// at once only while someone can be at the slider: with the focus on it, during a drag, and
+// whenever the lesson is not playing (paused, at a wait, ended). While it plays unwatched,
+// the thumb moves at most four times a second and the value is written at most once a
+// second; both are exact again as soon as it stops or the slider takes the focus.
 
 const SHEET = /^(A\d)-/;
+// How often the thumb moves and the value is written at most while the lesson plays
+// unwatched.
+const UNWATCHED_THUMB_MS = 250;
+const UNWATCHED_VALUE_MS = 1000;
 
 export class Timeline {
   // `goTo(moment)` asks the program for a moment.
@@ -24,6 +37,17 @@ export class Timeline {
     this.shown = null; // the moment the slider shows
     this.asked = null; // the moment a drag or a key asked for last, while it is held
     this.dragging = false;
+    this.playing = false; // the lesson plays (neither paused nor waiting)
+    this.valued = null; // the moment the slider's value names
+    this.valuedAt = -Infinity; // when that value was written (performance.now())
+    this.trackWidth = 0; // CSS pixels
+    this.thumbAt = null; // the thumb's place on the track, in device pixels
+    this.thumbMovedAt = -Infinity; // when it moved last (performance.now())
+    new ResizeObserver(([entry]) => {
+      this.trackWidth = entry.contentRect.width;
+      this.placeThumb();
+    }).observe(this.track);
+    this.element.addEventListener('focus', () => this.follow(false));
     this.element.addEventListener('pointerdown', (event) => this.onPointerDown(event));
     this.element.addEventListener('pointermove', (event) => this.onPointerMove(event));
     this.element.addEventListener('pointerup', (event) => this.onPointerUp(event));
@@ -46,7 +70,19 @@ export class Timeline {
     this.drawMarks();
     this.element.hidden = count === 0;
     this.shown = null;
+    // The words may be in another language, and the track of another length: both follow
+    // at once.
+    this.valued = null;
+    this.valuedAt = -Infinity;
+    this.thumbMovedAt = -Infinity;
     this.show(this.moment);
+  }
+
+  // The lesson plays (`on`), or stops: paused, at a wait, ended. Once it stops the slider's
+  // value names the moment shown.
+  play(on) {
+    this.playing = on;
+    if (!on) this.follow(false);
   }
 
   // The program shows moment `moment`.
@@ -74,16 +110,42 @@ export class Timeline {
     return words ? `${words} · ${counted}` : counted;
   }
 
-  // The thumb rides on a rail as wide as the track, moved by a transform: the turning moves
-  // it at every picture, and a transform is only composited, where a change of its place
-  // would lay out and paint the panel again each time.
   show(moment) {
     if (this.count === 0 || moment === this.shown) return;
     this.shown = moment;
-    const last = Math.max(1, this.count - 1);
-    this.rail.style.transform = `translateX(${(moment / last) * 100}%)`;
-    const words = this.valueText(moment);
-    this.element.setAttribute('aria-valuenow', String(moment));
+    const watched = !this.playing || this.dragging || document.activeElement === this.element;
+    this.follow(!watched);
+  }
+
+  // The thumb and the value follow the moment shown: at once, or `unwatched`, each at its
+  // pace.
+  follow(unwatched) {
+    const now = performance.now();
+    if (!unwatched || now - this.thumbMovedAt >= UNWATCHED_THUMB_MS) this.placeThumb();
+    if (!unwatched || now - this.valuedAt >= UNWATCHED_VALUE_MS) this.writeValue();
+  }
+
+  // The thumb rides on a rail as wide as the track, moved by a transform, in whole device
+  // pixels: a transform moves the rail's layer, where a change of the thumb's place would
+  // lay out and paint the panel again each time.
+  placeThumb() {
+    if (this.shown === null) return;
+    const ratio = window.devicePixelRatio || 1;
+    const share = this.shown / Math.max(1, this.count - 1);
+    const at = Math.round(share * this.trackWidth * ratio);
+    if (at === this.thumbAt) return;
+    this.thumbAt = at;
+    this.thumbMovedAt = performance.now();
+    this.rail.style.transform = `translateX(${at / ratio}px)`;
+  }
+
+  // Writes the slider's value for the moment shown, unless it names it already.
+  writeValue() {
+    if (this.shown === null || this.shown === this.valued) return;
+    this.valued = this.shown;
+    this.valuedAt = performance.now();
+    const words = this.valueText(this.shown);
+    this.element.setAttribute('aria-valuenow', String(this.shown));
     this.element.setAttribute('aria-valuetext', words);
     this.element.title = words;
   }

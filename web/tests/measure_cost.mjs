@@ -3,7 +3,7 @@
 // to the CPUs of KIKAKU_BENCH_CPUS (default: the last one):
 //   - at a key wait, nothing moving: the renderer's and the GPU process's share of a core and
 //     their wake-ups a second, against a still canvas of the same size and picture;
-//   - during the first sheet's turning, at 1× and at a fractional factor: the same, against
+//   - during the first sheet's turning, at 2× and at a fractional factor: the same, against
 //     a canvas of the same size whose small rectangle changes ten times a second;
 //   - the first picture: milliseconds from navigation start on a first visit, on a repeated
 //     one (the service worker's cache) and for the one file opened from disk, against a

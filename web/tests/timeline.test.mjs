@@ -216,3 +216,78 @@ test('the timeline comes after the first picture, at the moment shown, by the fi
     await close();
   }
 });
+
+// Notes every moment the program tells the page, and every write of the slider's value and
+// of the thumb's place, with when it came.
+function noteTimeline() {
+  window.timelineNotes = { told: [], values: [], thumbs: [] };
+  const notes = window.timelineNotes;
+  const page = window.Module.kikakuPage;
+  const told = page.timelineAt;
+  page.timelineAt = (moment) => {
+    notes.told.push({ moment, at: performance.now() });
+    told(moment);
+  };
+  const element = document.getElementById('timeline');
+  new MutationObserver((records) => {
+    for (const record of records) {
+      if (record.attributeName === 'aria-valuenow') {
+        notes.values.push(Number(element.getAttribute('aria-valuenow')));
+      } else notes.thumbs.push(record.target.style.transform);
+    }
+  }).observe(element, { attributes: true, subtree: true, attributeFilter: ['aria-valuenow', 'style'] });
+}
+
+// The thumb's place on the track, in device pixels, and where the moment shown puts it.
+const thumbPlace = (page) =>
+  page.evaluate(() => {
+    const ratio = window.devicePixelRatio;
+    const track = document.querySelector('#timeline .track').getBoundingClientRect();
+    const rail = document.querySelector('#timeline .rail').getBoundingClientRect();
+    const { count, moment } = window.kikaku.timeline;
+    const share = moment / Math.max(1, count - 1);
+    return { at: (rail.left - track.left) * ratio, exact: Math.round(share * track.width * ratio) };
+  });
+
+test('while the lesson plays unwatched the slider follows at its pace, exactly once it stops or has the focus', async () => {
+  const { page, errors, close } = await openPage();
+  try {
+    await waitFor(page, 'waiting', { reads: 1 });
+    const timeline = await timelineOf(page);
+    await page.evaluate(noteTimeline);
+
+    // The first turning, with the focus on the lesson: fewer writes than pictures, each at
+    // most once a second (the value) and four times a second (the thumb).
+    await page.keyboard.press('a');
+    await waitFor(page, 'waiting', { reads: 2 });
+    const played = await page.evaluate(() => window.timelineNotes);
+    const seconds = (played.told.at(-1).at - played.told[0].at) / 1000;
+    assert.ok(played.told.length > 10, `the turning told ${played.told.length} moments`);
+    assert.ok(played.values.length <= 2 + seconds, `${played.values.length} values in ${seconds} s`);
+    assert.ok(played.thumbs.length <= 2 + 4 * seconds, `${played.thumbs.length} thumb moves in ${seconds} s`);
+    // At the wait both are exact.
+    const slide = readOf(timeline, 'A3-slide');
+    const stopped = await slider(page);
+    assert.deepEqual([stopped.now, stopped.text], [slide, stopped.place || stopped.text]);
+    assert.match(stopped.text, /^A3 · [^·\d]+$/);
+    const place = await thumbPlace(page);
+    assert.ok(Math.abs(place.at - place.exact) < 0.5, `the thumb at ${place.at}, not ${place.exact}`);
+
+    // With the focus on the slider, taken as the sliding has begun, its value follows every
+    // moment told.
+    await page.keyboard.press('a');
+    await page.evaluate(() => {
+      document.getElementById('timeline').focus();
+      window.timelineNotes.told.length = 0;
+      window.timelineNotes.values.length = 0;
+    });
+    await waitFor(page, 'waiting', { reads: 3 });
+    const watched = await page.evaluate(() => window.timelineNotes);
+    const told = watched.told.map(({ moment }) => moment);
+    assert.ok(told.length > 3, `the sliding told ${told.length} moments after the focus`);
+    assert.deepEqual(watched.values.slice(-told.length), told);
+    expectNoErrors(errors);
+  } finally {
+    await close();
+  }
+});
