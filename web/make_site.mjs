@@ -11,8 +11,9 @@
 //   - loader.js learns the size and SHA-256 of kikaku.wasm and of glyphs.bin, and the
 //     SHA-256 of kikaku.js;
 //   - index.html gets boot.js inline, allowed by its SHA-256 in the page's CSP, before the
-//     page's modules: it starts the download of kikaku.wasm, and reports a module that
-//     cannot be loaded;
+//     page's modules: it starts the download of kikaku.wasm and of the poster of the
+//     page's language (told the posters' addresses here), and reports a module that cannot
+//     be loaded;
 //   - the service worker (sw.js.in) lists every file with its SHA-256, in a cache named by
 //     a hash of them all and of the worker's template;
 //   - beside each file a .gz copy (level 9) and a .br copy (quality 11), where smaller.
@@ -82,12 +83,21 @@ function configureLoader(text, done) {
     .replaceAll('@KIKAKU_PROGRAM_SHA256@', sha256(program.bytes));
 }
 
-// boot.js inline before the page's modules, without its comment lines.
-function withBoot(html) {
+// The posters among the page's files (make_posters.mjs): language -> './poster-LANG.bin'.
+const POSTER = /^poster-([A-Za-z_]+)\.bin$/;
+function posterAddresses(files) {
+  const found = files.map((name) => name.match(POSTER)).filter(Boolean);
+  return Object.fromEntries(found.map(([name, language]) => [language, `./${name}`]));
+}
+
+// boot.js inline before the page's modules, without its comment lines, told the posters'
+// addresses (as the plain files' names, which are then renamed as every reference is).
+function withBoot(html, posters) {
   const boot = readFileSync(join(WEB_DIR, 'boot.js'), 'utf8')
     .split('\n')
     .filter((line) => !/^\s*\/\//.test(line))
     .join('\n')
+    .replace('{/*@KIKAKU_POSTERS@*/}', () => JSON.stringify(posters))
     .trim();
   if (/<\/script|<!--/i.test(boot)) throw new Error('boot.js cannot be inlined');
   const modules = /<script type="module"/;
@@ -149,7 +159,7 @@ function hashFiles(plain) {
     left.set(name, TEXT.has(extname(name)) ? bytes.toString('utf8') : bytes);
   }
   left.set('page.css', `${left.get('page.css')}\n${WHOLE_STYLE}\n`);
-  left.set('index.html', withBoot(left.get('index.html')));
+  left.set('index.html', withBoot(left.get('index.html'), posterAddresses([...left.keys()])));
   const done = new Map();
   while (left.size > 0) {
     const ready = [...left].filter(

@@ -1,0 +1,206 @@
+// The poster: the lesson's first frame, shown where the program's first frame will be, before
+// the program is loaded (its wasm arriving and compiling takes most of a first visit's wait).
+// The build draws it with kikaku-record for every language (make_posters.mjs): a small file
+// per language that boot.js starts fetching at once, for the language the page will show
+// (kikakuBoot.poster), or, in the one file, all of them inline (#kikaku-posters). It is
+// drawn on a canvas of its own over the program's, at the size and scale the layout gives:
+// at a whole factor each pixel a block, at a fractional one by the program's own scaling
+// (poster_scaler.js), below the picture's size reduced by the browser as the program's
+// canvas is. The program's first frame, the same pixels, replaces it in the same task.
+//
+// It is shown only where the program's first picture is surely this one: not where the
+// address names a step or autoplay, nor where the page offers to go on from a step it
+// remembers, nor in an LMS that resumes the lesson; it is taken away when the student
+// chooses another language, or the page fails to load. Keys typed while it shows are kept
+// and reach the program, in order, as it starts, as if typed at its first frame.
+import { language } from './language.js';
+import { HEIGHT, WIDTH } from './layout.js';
+import { scalePicture } from './poster_scaler.js';
+import { findApi } from './scorm.js';
+
+const COLOURS = 16;
+const BYTES = COLOURS * 3 + (WIDTH * HEIGHT) / 2;
+// Keys that stay the browser's, or that the program acts on only as a user's gesture (full
+// screen): not kept. Every other key is the lesson's (screen/web/web_keys.h).
+const BROWSERS = /^(Tab|F([1-9]|1[0-2]))$/;
+const MODIFIERS = new Set(['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock']);
+// The runtime's keys with Ctrl: pause, the pace, back and skip.
+const WITH_CTRL = new Set(['p', 'P', 'F11', 'F12', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight']);
+
+function remembered(name) {
+  try {
+    return window.localStorage.getItem(name);
+  } catch {
+    return null;
+  }
+}
+
+// Whether the lesson's first picture is surely its usual first frame.
+function usualStart() {
+  if (window.location.hash.length > 1) return false;
+  if (new URLSearchParams(window.location.search).has('autoplay')) return false;
+  // A host that decides where the lesson starts (an LMS, through scorm.js) cancels the offer
+  // to go on; the page alone offers it, over the title, where it remembers a step.
+  const offer = new CustomEvent('kikaku:offer', { cancelable: true });
+  if (window.dispatchEvent(offer)) return remembered('kikaku.step') === null;
+  try {
+    return findApi(window)?.LMSGetValue('cmi.core.entry') !== 'resume';
+  } catch {
+    return false;
+  }
+}
+
+// The poster's file for `language`: a Response, or null.
+function posterBytes(wanted) {
+  const boot = window.kikakuBoot;
+  if (boot?.poster?.language === wanted) return boot.poster.response;
+  const address = boot?.posters?.[wanted];
+  if (address) return fetch(address);
+  const inline = document.getElementById('kikaku-posters');
+  const text = inline ? JSON.parse(inline.textContent)[wanted] : null;
+  if (!text) return null;
+  return new Response(Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
+}
+
+// The poster's 640 × 400 pixels (a Uint32Array over RGBA bytes) from its file's `response`,
+// or null.
+export async function decodePoster(response) {
+  if (!response?.ok) return null;
+  const inflated = response.body.pipeThrough(new DecompressionStream('deflate-raw'));
+  const bytes = new Uint8Array(await new Response(inflated).arrayBuffer());
+  if (bytes.length !== BYTES) return null;
+  const palette = new Uint32Array(COLOURS);
+  for (let i = 0; i < COLOURS; i += 1) {
+    const [r, g, b] = bytes.subarray(i * 3, i * 3 + 3);
+    palette[i] = ((255 << 24) | (b << 16) | (g << 8) | r) >>> 0;
+  }
+  const pixels = new Uint32Array(WIDTH * HEIGHT);
+  for (let p = 0; p < WIDTH * HEIGHT; p += 2) {
+    const pair = bytes[COLOURS * 3 + p / 2];
+    pixels[p] = palette[pair >> 4];
+    pixels[p + 1] = palette[pair & 15];
+  }
+  return pixels;
+}
+
+const imageOf = (pixels, width, height) =>
+  new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4), width, height);
+
+// `pixels` (decodePoster()) on `canvas`, at its size: at 640 × 400 as they are, at a whole
+// factor each a block (the browser enlarges them without smoothing, to the pixel in every
+// engine), at a fractional one by the program's scaling.
+export function paintPoster(canvas, pixels) {
+  const { width: w, height: h } = canvas;
+  const context = canvas.getContext('2d', { alpha: false });
+  const factor = w / WIDTH;
+  if (factor === 1) {
+    context.putImageData(imageOf(pixels, WIDTH, HEIGHT), 0, 0);
+  } else if (Number.isInteger(factor) && h === HEIGHT * factor) {
+    const source = document.createElement('canvas');
+    source.width = WIDTH;
+    source.height = HEIGHT;
+    source.getContext('2d').putImageData(imageOf(pixels, WIDTH, HEIGHT), 0, 0);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(source, 0, 0, w, h);
+  } else {
+    context.putImageData(imageOf(scalePicture(pixels, WIDTH, HEIGHT, w, h), w, h), 0, 0);
+  }
+}
+
+export class Poster {
+  // `screen`: the program's canvas; `shown(at)`: called once the poster is on the screen,
+  // at the animation frame after it was drawn (performance.now()).
+  constructor(screen, shown) {
+    this.screen = screen;
+    this.shown = shown;
+    this.canvas = null;
+    this.size = null; // { width, height, ratio }: the picture's, device pixels
+    this.pixels = null;
+    this.kept = [];
+    this.active = usualStart();
+    if (!this.active) return;
+    document.body.dataset.poster = '';
+    const wanted = language;
+    Promise.resolve(posterBytes(wanted))
+      .then(decodePoster)
+      .then((pixels) => {
+        if (!pixels || language !== wanted) throw new Error('no poster');
+        this.pixels = pixels;
+        this.draw();
+      })
+      .catch(() => this.withdraw());
+    window.addEventListener('kikaku:language', () => this.withdraw(), { once: true });
+    new MutationObserver(() => {
+      if (document.body.dataset.state === 'failed') this.withdraw();
+    }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+  }
+
+  // The picture is `width` × `height` device pixels at `ratio` device pixels a CSS pixel.
+  place(width, height, ratio) {
+    this.size = { width, height, ratio };
+    this.draw();
+  }
+
+  draw() {
+    if (!this.active || !this.pixels || !this.size || this.size.width === 0) return;
+    const { width, height, ratio } = this.size;
+    const first = this.canvas === null;
+    if (first) {
+      this.canvas = document.createElement('canvas');
+      this.canvas.setAttribute('aria-hidden', 'true');
+      this.screen.after(this.canvas);
+    }
+    const reduced = width < WIDTH || height < HEIGHT;
+    const [w, h] = reduced ? [WIDTH, HEIGHT] : [width, height];
+    const style = this.canvas.style;
+    style.position = 'absolute';
+    style.pointerEvents = 'none';
+    style.imageRendering = getComputedStyle(this.screen).imageRendering;
+    style.width = `${width / ratio}px`;
+    style.height = `${height / ratio}px`;
+    const box = this.screen.getBoundingClientRect();
+    const stage = this.screen.offsetParent.getBoundingClientRect();
+    style.left = `${box.left - stage.left - this.screen.offsetParent.clientLeft}px`;
+    style.top = `${box.top - stage.top - this.screen.offsetParent.clientTop}px`;
+    if (this.canvas.width !== w || this.canvas.height !== h || first) {
+      this.canvas.width = w;
+      this.canvas.height = h;
+      paintPoster(this.canvas, this.pixels);
+    }
+    if (first) requestAnimationFrame(() => this.active && this.shown(performance.now()));
+  }
+
+
+  // The program's first frame is on its canvas: the poster goes (in the same task, so that
+  // no frame shows neither).
+  replaced() {
+    this.withdraw();
+  }
+
+  withdraw() {
+    this.active = false;
+    this.kept = [];
+    this.canvas?.remove();
+    this.canvas = null;
+    delete document.body.dataset.poster;
+  }
+
+  // A key pressed before the program is loaded: kept while the poster shows, when it is the
+  // lesson's (`flags`: page.js's modifier bits). Whether it was kept.
+  keep(event, flags) {
+    if (!this.active || event.isComposing || event.keyCode === 229) return false;
+    if (BROWSERS.test(event.key) || MODIFIERS.has(event.key)) return false;
+    const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+    const runtime = event.ctrlKey && !event.altKey && !event.metaKey && WITH_CTRL.has(event.key);
+    if (!plain && !runtime) return false;
+    this.kept.push([event.key, flags, event.code]);
+    return true;
+  }
+
+  // The keys kept, to `deliver(key, flags, code)`, in order, as the program starts.
+  replay(deliver) {
+    const kept = this.kept;
+    this.kept = [];
+    for (const args of kept) deliver(...args);
+  }
+}
