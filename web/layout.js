@@ -54,12 +54,16 @@ export function fittedPictureRect(outWidth, outHeight) {
 }
 
 // The rule the picture is sized by: the program's, once it lends it (usePictureRule), and
-// the page's copy of it until then.
-let pictureRule = fittedPictureRect;
+// until then the page's copy of it while the poster shows (usePosterRule), or none: the
+// picture takes no room before there is one to show.
+let pictureRule = null;
 let programRule = false;
 export function usePictureRule(rule) {
   pictureRule = rule;
   programRule = true;
+}
+export function usePosterRule(on) {
+  if (!programRule) pictureRule = on ? fittedPictureRect : null;
 }
 
 // Whether the program has lent its rule: before, the picture is only placed, and the poster
@@ -67,10 +71,11 @@ export function usePictureRule(rule) {
 export const programLoaded = () => programRule;
 
 // The picture's size in device pixels in an area of `width` × `height` device pixels, and
-// whether it is a whole factor. An area
+// whether it is a whole factor; nothing (0 × 0) while there is no rule. An area
 // smaller than the picture shows it reduced to fit, below one device pixel a pixel (the
 // program's rule for an output that shows all of it).
 export function pictureSize(width, height) {
+  if (!pictureRule) return { width: 0, height: 0, whole: false };
   // (Rounding error must not lose the last pixel of a side.)
   const [w, h] = [width, height].map((size) => Math.max(0, Math.floor(size + 1e-6)));
   const rect = pictureRule(w, h);

@@ -213,7 +213,7 @@ function firstPicture(at) {
   watch.firstFrameAt = at;
   performance.mark('kikaku: first picture');
 }
-const poster = new Poster(canvas, firstPicture);
+const poster = new Poster(canvas, firstPicture, () => requestLayout());
 
 // The program yields for `milliseconds` (null: until input).
 function drawAtYield(milliseconds) {

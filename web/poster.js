@@ -14,7 +14,7 @@
 // chooses another language, or the page fails to load. Keys typed while it shows are kept
 // and reach the program, in order, as it starts, as if typed at its first frame.
 import { language } from './language.js';
-import { HEIGHT, WIDTH } from './layout.js';
+import { HEIGHT, WIDTH, usePosterRule } from './layout.js';
 import { scalePicture } from './poster_scaler.js';
 import { findApi } from './scorm.js';
 
@@ -109,10 +109,12 @@ export function paintPoster(canvas, pixels) {
 
 export class Poster {
   // `screen`: the program's canvas; `shown(at)`: called once the poster is on the screen,
-  // at the animation frame after it was drawn (performance.now()).
-  constructor(screen, shown) {
+  // at the animation frame after it was drawn (performance.now()); `gone()`, once it has
+  // been taken away before the program's first frame (the page lays itself out again).
+  constructor(screen, shown, gone) {
     this.screen = screen;
     this.shown = shown;
+    this.gone = gone;
     this.canvas = null;
     this.size = null; // { width, height, ratio }: the picture's, device pixels
     this.pixels = null;
@@ -120,6 +122,7 @@ export class Poster {
     this.active = usualStart();
     if (!this.active) return;
     document.body.dataset.poster = '';
+    usePosterRule(true);
     const wanted = language;
     Promise.resolve(posterBytes(wanted))
       .then(decodePoster)
@@ -174,11 +177,16 @@ export class Poster {
   // The program's first frame is on its canvas: the poster goes (in the same task, so that
   // no frame shows neither).
   replaced() {
+    this.active = false;
     this.withdraw();
   }
 
   withdraw() {
-    this.active = false;
+    if (this.active) {
+      this.active = false;
+      usePosterRule(false);
+      this.gone();
+    }
     this.kept = [];
     this.canvas?.remove();
     this.canvas = null;
