@@ -106,9 +106,17 @@ export async function oneFile(site, { sco = false } = {}) {
   const glyphs = read('glyphs.bin').toString('base64');
   const posters = JSON.stringify(inlinePosters(site));
   const icon = `data:image/png;base64,${read('kikaku.png').toString('base64')}`;
+  // first.js shows the poster as soon as the markup is here; in an LMS, which alone decides
+  // where the lesson starts (sco.js, which runs later), it shows none.
+  const first = html.match(/<script id="kikaku-first">([^]*?)<\/script>\n?/);
+  if (!first) throw new Error('index.html: no first script');
+  html = html.replace(first[0], () =>
+    sco ? '' : `<script type="application/json" id="kikaku-posters">${posters}</script>\n${first[0]}`,
+  );
+  const firstHash = sco ? '' : ` ${hash(first[1])}`;
   const policy = [
     "default-src 'none'",
-    `script-src ${hash(page)} ${hash(program)} 'wasm-unsafe-eval'`,
+    `script-src ${hash(page)} ${hash(program)}${firstHash} 'wasm-unsafe-eval'`,
     `style-src ${hash(style)}`,
     'img-src data:',
     "base-uri 'none'",
@@ -145,8 +153,7 @@ export async function oneFile(site, { sco = false } = {}) {
   html = replaceOnce(
     html,
     /<\/body>/,
-    `<script type="application/json" id="kikaku-posters">${posters}</script>\n` +
-      `<script type="application/octet-stream" id="kikaku-wasm" data-encoding="gzip">${wasm}</script>\n` +
+    `<script type="application/octet-stream" id="kikaku-wasm" data-encoding="gzip">${wasm}</script>\n` +
       `<script type="application/octet-stream" id="kikaku-glyphs">${glyphs}</script>\n` +
       `<script>${program}</script>\n</body>`,
     'end of the body',

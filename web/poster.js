@@ -13,10 +13,9 @@
 // remembers, nor in an LMS that resumes the lesson; it is taken away when the student
 // chooses another language, or the page fails to load. Keys typed while it shows are kept
 // and reach the program, in order, as it starts, as if typed at its first frame.
-import { language } from './language.js';
-import { HEIGHT, WIDTH, usePosterRule } from './layout.js';
+import { HEIGHT, WIDTH } from './layout.js';
+import { chosenIn } from './language_choice.js';
 import { scalePicture } from './poster_scaler.js';
-import { findApi } from './scorm.js';
 
 const COLOURS = 16;
 const BYTES = COLOURS * 3 + (WIDTH * HEIGHT) / 2;
@@ -35,31 +34,31 @@ function remembered(name) {
   }
 }
 
-// Whether the lesson's first picture is surely its usual first frame.
+// Whether the lesson's first picture is surely its usual first frame: not at a step the
+// address names, with autoplay, or where the page will offer to go on from a step it
+// remembers (over the title).
 function usualStart() {
   if (window.location.hash.length > 1) return false;
   if (new URLSearchParams(window.location.search).has('autoplay')) return false;
-  // A host that decides where the lesson starts (an LMS, through scorm.js) cancels the offer
-  // to go on; the page alone offers it, over the title, where it remembers a step.
-  const offer = new CustomEvent('kikaku:offer', { cancelable: true });
-  if (window.dispatchEvent(offer)) return remembered('kikaku.step') === null;
-  try {
-    return findApi(window)?.LMSGetValue('cmi.core.entry') !== 'resume';
-  } catch {
-    return false;
-  }
+  return remembered('kikaku.step') === null;
 }
 
-// The poster's file for `language`: a Response, or null.
-function posterBytes(wanted) {
+// The posters at hand: the site's addresses (boot.js) or the one file's own (base64), by
+// language.
+function postersAtHand() {
+  if (window.kikakuBoot?.posters) return window.kikakuBoot.posters;
+  const inline = document.getElementById('kikaku-posters');
+  return inline ? JSON.parse(inline.textContent) : {};
+}
+
+// The poster's file for `wanted` (a language) from `posters`: a Response, or null.
+function posterBytes(posters, wanted) {
   const boot = window.kikakuBoot;
   if (boot?.poster?.language === wanted) return boot.poster.response;
-  const address = boot?.posters?.[wanted];
-  if (address) return fetch(address);
-  const inline = document.getElementById('kikaku-posters');
-  const text = inline ? JSON.parse(inline.textContent)[wanted] : null;
-  if (!text) return null;
-  return new Response(Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
+  const found = posters[wanted];
+  if (!found) return null;
+  if (boot) return fetch(found);
+  return new Response(Uint8Array.from(atob(found), (c) => c.charCodeAt(0)));
 }
 
 // The poster's 640 × 400 pixels (a Uint32Array over RGBA bytes) from its file's `response`,
@@ -108,26 +107,26 @@ export function paintPoster(canvas, pixels) {
 }
 
 export class Poster {
-  // `screen`: the program's canvas; `shown(at)`: called once the poster is on the screen,
-  // at the animation frame after it was drawn (performance.now()); `gone()`, once it has
-  // been taken away before the program's first frame (the page lays itself out again).
-  constructor(screen, shown, gone) {
+  // `screen`: the program's canvas; `language`: the page's, one of `posters` (postersAtHand()).
+  constructor(screen, posters, language) {
     this.screen = screen;
-    this.shown = shown;
-    this.gone = gone;
+    this.language = language;
     this.canvas = null;
     this.size = null; // { width, height, ratio }: the picture's, device pixels
     this.pixels = null;
     this.kept = [];
-    this.active = usualStart();
-    if (!this.active) return;
+    this.shownAt = null;
+    this.page = null; // page.js's { shown(at), gone() }, once it is here
+    this.active = true;
+    performance.mark('kikaku: poster wanted');
     document.body.dataset.poster = '';
-    usePosterRule(true);
-    const wanted = language;
-    Promise.resolve(posterBytes(wanted))
-      .then(decodePoster)
+    Promise.resolve(posterBytes(posters, language))
+      .then((response) => {
+        performance.mark('kikaku: poster fetched');
+        return decodePoster(response);
+      })
       .then((pixels) => {
-        if (!pixels || language !== wanted) throw new Error('no poster');
+        if (!pixels) throw new Error('no poster');
         this.pixels = pixels;
         this.draw();
       })
@@ -136,6 +135,16 @@ export class Poster {
     new MutationObserver(() => {
       if (document.body.dataset.state === 'failed') this.withdraw();
     }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+  }
+
+  // page.js, once it runs: `shown(at)` hears when the poster is on the screen (at the
+  // animation frame after it was drawn), `gone()` when it is taken away before the program's
+  // first frame (the page lays itself out again); `language` is the page's, which must be
+  // the poster's.
+  connect({ shown, gone, language }) {
+    this.page = { shown, gone };
+    if (language !== this.language) this.withdraw();
+    else if (this.shownAt !== null) shown(this.shownAt);
   }
 
   // The picture is `width` × `height` device pixels at `ratio` device pixels a CSS pixel.
@@ -170,7 +179,16 @@ export class Poster {
       this.canvas.height = h;
       paintPoster(this.canvas, this.pixels);
     }
-    if (first) requestAnimationFrame(() => this.active && this.shown(performance.now()));
+    if (first) {
+      performance.mark('kikaku: poster drawn');
+      requestAnimationFrame(() => {
+        if (this.active) {
+          this.shownAt = performance.now();
+          this.page?.shown(this.shownAt);
+        }
+        window.kikakuBoot?.posterShown?.();
+      });
+    }
   }
 
 
@@ -182,10 +200,10 @@ export class Poster {
   }
 
   withdraw() {
+    window.kikakuBoot?.posterShown?.();
     if (this.active) {
       this.active = false;
-      usePosterRule(false);
-      this.gone();
+      this.page?.gone();
     }
     this.kept = [];
     this.canvas?.remove();
@@ -211,4 +229,14 @@ export class Poster {
     this.kept = [];
     for (const args of kept) deliver(...args);
   }
+}
+
+// Shows the poster over `screen` (the program's canvas), where the lesson will start at its
+// first frame and a poster of the page's language is at hand: window.kikakuPoster, or null.
+export function startPoster(screen) {
+  const posters = postersAtHand();
+  const language = chosenIn(Object.keys(posters));
+  if (!usualStart() || !posters[language]) return null;
+  window.kikakuPoster = new Poster(screen, posters, language);
+  return window.kikakuPoster;
 }
