@@ -38,9 +38,16 @@
     if (!usual || stored('kikaku.step') !== null) return { posters };
     const language = supported(query.get('lang')) ?? supported(stored('kikaku.lang')) ?? 'ja';
     if (!posters[language]) return { posters };
-    const response = fetch(posters[language]);
-    response.catch(() => {});
-    return { posters, poster: { language, response } };
+    // Inflated as soon as it arrives, while the style is still on its way, so that the
+    // poster is drawn at once when the page can be laid out (poster.js takes `bytes`).
+    const poster = { language, bytes: null };
+    poster.inflated = fetch(posters[language]).then((response) => {
+      if (!response.ok) return null;
+      const inflated = response.body.pipeThrough(new DecompressionStream('deflate-raw'));
+      return new Response(inflated).arrayBuffer();
+    });
+    poster.inflated.then((bytes) => (poster.bytes = bytes), () => {});
+    return { posters, poster };
   };
   // The poster first: it is small, and wanted first.
   const early = poster();

@@ -108,12 +108,14 @@ export async function oneFile(site, { sco = false } = {}) {
   const icon = `data:image/png;base64,${read('kikaku.png').toString('base64')}`;
   // first.js shows the poster as soon as the markup is here; in an LMS, which alone decides
   // where the lesson starts (sco.js, which runs later), it shows none.
+  // (A site built before the poster has none.)
   const first = html.match(/<script id="kikaku-first">([^]*?)<\/script>\n?/);
-  if (!first) throw new Error('index.html: no first script');
-  html = html.replace(first[0], () =>
-    sco ? '' : `<script type="application/json" id="kikaku-posters">${posters}</script>\n${first[0]}`,
-  );
-  const firstHash = sco ? '' : ` ${hash(first[1])}`;
+  if (first) {
+    html = html.replace(first[0], () =>
+      sco ? '' : `<script type="application/json" id="kikaku-posters">${posters}</script>\n${first[0]}`,
+    );
+  }
+  const firstHash = first && !sco ? ` ${hash(first[1])}` : '';
   const policy = [
     "default-src 'none'",
     `script-src ${hash(page)} ${hash(program)}${firstHash} 'wasm-unsafe-eval'`,

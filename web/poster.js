@@ -51,35 +51,46 @@ function postersAtHand() {
   return inline ? JSON.parse(inline.textContent) : {};
 }
 
-// The poster's file for `wanted` (a language) from `posters`: a Response, or null.
+// The inflated poster for `wanted` (a language) from `posters`: its bytes, at once where
+// boot.js has them already, or a promise of them (null: none).
 function posterBytes(posters, wanted) {
   const boot = window.kikakuBoot;
-  if (boot?.poster?.language === wanted) return boot.poster.response;
+  if (boot?.poster?.language === wanted) return boot.poster.bytes ?? boot.poster.inflated;
   const found = posters[wanted];
   if (!found) return null;
-  if (boot) return fetch(found);
-  return new Response(Uint8Array.from(atob(found), (c) => c.charCodeAt(0)));
+  const response = boot ? fetch(found) : new Response(Uint8Array.from(atob(found), (c) => c.charCodeAt(0)));
+  return Promise.resolve(response).then(inflatePoster);
 }
 
-// The poster's 640 × 400 pixels (a Uint32Array over RGBA bytes) from its file's `response`,
-// or null.
-export async function decodePoster(response) {
+// A poster's file (a Response) inflated: its bytes, or null.
+export async function inflatePoster(response) {
   if (!response?.ok) return null;
   const inflated = response.body.pipeThrough(new DecompressionStream('deflate-raw'));
-  const bytes = new Uint8Array(await new Response(inflated).arrayBuffer());
-  if (bytes.length !== BYTES) return null;
+  return new Response(inflated).arrayBuffer();
+}
+
+// The poster's 640 × 400 pixels (a Uint32Array over RGBA bytes) from its inflated `bytes`,
+// or null.
+export function posterPixels(bytes) {
+  if (!bytes || bytes.byteLength !== BYTES) return null;
+  const view = new Uint8Array(bytes);
   const palette = new Uint32Array(COLOURS);
   for (let i = 0; i < COLOURS; i += 1) {
-    const [r, g, b] = bytes.subarray(i * 3, i * 3 + 3);
+    const [r, g, b] = view.subarray(i * 3, i * 3 + 3);
     palette[i] = ((255 << 24) | (b << 16) | (g << 8) | r) >>> 0;
   }
   const pixels = new Uint32Array(WIDTH * HEIGHT);
   for (let p = 0; p < WIDTH * HEIGHT; p += 2) {
-    const pair = bytes[COLOURS * 3 + p / 2];
+    const pair = view[COLOURS * 3 + p / 2];
     pixels[p] = palette[pair >> 4];
     pixels[p + 1] = palette[pair & 15];
   }
   return pixels;
+}
+
+// The poster's pixels from its file's `response`, or null.
+export async function decodePoster(response) {
+  return posterPixels(await inflatePoster(response));
 }
 
 const imageOf = (pixels, width, height) =>
@@ -116,21 +127,22 @@ export class Poster {
     this.pixels = null;
     this.kept = [];
     this.shownAt = null;
+    // Once drawn, settles at the animation frame that shows it: the page's module waits for
+    // it before its own work, so that the poster's frame comes first.
+    this.painted = null;
     this.page = null; // page.js's { shown(at), gone() }, once it is here
     this.active = true;
     performance.mark('kikaku: poster wanted');
     document.body.dataset.poster = '';
-    Promise.resolve(posterBytes(posters, language))
-      .then((response) => {
-        performance.mark('kikaku: poster fetched');
-        return decodePoster(response);
-      })
-      .then((pixels) => {
-        if (!pixels) throw new Error('no poster');
-        this.pixels = pixels;
-        this.draw();
-      })
-      .catch(() => this.withdraw());
+    const bytes = posterBytes(posters, language);
+    const take = (inflated) => {
+      this.pixels = posterPixels(inflated);
+      if (this.pixels) this.draw();
+      else this.withdraw();
+    };
+    // Where the bytes are here, the poster is drawn as the page is first laid out (place()).
+    if (bytes instanceof ArrayBuffer) take(bytes);
+    else Promise.resolve(bytes).then(take, () => this.withdraw());
     window.addEventListener('kikaku:language', () => this.withdraw(), { once: true });
     new MutationObserver(() => {
       if (document.body.dataset.state === 'failed') this.withdraw();
@@ -181,13 +193,16 @@ export class Poster {
     }
     if (first) {
       performance.mark('kikaku: poster drawn');
-      requestAnimationFrame(() => {
-        if (this.active) {
-          this.shownAt = performance.now();
-          this.page?.shown(this.shownAt);
-        }
-        window.kikakuBoot?.posterShown?.();
-      });
+      this.painted = new Promise((painted) =>
+        requestAnimationFrame(() => {
+          if (this.active) {
+            this.shownAt = performance.now();
+            this.page?.shown(this.shownAt);
+          }
+          window.kikakuBoot?.posterShown?.();
+          painted();
+        }),
+      );
     }
   }
 
