@@ -28,9 +28,6 @@ import { Picture, cellRect, pictureRect } from './picture.js';
 import { Steps } from './steps.js';
 import { Timeline } from './timeline.js';
 
-// A poster drawn already (first.js) is shown first: the page's own work waits for its frame.
-await window.kikakuPoster?.painted;
-
 // Timers of nested callbacks are clamped to at least this; shorter yields use a message.
 const TIMER_FLOOR_MS = 4;
 // Modifier bits of the program's kikaku_key_down().
