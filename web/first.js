@@ -1,20 +1,7 @@
-// Inline at the end of index.html's body (a script of its own, not a module): it shows the
-// poster (poster.js), the lesson's first frame, as soon as the page's style and markup are
-// here, laid out as the page will be, before the page's modules have arrived and run.
-import { arrangePage } from './layout.js';
+// Inline at the end of index.html's body (a script of its own, not a module): it decides, as
+// soon as the page's markup is here, whether the poster (poster.js) shows, and starts it:
+// window.kikakuPoster, which page.js lays out with the page (its first layout draws it, once
+// the page's panel is as it will stay) and takes away at the program's first frame.
 import { startPoster } from './poster.js';
 
-const element = (id) => document.getElementById(id);
-const screen = element('screen');
-const poster = startPoster(screen);
-if (poster) {
-  const parts = {
-    lesson: element('lesson'),
-    stage: element('stage'),
-    panel: element('panel'),
-    timeline: element('timeline'),
-    canvas: screen,
-  };
-  const { size, ratio } = arrangePage(parts);
-  poster.place(size.width, size.height, ratio);
-}
+startPoster(document.getElementById('screen'));

@@ -54,9 +54,8 @@ export function fittedPictureRect(outWidth, outHeight) {
 }
 
 // The rule the picture is sized by: the program's, once it lends it (usePictureRule), and
-// until then the page's copy of it while the poster shows (window.kikakuPoster, shown by
-// first.js, whose own copy of this module sizes it too), or none: the picture takes no
-// room before there is one to show.
+// until then the page's copy of it while the poster shows (window.kikakuPoster, which
+// first.js starts), or none: the picture takes no room before there is one to show.
 let programRule = null;
 export function usePictureRule(rule) {
   programRule = rule;
@@ -148,46 +147,4 @@ export function place(width, height, ratio, panel, fullscreen) {
     return { ...tight, ringInside: true };
   }
   return { ...spaced, ringInside: false };
-}
-
-// The lesson's box inside its padding (the safe area's, in full screen).
-function contentBox(element) {
-  const { width, height } = element.getBoundingClientRect();
-  const style = getComputedStyle(element);
-  const px = (property) => parseFloat(style[property]) || 0;
-  return {
-    width: width - px('paddingLeft') - px('paddingRight'),
-    height: height - px('paddingTop') - px('paddingBottom'),
-  };
-}
-
-// Lays the page out for the space it has: the panel below the picture or beside it (its
-// width), the timeline under the picture beside the panel (but in full screen, where the
-// picture takes the screen's height), the focus ring's room, and the canvas's box
-// (`parts`: the page's lesson, stage, panel, timeline and canvas elements). Returns the
-// picture's size in device pixels (pictureSize()) and the device pixels a CSS pixel.
-export function arrangePage({ lesson, stage, panel, timeline, canvas }) {
-  // The timeline is measured as the panel's first part.
-  lesson.classList.remove('timeline-under');
-  panel.prepend(timeline);
-  const room = measurePanel(lesson, panel, timeline);
-  const { width, height } = contentBox(lesson);
-  const ratio = window.devicePixelRatio || 1;
-  const full = Boolean(document.fullscreenElement);
-  const lessRoom = full
-    ? { ...room, under: 0 }
-    : { ...room, sides: room.sides.map((s) => ({ ...s, height: s.height - room.under })) };
-  const { beside, side, picture: size, ringInside } = place(width, height, ratio, lessRoom, full);
-  lesson.classList.toggle('ring-inside', ringInside);
-  if (beside) {
-    lesson.classList.add('beside');
-    panel.style.width = `${side}px`;
-  }
-  if (beside && !full) {
-    stage.append(timeline);
-    lesson.classList.add('timeline-under');
-  }
-  canvas.style.width = `${size.width / ratio}px`;
-  canvas.style.height = `${size.height / ratio}px`;
-  return { size, ratio };
 }

@@ -22,7 +22,7 @@
 import { bilingual } from './bilingual.js';
 import { Controls, FocusRing } from './controls.js';
 import { language, pageTitle, useLanguage } from './language.js';
-import { HEIGHT, WIDTH, arrangePage, programLoaded, usePictureRule } from './layout.js';
+import { HEIGHT, WIDTH, measurePanel, place, programLoaded, usePictureRule } from './layout.js';
 import { Loader } from './loader.js';
 import { Picture, cellRect, pictureRect } from './picture.js';
 import { Steps } from './steps.js';
@@ -87,7 +87,6 @@ const timelineElement = document.getElementById('timeline');
 const canvas = document.getElementById('screen');
 const keyboard = document.getElementById('keyboard');
 const status = document.getElementById('status');
-const parts = { lesson, stage, panel, timeline: timelineElement, canvas };
 // The program's latest frame, a view of its memory (made afresh: the memory may have grown).
 function latestFrame() {
   if (frameAddress === 0) return null;
@@ -233,8 +232,41 @@ let caret = { column: 0, row: 0 };
 // The picture as layout() last sized it: device pixels, and device pixels a CSS pixel.
 let shown = { width: 0, height: 0, ratio: 1 };
 
+// The lesson's box inside its padding (the safe area's, in full screen).
+function contentBox(element) {
+  const { width, height } = element.getBoundingClientRect();
+  const style = getComputedStyle(element);
+  const px = (property) => parseFloat(style[property]) || 0;
+  return {
+    width: width - px('paddingLeft') - px('paddingRight'),
+    height: height - px('paddingTop') - px('paddingBottom'),
+  };
+}
+
 function layout() {
-  const { size, ratio } = arrangePage(parts);
+  // The timeline is measured as the panel's first part; beside the panel it goes under the
+  // picture, but in full screen, where the picture takes the screen's height.
+  lesson.classList.remove('timeline-under');
+  panel.prepend(timelineElement);
+  const room = measurePanel(lesson, panel, timelineElement);
+  const { width, height } = contentBox(lesson);
+  const ratio = window.devicePixelRatio || 1;
+  const full = Boolean(document.fullscreenElement);
+  const lessRoom = full
+    ? { ...room, under: 0 }
+    : { ...room, sides: room.sides.map((s) => ({ ...s, height: s.height - room.under })) };
+  const { beside, side, picture: size, ringInside } = place(width, height, ratio, lessRoom, full);
+  lesson.classList.toggle('ring-inside', ringInside);
+  if (beside) {
+    lesson.classList.add('beside');
+    panel.style.width = `${side}px`;
+  }
+  if (beside && !full) {
+    stage.append(timelineElement);
+    lesson.classList.add('timeline-under');
+  }
+  canvas.style.width = `${size.width / ratio}px`;
+  canvas.style.height = `${size.height / ratio}px`;
   poster.place(size.width, size.height, ratio);
   // The canvas has a pixel for each device pixel its box covers. (The device pixels that a
   // ResizeObserver reports are CSS pixels under a browser's device emulation.)
