@@ -59,34 +59,16 @@
   // Compiled as it arrives, while the page's modules load, from a copy of the download: the
   // loader instantiates it only once its own copy's bytes are this build's, and compiles
   // those itself where this fails (a host that does not serve .wasm as application/wasm).
-  // With a poster to show, the compiling waits until it is on the screen (kikakuBoot.
-  // posterShown(), or 2 s at most): on a busy processor the compiler's threads would take
-  // the time the poster needs.
-  let posterShown = () => {};
-  const posterFirst = early.poster
-    ? new Promise((done) => {
-        posterShown = done;
-        setTimeout(done, 2000);
-      })
-    : null;
-  const compiled = response.then(async (wasm) => {
-    if (!wasm.ok) return null;
-    await posterFirst;
-    return WebAssembly.compileStreaming(wasm.clone());
-  });
+  const compiled = response.then((wasm) =>
+    wasm.ok ? WebAssembly.compileStreaming(wasm.clone()) : null,
+  );
   compiled.catch(() => {});
   // glyphs.bin is needed only after the first picture: on a slow link it does not share the
   // bandwidth with kikaku.wasm, starting once that is here (compiled, or its compiling
   // failed).
   const glyphs = compiled.catch(() => {}).then(() => fetch('./glyphs.bin'));
   glyphs.catch(() => {});
-  window.kikakuBoot = {
-    failed,
-    wasm: { response, controller, compiled },
-    glyphs,
-    ...early,
-    posterShown: () => posterShown(),
-  };
+  window.kikakuBoot = { failed, wasm: { response, controller, compiled }, glyphs, ...early };
   const text = (tag, lang, words) => {
     const element = document.createElement(tag);
     if (lang) element.lang = lang;

@@ -127,9 +127,6 @@ export class Poster {
     this.pixels = null;
     this.kept = [];
     this.shownAt = null;
-    // Once drawn, settles at the animation frame that shows it: the page's module waits for
-    // it before its own work, so that the poster's frame comes first.
-    this.painted = null;
     this.page = null; // page.js's { shown(at), gone() }, once it is here
     this.active = true;
     performance.mark('kikaku: poster wanted');
@@ -193,19 +190,13 @@ export class Poster {
     }
     if (first) {
       performance.mark('kikaku: poster drawn');
-      this.painted = new Promise((painted) =>
-        requestAnimationFrame(() => {
-          if (this.active) {
-            this.shownAt = performance.now();
-            this.page?.shown(this.shownAt);
-          }
-          window.kikakuBoot?.posterShown?.();
-          painted();
-        }),
-      );
+      requestAnimationFrame(() => {
+        if (!this.active) return;
+        this.shownAt = performance.now();
+        this.page?.shown(this.shownAt);
+      });
     }
   }
-
 
   // The program's first frame is on its canvas: the poster goes (in the same task, so that
   // no frame shows neither).
@@ -215,7 +206,6 @@ export class Poster {
   }
 
   withdraw() {
-    window.kikakuBoot?.posterShown?.();
     if (this.active) {
       this.active = false;
       this.page?.gone();
