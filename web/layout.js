@@ -44,7 +44,9 @@ export function fittedPictureRect(outWidth, outHeight) {
       ? 10 * WIDTH * whole >= 9 * outWidth
       : 10 * HEIGHT * whole >= 9 * outHeight;
     if (wholeFills) return centred(outWidth, outHeight, WIDTH * whole, HEIGHT * whole, whole);
-    if (widthLimits) return centred(outWidth, outHeight, outWidth, scaled(outWidth, HEIGHT, WIDTH), 0);
+    if (widthLimits) {
+      return centred(outWidth, outHeight, outWidth, scaled(outWidth, HEIGHT, WIDTH), 0);
+    }
     return centred(outWidth, outHeight, scaled(outHeight, WIDTH, HEIGHT), outHeight, 0);
   }
   const widthLimits = outWidth * HEIGHT <= outHeight * WIDTH;

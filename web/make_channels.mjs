@@ -59,7 +59,10 @@ const POSTER = /^poster-([A-Za-z_]+)\.[0-9a-f]{12}\.bin$/;
 function inlinePosters(site) {
   const found = readdirSync(site).map((name) => [name, name.match(POSTER)]).filter(([, m]) => m);
   return Object.fromEntries(
-    found.map(([name, [, language]]) => [language, readFileSync(join(site, name)).toString('base64')]),
+    found.map(([name, [, language]]) => [
+      language,
+      readFileSync(join(site, name)).toString('base64'),
+    ]),
   );
 }
 
@@ -111,9 +114,8 @@ export async function oneFile(site, { sco = false } = {}) {
   // (A site built before the poster has none.)
   const first = html.match(/<script id="kikaku-first">([^]*?)<\/script>\n?/);
   if (first) {
-    html = html.replace(first[0], () =>
-      sco ? '' : `<script type="application/json" id="kikaku-posters">${posters}</script>\n${first[0]}`,
-    );
+    const inline = `<script type="application/json" id="kikaku-posters">${posters}</script>\n`;
+    html = html.replace(first[0], () => (sco ? '' : `${inline}${first[0]}`));
   }
   const firstHash = first && !sco ? ` ${hash(first[1])}` : '';
   const policy = [

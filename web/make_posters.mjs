@@ -41,7 +41,10 @@ export function shotPixels(bytes) {
     const length = bytes.readUInt32BE(at);
     const type = bytes.toString('latin1', at + 4, at + 8);
     const body = bytes.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), depth: body[8], colour: body[9], interlace: body[12] };
+    if (type === 'IHDR') {
+      const [width, height] = [body.readUInt32BE(0), body.readUInt32BE(4)];
+      header = { width, height, depth: body[8], colour: body[9], interlace: body[12] };
+    }
     if (type === 'IDAT') idat.push(body);
     at += 12 + length;
   }
@@ -118,7 +121,9 @@ export async function makePosters(record, languages, out) {
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const [record, linguas, out] = process.argv.slice(2);
   try {
-    if (!record || !linguas || !out) throw new Error('usage: make_posters.mjs KIKAKU_RECORD LINGUAS OUTPUT_DIR');
+    if (!record || !linguas || !out) {
+      throw new Error('usage: make_posters.mjs KIKAKU_RECORD LINGUAS OUTPUT_DIR');
+    }
     const languages = readFileSync(linguas, 'utf8').match(/[A-Za-z_]+/g) ?? [];
     await makePosters(resolve(record), languages, resolve(out));
   } catch (error) {

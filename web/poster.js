@@ -10,9 +10,12 @@
 //
 // It is shown only where the program's first picture is surely this one: not where the
 // address names a step or autoplay, nor where the page offers to go on from a step it
-// remembers, nor in an LMS that resumes the lesson; it is taken away when the student
-// chooses another language, or the page fails to load. Keys typed while it shows are kept
-// and reach the program, in order, as it starts, as if typed at its first frame.
+// remembers, nor in the SCORM package (its build leaves first.js out: only the LMS decides
+// where the lesson starts); it is taken away when the student chooses another language, or
+// the page fails to load. first.js starts it as soon as the page's markup is here; page.js
+// places it at its first layout (place()), takes it away at the program's first frame
+// (replaced()), and keeps the keys typed while it shows (keep()), which reach the program,
+// in order, as it starts (replay()), as if typed at its first frame.
 import { HEIGHT, WIDTH } from './layout.js';
 import { chosenIn } from './language_choice.js';
 import { scalePicture } from './poster_scaler.js';
@@ -24,7 +27,10 @@ const BYTES = COLOURS * 3 + (WIDTH * HEIGHT) / 2;
 const BROWSERS = /^(Tab|F([1-9]|1[0-2]))$/;
 const MODIFIERS = new Set(['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock']);
 // The runtime's keys with Ctrl: pause, the pace, back and skip.
-const WITH_CTRL = new Set(['p', 'P', 'F11', 'F12', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight']);
+const WITH_CTRL = new Set([
+  ...['p', 'P', 'F11', 'F12'],
+  ...['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'],
+]);
 
 function remembered(name) {
   try {
@@ -58,7 +64,8 @@ function posterBytes(posters, wanted) {
   if (boot?.poster?.language === wanted) return boot.poster.bytes ?? boot.poster.inflated;
   const found = posters[wanted];
   if (!found) return null;
-  const response = boot ? fetch(found) : new Response(Uint8Array.from(atob(found), (c) => c.charCodeAt(0)));
+  const inline = () => new Response(Uint8Array.from(atob(found), (c) => c.charCodeAt(0)));
+  const response = boot ? fetch(found) : inline();
   return Promise.resolve(response).then(inflatePoster);
 }
 
@@ -93,8 +100,10 @@ export async function decodePoster(response) {
   return posterPixels(await inflatePoster(response));
 }
 
-const imageOf = (pixels, width, height) =>
-  new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4), width, height);
+const imageOf = (pixels, width, height) => {
+  const bytes = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4);
+  return new ImageData(bytes, width, height);
+};
 
 // `pixels` (decodePoster()) on `canvas`, at its size: at 640 × 400 as they are, at a whole
 // factor each a block (the browser enlarges them without smoothing, to the pixel in every

@@ -39,7 +39,8 @@ function holdAndWatch() {
   Element.prototype.remove = function removeNoting() {
     const screen = document.getElementById('screen');
     if (this instanceof HTMLCanvasElement && this !== screen && screen) {
-      const pixels = (c) => new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer);
+      const pixels = (c) =>
+        new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer);
       const [mine, its] = [pixels(this), pixels(screen)];
       let differ = mine.length === its.length ? 0 : -1;
       for (let i = 0; differ >= 0 && i < mine.length; i += 1) if (mine[i] !== its[i]) differ += 1;
@@ -75,18 +76,29 @@ function scaled(rgba, width, height) {
 const differing = (actual, expected) => {
   if (actual.length !== expected.length) return `${actual.length} bytes, not ${expected.length}`;
   let count = 0;
-  for (let i = 0; i < actual.length; i += 4) if (actual.readUInt32LE(i) !== expected.readUInt32LE(i)) count += 1;
+  for (let i = 0; i < actual.length; i += 4) {
+    if (actual.readUInt32LE(i) !== expected.readUInt32LE(i)) count += 1;
+  }
   return count === 0 ? null : `${count} pixels differ`;
 };
 
+// `factor`: the poster canvas's, 0 for a fractional one (1: the picture's size, which the
+// browser reduces to fit the German page's room at 800 x 620, as it reduces the program's).
 const POSTERS = [
-  { what: 'at 2×, in Japanese', viewport: { width: 1400, height: 1000 }, address: '', factor: 2, language: null },
-  { what: 'at a fractional factor', viewport: { width: 1100, height: 760 }, address: '', factor: 0, language: null },
-  { what: 'at 1×, in German', viewport: { width: 800, height: 620 }, address: '?lang=de', factor: 1, language: 'de' },
+  { what: 'at 2×, in Japanese', viewport: { width: 1400, height: 1000 }, factor: 2 },
+  { what: 'at a fractional factor', viewport: { width: 1100, height: 760 }, factor: 0 },
+  {
+    what: 'reduced to fit, in German',
+    viewport: { width: 800, height: 620 },
+    address: '?lang=de',
+    factor: 1,
+    language: 'de',
+  },
 ];
 
-for (const { what, viewport, address, factor, language } of POSTERS) {
-  test(`the poster ${what} is the recorder's first frame, and the program's first frame replaces it with the same pixels`, async () => {
+for (const { what, viewport, address = '', factor, language = null } of POSTERS) {
+  const name = `the poster ${what} is the recorder's first frame, and the program's replaces it`;
+  test(`${name} with the same pixels`, async () => {
     const { page, close, errors } = await openPage({ viewport, address, init: holdAndWatch });
     try {
       await page.waitForFunction(() => window.kikaku?.firstFrameAt != null);
@@ -94,7 +106,7 @@ for (const { what, viewport, address, factor, language } of POSTERS) {
       assert.ok(poster, 'a poster is shown');
       const shownFactor = poster.width / WIDTH;
       if (factor > 0) assert.equal(shownFactor, factor);
-      else assert.ok(!Number.isInteger(shownFactor) && shownFactor > 1, `fractional, not ${shownFactor}`);
+      else assert.ok(!Number.isInteger(shownFactor) && shownFactor > 1, `${shownFactor}`);
       const expected = scaled(firstFrame(language), poster.width, poster.height);
       assert.equal(differing(Buffer.from(poster.pixels, 'base64'), expected), null);
       assert.equal(await page.evaluate(() => window.kikaku.programFrameAt), null);
@@ -120,7 +132,8 @@ test("the page's copy of the program's rule places the picture as the program's 
     await page.waitForFunction(() => window.kikaku?.state !== 'loading');
     // Small areas, each side about the picture's, about where a whole factor fills 90 % of
     // it, and large ones, by odd steps.
-    const edges = (size) => [1, 2, 3].flatMap((k) => [-1, 0, 1].map((d) => Math.floor((size * k * 10) / 9) + d));
+    const edges = (size) =>
+      [1, 2, 3].flatMap((k) => [-1, 0, 1].map((d) => Math.floor((size * k * 10) / 9) + d));
     const steps = Array.from({ length: 50 }, (_, i) => 41 + i * 67);
     const sides = (size) => [1, 2, 3, 17, size - 1, size, size + 1, ...edges(size), ...steps];
     const areas = sides(WIDTH).flatMap((width) => sides(HEIGHT).map((height) => [width, height]));
@@ -129,7 +142,9 @@ test("the page's copy of the program's rule places the picture as the program's 
       const [x, y, width, height, scale] = Module.HEAP32.subarray(at, at + 5);
       return { x, y, width, height, scale };
     }), areas);
-    areas.forEach((area, i) => assert.deepEqual(fittedPictureRect(...area), programs[i], `${area}`));
+    areas.forEach((area, i) =>
+      assert.deepEqual(fittedPictureRect(...area), programs[i], `${area}`),
+    );
   } finally {
     await close();
   }
@@ -151,7 +166,11 @@ test('a key typed while the poster shows reaches the lesson as it starts', async
 const NO_POSTER = [
   { what: 'a step linked', address: '#A4-turn', init: null },
   { what: 'autoplay', address: '?autoplay', init: null },
-  { what: 'the offer to go on', address: '', init: () => localStorage.setItem('kikaku.step', 'A5-slide') },
+  {
+    what: 'the offer to go on',
+    address: '',
+    init: () => localStorage.setItem('kikaku.step', 'A5-slide'),
+  },
 ];
 
 for (const { what, address, init } of NO_POSTER) {
@@ -163,7 +182,9 @@ for (const { what, address, init } of NO_POSTER) {
     try {
       await page.waitForFunction(() => document.readyState === 'complete' && window.kikaku);
       // Two animation frames: time for a poster to be drawn, were there one.
-      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      await page.evaluate(
+        () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+      );
       assert.equal(await page.evaluate(posterShown), null);
       assert.equal(await page.evaluate(() => window.kikaku.firstFrameAt), null);
       await page.evaluate(() => window.releaseProgram());
@@ -182,7 +203,8 @@ function siteWithModules() {
   const dir = mkdtempSync(join(tmpdir(), 'kikaku-first-'));
   cpSync(SITE_DIR, dir, { recursive: true });
   const modules = join(dirname(SITE_DIR), 'page');
-  cpSync(modules, join(dir, 'modules'), { recursive: true, filter: (path) => !path.endsWith('.bin') });
+  const filter = (path) => !path.endsWith('.bin');
+  cpSync(modules, join(dir, 'modules'), { recursive: true, filter });
   return dir;
 }
 
@@ -206,7 +228,7 @@ async function drawnPosters([language, sizes]) {
 }
 
 for (const engine of ['firefox', 'webkit']) {
-  test(`${engine} draws the poster to the pixel, at a whole factor and a fractional one`, async () => {
+  test(`${engine} draws the poster to the pixel, at a whole and a fractional factor`, async () => {
     const dir = siteWithModules();
     const { server, url } = await serve(dir, 0);
     let opened = null;
@@ -216,7 +238,8 @@ for (const engine of ['firefox', 'webkit']) {
       const drawn = await opened.evaluate(drawnPosters, ['ja', sizes]);
       const frame = firstFrame();
       sizes.forEach(([width, height], i) => {
-        assert.equal(differing(Buffer.from(drawn[i], 'base64'), scaled(frame, width, height)), null, `${width} x ${height}`);
+        const difference = differing(Buffer.from(drawn[i], 'base64'), scaled(frame, width, height));
+        assert.equal(difference, null, `${width} x ${height}`);
       });
     } finally {
       await opened?.close();
