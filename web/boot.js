@@ -7,6 +7,50 @@
 // the page again. It also notes every file of the page that failed (kikakuBoot.failed), for
 // the loader, which reports its style.
 (() => {
+  // The lesson's first frame in each language (make_posters.mjs), by address: poster.js
+  // shows it until the program's own first frame comes. Written in by make_site.mjs.
+  const posters = {/*@KIKAKU_POSTERS@*/};
+  const stored = (name) => {
+    try {
+      return window.localStorage.getItem(name);
+    } catch {
+      return null;
+    }
+  };
+  // A language tag ("de-AT", "pt-br") as a poster's language ("de", "pt_BR"), as
+  // language.js maps it (poster.js checks that the two agree), or null.
+  const supported = (tag) => {
+    if (typeof tag !== 'string') return null;
+    const parts = tag.trim().replaceAll('_', '-').split('-');
+    const base = parts[0].toLowerCase();
+    const region = parts.slice(1).find((part) => part.length === 2)?.toUpperCase();
+    const names = Object.keys(posters);
+    if (region && names.includes(`${base}_${region}`)) return `${base}_${region}`;
+    if (names.includes(base)) return base;
+    return names.find((name) => name.startsWith(`${base}_`)) ?? null;
+  };
+  // The poster of the language the page will show, fetched at once where the lesson will
+  // start at its first frame: not at a step the address names, with autoplay, or where the
+  // page will offer to go on from a step it remembers.
+  const poster = () => {
+    const query = new URLSearchParams(window.location.search);
+    const usual = window.location.hash.length <= 1 && !query.has('autoplay');
+    if (!usual || stored('kikaku.step') !== null) return { posters };
+    const language = supported(query.get('lang')) ?? supported(stored('kikaku.lang')) ?? 'ja';
+    if (!posters[language]) return { posters };
+    // Inflated as soon as it arrives, while the style is still on its way, so that the
+    // poster is drawn at once when the page can be laid out (poster.js takes `bytes`).
+    const poster = { language, bytes: null };
+    poster.inflated = fetch(posters[language]).then((response) => {
+      if (!response.ok) return null;
+      const inflated = response.body.pipeThrough(new DecompressionStream('deflate-raw'));
+      return new Response(inflated).arrayBuffer();
+    });
+    poster.inflated.then((bytes) => (poster.bytes = bytes), () => {});
+    return { posters, poster };
+  };
+  // The poster first: it is small, and wanted first.
+  const early = poster();
   const failed = [];
   const controller = new AbortController();
   const response = fetch('./kikaku.wasm', { signal: controller.signal });
@@ -24,7 +68,7 @@
   // failed).
   const glyphs = compiled.catch(() => {}).then(() => fetch('./glyphs.bin'));
   glyphs.catch(() => {});
-  window.kikakuBoot = { failed, wasm: { response, controller, compiled }, glyphs };
+  window.kikakuBoot = { failed, wasm: { response, controller, compiled }, glyphs, ...early };
   const text = (tag, lang, words) => {
     const element = document.createElement(tag);
     if (lang) element.lang = lang;

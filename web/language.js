@@ -12,6 +12,7 @@
 // again at the same step in it (page.js hears of it through useLanguage). Where the
 // browser's languages include a supported one other than Japanese, the panel offers it, in
 // that language; it never switches by itself.
+import { chosenIn, supportedIn } from './language_choice.js';
 import { LANGUAGES, WORDS } from './words.js';
 
 const STORED = 'kikaku.lang';
@@ -34,21 +35,9 @@ function remember(language) {
 
 // A language tag as the browser or an LMS writes it ("de-AT", "pt-br", "zh_Hans_CN") as one
 // of the catalogs' ("de", "pt_BR", "zh_CN"), or null.
-export function supported(tag) {
-  if (typeof tag !== 'string') return null;
-  const parts = tag.trim().replaceAll('_', '-').split('-');
-  const base = parts[0].toLowerCase();
-  const region = parts.slice(1).find((part) => part.length === 2)?.toUpperCase();
-  const exact = `${base}_${region}`;
-  if (region && LANGUAGES.includes(exact)) return exact;
-  if (LANGUAGES.includes(base)) return base;
-  return LANGUAGES.find((language) => language.startsWith(`${base}_`)) ?? null;
-}
+export const supported = (tag) => supportedIn(LANGUAGES, tag);
 
-function chosen() {
-  const asked = new URLSearchParams(window.location.search).get('lang');
-  return supported(asked) ?? supported(remembered()) ?? 'ja';
-}
+const chosen = () => chosenIn(LANGUAGES);
 
 // A catalog's language as an element's lang names it ("pt_BR" is "pt-BR").
 const langOf = (catalog) => catalog.replace('_', '-');

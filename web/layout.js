@@ -19,18 +19,62 @@ export const SIDE_MAX = SIDE_WIDTHS.at(-1);
 // The room kept clear round the picture for its focus ring, CSS pixels: 3 and 2 of offset.
 export const RING_ROOM = 5;
 
-// The program's rule: (width, height) of an area in device pixels to the picture's place,
-// { x, y, width, height, scale } (scale 0 when fractional). None before the program loads.
-let pictureRule = null;
-export function usePictureRule(rule) {
-  pictureRule = rule;
+// `value` * `numerator` / `denominator`, rounded to the nearest (all positive).
+const scaled = (value, numerator, denominator) =>
+  Math.floor((2 * value * numerator + denominator) / (2 * denominator));
+
+const centred = (outWidth, outHeight, width, height, scale) => ({
+  x: Math.floor((outWidth - width) / 2),
+  y: Math.floor((outHeight - height) / 2),
+  width,
+  height,
+  scale,
+});
+
+// The program's rule (screen/picture_layout.cpp, fitted_picture_rect()) written again for the
+// page before the program is loaded, so that the poster (poster.js) lies where the program's
+// first frame will: (width, height) of an area in device pixels (whole numbers) to the
+// picture's place, { x, y, width, height, scale } (scale 0 when fractional).
+// web/tests/first.test.mjs checks it against the program's own.
+export function fittedPictureRect(outWidth, outHeight) {
+  if (outWidth >= WIDTH && outHeight >= HEIGHT) {
+    const whole = Math.min(Math.floor(outWidth / WIDTH), Math.floor(outHeight / HEIGHT));
+    const widthLimits = outWidth * HEIGHT <= outHeight * WIDTH;
+    const wholeFills = widthLimits
+      ? 10 * WIDTH * whole >= 9 * outWidth
+      : 10 * HEIGHT * whole >= 9 * outHeight;
+    if (wholeFills) return centred(outWidth, outHeight, WIDTH * whole, HEIGHT * whole, whole);
+    if (widthLimits) {
+      return centred(outWidth, outHeight, outWidth, scaled(outWidth, HEIGHT, WIDTH), 0);
+    }
+    return centred(outWidth, outHeight, scaled(outHeight, WIDTH, HEIGHT), outHeight, 0);
+  }
+  const widthLimits = outWidth * HEIGHT <= outHeight * WIDTH;
+  const width = widthLimits ? outWidth : Math.floor((outHeight * WIDTH) / HEIGHT);
+  const height = widthLimits ? Math.floor((outWidth * HEIGHT) / WIDTH) : outHeight;
+  return centred(outWidth, outHeight, Math.max(1, width), Math.max(1, height), 0);
 }
 
+// The rule the picture is sized by: the program's, once it lends it (usePictureRule), and
+// until then the page's copy of it while the poster shows (window.kikakuPoster, which
+// first.js starts), or none: the picture takes no room before there is one to show.
+let programRule = null;
+export function usePictureRule(rule) {
+  programRule = rule;
+}
+const posterShows = () => Boolean(globalThis.kikakuPoster?.active);
+const currentRule = () => programRule ?? (posterShows() ? fittedPictureRect : null);
+
+// Whether the program has lent its rule: before, the picture is only placed, and the poster
+// shows in its place.
+export const programLoaded = () => programRule !== null;
+
 // The picture's size in device pixels in an area of `width` × `height` device pixels, and
-// whether it is a whole factor; nothing (0 × 0) before the program lends its rule. An area
+// whether it is a whole factor; nothing (0 × 0) while there is no rule. An area
 // smaller than the picture shows it reduced to fit, below one device pixel a pixel (the
 // program's rule for an output that shows all of it).
 export function pictureSize(width, height) {
+  const pictureRule = currentRule();
   if (!pictureRule) return { width: 0, height: 0, whole: false };
   // (Rounding error must not lose the last pixel of a side.)
   const [w, h] = [width, height].map((size) => Math.max(0, Math.floor(size + 1e-6)));

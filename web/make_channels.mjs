@@ -3,7 +3,8 @@
 //                              modules bundled (esbuild) into one inline module, its style,
 //                              its icon as a data: address, kikaku.js as an inline function
 //                              and kikaku.wasm gzipped, as base64, and glyphs.bin as base64
-//                              (the loader takes them from there),
+//                              (the loader takes them from there), and the lesson's first
+//                              frame in every language, for the poster (poster.js),
 //                              with a CSP that lets only these scripts and this style run;
 //   kikaku-web-VERSION.zip     the site as it is, for any static host (with its .gz and .br
 //                              copies);
@@ -52,6 +53,19 @@ function checkInline(text, what) {
   return text;
 }
 
+// The site's posters (make_posters.mjs), deflated already, as base64 by language: the one
+// file shows the one of its language before its program is loaded (poster.js).
+const POSTER = /^poster-([A-Za-z_]+)\.[0-9a-f]{12}\.bin$/;
+function inlinePosters(site) {
+  const found = readdirSync(site).map((name) => [name, name.match(POSTER)]).filter(([, m]) => m);
+  return Object.fromEntries(
+    found.map(([name, [, language]]) => [
+      language,
+      readFileSync(join(site, name)).toString('base64'),
+    ]),
+  );
+}
+
 // The page's modules as one: with `sco`, the SCORM adapter runs before the page.
 async function bundle(site, sco) {
   const page = join(site, siteName(site, 'page.js'));
@@ -93,10 +107,20 @@ export async function oneFile(site, { sco = false } = {}) {
   const wasm = gzipSync(read('kikaku.wasm'), { level: 9 }).toString('base64');
   // glyphs.bin is deflated already.
   const glyphs = read('glyphs.bin').toString('base64');
+  const posters = JSON.stringify(inlinePosters(site));
   const icon = `data:image/png;base64,${read('kikaku.png').toString('base64')}`;
+  // first.js shows the poster as soon as the markup is here; in an LMS, which alone decides
+  // where the lesson starts (sco.js, which runs later), it shows none.
+  // (A site built before the poster has none.)
+  const first = html.match(/<script id="kikaku-first">([^]*?)<\/script>\n?/);
+  if (first) {
+    const inline = `<script type="application/json" id="kikaku-posters">${posters}</script>\n`;
+    html = html.replace(first[0], () => (sco ? '' : `${inline}${first[0]}`));
+  }
+  const firstHash = first && !sco ? ` ${hash(first[1])}` : '';
   const policy = [
     "default-src 'none'",
-    `script-src ${hash(page)} ${hash(program)} 'wasm-unsafe-eval'`,
+    `script-src ${hash(page)} ${hash(program)}${firstHash} 'wasm-unsafe-eval'`,
     `style-src ${hash(style)}`,
     'img-src data:',
     "base-uri 'none'",

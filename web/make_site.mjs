@@ -11,8 +11,11 @@
 //   - loader.js learns the size and SHA-256 of kikaku.wasm and of glyphs.bin, and the
 //     SHA-256 of kikaku.js;
 //   - index.html gets boot.js inline, allowed by its SHA-256 in the page's CSP, before the
-//     page's modules: it starts the download of kikaku.wasm, and reports a module that
-//     cannot be loaded;
+//     page's modules: it starts the download of kikaku.wasm and of the poster of the
+//     page's language (told the posters' addresses here), and reports a module that cannot
+//     be loaded;
+//   - index.html gets first.js and what it imports as one inline script at the end of its
+//     body, allowed by its SHA-256 too: it shows the poster as soon as it can;
 //   - the service worker (sw.js.in) lists every file with its SHA-256, in a cache named by
 //     a hash of them all and of the worker's template;
 //   - beside each file a .gz copy (level 9) and a .br copy (quality 11), where smaller.
@@ -82,26 +85,60 @@ function configureLoader(text, done) {
     .replaceAll('@KIKAKU_PROGRAM_SHA256@', sha256(program.bytes));
 }
 
-// boot.js inline before the page's modules, without its comment lines.
-function withBoot(html) {
+// The posters among the page's files (make_posters.mjs): language -> './poster-LANG.bin'.
+const POSTER = /^poster-([A-Za-z_]+)\.bin$/;
+function posterAddresses(files) {
+  const found = files.map((name) => name.match(POSTER)).filter(Boolean);
+  return Object.fromEntries(found.map(([name, language]) => [language, `./${name}`]));
+}
+
+// boot.js inline before the page's modules, without its comment lines, told the posters'
+// addresses (as the plain files' names, which are then renamed as every reference is).
+function withBoot(html, posters) {
   const boot = readFileSync(join(WEB_DIR, 'boot.js'), 'utf8')
     .split('\n')
     .filter((line) => !/^\s*\/\//.test(line))
     .join('\n')
+    .replace('{/*@KIKAKU_POSTERS@*/}', () => JSON.stringify(posters))
     .trim();
   if (/<\/script|<!--/i.test(boot)) throw new Error('boot.js cannot be inlined');
-  const modules = /<script type="module"/;
-  if (!modules.test(html)) throw new Error('index.html: no module script');
-  return html.replace(modules, (found) => `<script id="kikaku-boot">${boot}</script>\n${found}`);
+  // Before the style: an inline script after it would wait for it, and its downloads too.
+  const style = /<link rel="stylesheet"/;
+  if (!style.test(html)) throw new Error('index.html: no style');
+  return html.replace(style, (found) => `<script id="kikaku-boot">${boot}</script>\n${found}`);
 }
 
-// The page's CSP allows its inline boot.js, by its SHA-256, as the files are named.
-function allowBoot(html) {
-  const boot = html.match(/<script id="kikaku-boot">([^]*?)<\/script>/)[1];
-  const allowed = `'sha256-${createHash('sha256').update(boot).digest('base64')}'`;
+// first.js and the modules it imports as one plain script (esbuild), inline at the end of
+// the body: it shows the poster once the style and the markup are here.
+function withFirst(html, plain) {
+  if (!esbuild) throw new Error("no esbuild to bundle first.js: run 'npm ci' in web/");
+  const result = esbuild.buildSync({
+    entryPoints: [join(plain, 'first.js')],
+    bundle: true,
+    format: 'iife',
+    target: 'es2022',
+    minify: true,
+    charset: 'utf8',
+    legalComments: 'none',
+    write: false,
+    logLevel: 'silent',
+  });
+  const first = result.outputFiles[0].text.trim();
+  if (/<\/script|<!--/i.test(first)) throw new Error('first.js cannot be inlined');
+  if (!/<\/body>/.test(html)) throw new Error('index.html: no end of the body');
+  return html.replace(/<\/body>/, () => `<script id="kikaku-first">${first}</script>\n</body>`);
+}
+
+// The page's CSP allows its inline scripts (boot.js, first.js), by their SHA-256, as the
+// files are named.
+function allowInline(html) {
+  const allowed = ['kikaku-boot', 'kikaku-first'].map((id) => {
+    const script = html.match(new RegExp(`<script id="${id}">([^]*?)</script>`))[1];
+    return `'sha256-${createHash('sha256').update(script).digest('base64')}'`;
+  });
   const policy = /(http-equiv="Content-Security-Policy"\s+content="[^"]*script-src )/;
   if (!policy.test(html)) throw new Error('index.html: no script-src in its CSP');
-  return html.replace(policy, (found) => `${found}${allowed} `);
+  return html.replace(policy, (found) => `${found}${allowed.join(' ')} `);
 }
 
 // page.js as made (`text`) with the modules it imports, as made (in `done`), as one module;
@@ -149,7 +186,9 @@ function hashFiles(plain) {
     left.set(name, TEXT.has(extname(name)) ? bytes.toString('utf8') : bytes);
   }
   left.set('page.css', `${left.get('page.css')}\n${WHOLE_STYLE}\n`);
-  left.set('index.html', withBoot(left.get('index.html')));
+  const html = withBoot(left.get('index.html'), posterAddresses([...left.keys()]));
+  left.set('index.html', withFirst(html, plain));
+  left.delete('first.js');
   const done = new Map();
   while (left.size > 0) {
     const ready = [...left].filter(
@@ -164,7 +203,7 @@ function hashFiles(plain) {
         for (const [other, { name: to }] of done) made = rename(made, other, to);
         if (name === 'loader.js') made = configureLoader(made, done);
         if (name === ENTRY) made = bundlePage(made, done);
-        if (name === 'index.html') made = allowBoot(made);
+        if (name === 'index.html') made = allowInline(made);
       }
       const bytes = Buffer.from(made);
       done.set(name, { name: KEPT.has(name) ? name : hashedName(name, bytes), bytes });

@@ -22,7 +22,7 @@
 import { bilingual } from './bilingual.js';
 import { Controls, FocusRing } from './controls.js';
 import { language, pageTitle, useLanguage } from './language.js';
-import { HEIGHT, WIDTH, measurePanel, place, usePictureRule } from './layout.js';
+import { HEIGHT, WIDTH, measurePanel, place, programLoaded, usePictureRule } from './layout.js';
 import { Loader } from './loader.js';
 import { Picture, cellRect, pictureRect } from './picture.js';
 import { Steps } from './steps.js';
@@ -115,7 +115,8 @@ const watch = {
   get picture() {
     return picture.saved(); // the program's latest frame, 640 x 400
   },
-  firstFrameAt: null, // performance.now() of the first frame drawn
+  firstFrameAt: null, // performance.now() of the first picture on the screen (the poster's)
+  programFrameAt: null, // and of the program's own first frame drawn
   runningAt: null, // when the program last went on after a wait
   waitingAt: null, // when it last began to wait
   busyMs: 0, // how long the program has kept the browser's thread, in all
@@ -198,11 +199,23 @@ function draw() {
   picture.put(latestFrame());
   const end = performance.now();
   watch.drawMs += end - start;
-  if (watch.firstFrameAt === null) {
-    watch.firstFrameAt = end;
-    performance.mark('kikaku: first picture');
+  if (watch.programFrameAt === null) {
+    watch.programFrameAt = end;
+    performance.mark("kikaku: the program's first picture");
+    poster.replaced();
+    firstPicture(end);
   }
 }
+
+// The lesson's first picture is on the screen: the poster's, or the program's own.
+function firstPicture(at) {
+  if (watch.firstFrameAt !== null) return;
+  watch.firstFrameAt = at;
+  performance.mark('kikaku: first picture');
+}
+// The poster first.js shows until the program's first frame (poster.js), where it shows one.
+const poster = window.kikakuPoster ?? { place() {}, keep: () => false, replay() {}, replaced() {} };
+poster.connect?.({ shown: firstPicture, gone: () => requestLayout(), language });
 
 // The program yields for `milliseconds` (null: until input).
 function drawAtYield(milliseconds) {
@@ -255,15 +268,18 @@ function layout() {
   }
   canvas.style.width = `${size.width / ratio}px`;
   canvas.style.height = `${size.height / ratio}px`;
+  poster.place(size.width, size.height, ratio);
   // The canvas has a pixel for each device pixel its box covers. (The device pixels that a
   // ResizeObserver reports are CSS pixels under a browser's device emulation.)
-  picture.resize(size.width, size.height);
+  // Until the program is loaded the picture is only placed (its poster shows there): its
+  // pixels, and the text input's cell, are the program's.
+  if (programLoaded()) picture.resize(size.width, size.height);
   const under = lesson.classList.contains('timeline-under')
     ? timelineElement.getBoundingClientRect().height
     : 0;
   ring.place(size.width / ratio, size.height / ratio, under);
   shown = { width: size.width, height: size.height, ratio };
-  placeKeyboard();
+  if (programLoaded()) placeKeyboard();
 }
 
 let layoutRequested = false;
@@ -467,6 +483,8 @@ function onKeyDown(event) {
   // At a menu the keys that an input method takes while it composes are its own; elsewhere
   // the program takes the key press itself (screen/web/web_keys.h).
   const imeKey = event.isComposing || event.keyCode === 229;
+  // Before the program is loaded, the keys typed while its poster shows are kept for it.
+  if (inputBuffer === 0 && poster.keep(event, modifierFlags(event))) event.preventDefault();
   if (inputBuffer === 0 || (imeKey && !keyboard.readOnly)) return;
   const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
   // After the end only a fresh Enter means something: it starts again. (A held one is still
@@ -615,6 +633,7 @@ const page = {
     setState('running');
     takeKeyboard();
     if (watch.runs === 1) steps.begin();
+    if (watch.runs === 1) poster.replay(key);
   },
   frameReady(address, rects, column, row) {
     frameAddress = address;
@@ -624,7 +643,7 @@ const page = {
     }
     picture.changed(rects);
     // The first picture is shown at once; the others when the program yields.
-    if (watch.firstFrameAt === null) draw();
+    if (watch.programFrameAt === null) draw();
   },
   drawNow() {
     draw();

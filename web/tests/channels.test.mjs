@@ -137,7 +137,8 @@ describe('the one file', () => {
     const policy = html.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
     assert.match(
       policy,
-      /^default-src 'none'; script-src 'sha256-[^']+' 'sha256-[^']+' 'wasm-unsafe-eval'; style-src 'sha256-[^']+'; img-src data:;/,
+      // The page's module, the program and the poster's script (first.js).
+      /^default-src 'none'; script-src 'sha256-[^']+' 'sha256-[^']+' 'sha256-[^']+' 'wasm-unsafe-eval'; style-src 'sha256-[^']+'; img-src data:;/,
     );
   });
 });

@@ -182,7 +182,7 @@ async function launch(viewport) {
 
 async function servedSite(dir, label) {
   const { server, url } = await serve(dir, 0);
-  return { url, label, close: () => server.close() };
+  return { url, label, dir, close: () => server.close() };
 }
 
 // The floors, with the lesson's picture as the page showed it (a PNG data address).
@@ -311,10 +311,22 @@ async function idleAndTurning(sites, viewport, what, measureWait) {
 
 // --- the first picture -----------------------------------------------------------------------
 
+// When the lesson's first picture was on the screen (firstFrameAt: the poster's where one
+// shows) and when the program's own first frame was drawn (programFrameAt; a build without
+// a poster has only the first), ms from navigation start.
 const firstFrameAt = (page) =>
   page
-    .waitForFunction(() => (window.kikaku?.firstFrameAt ?? null) !== null, null, { timeout: 60000, polling: 100 })
-    .then(() => page.evaluate(() => window.kikaku.firstFrameAt));
+    .waitForFunction(
+      () => (window.kikaku?.firstFrameAt ?? null) !== null && window.kikaku.programFrameAt !== null,
+      null,
+      { timeout: 60000, polling: 100 },
+    )
+    .then(() =>
+      page.evaluate(() => ({
+        first: window.kikaku.firstFrameAt,
+        program: window.kikaku.programFrameAt ?? window.kikaku.firstFrameAt,
+      })),
+    );
 
 // The page's marks and measures up to its first picture, at a first visit.
 const timeline = (page) =>
@@ -349,37 +361,54 @@ async function fromDisk(path) {
   }
 }
 
-async function firstPictures(site) {
+// The first pictures of each of `sites` (the page, and the build before it where given) and
+// of the floor, each run measuring them all in turn.
+async function firstPictures(sites) {
   const floors = await servedFloors(null);
   const disk = mkdtempSync(join(tmpdir(), 'kikaku-disk-'));
-  const lessonFile = join(disk, 'kikaku.html');
-  writeFileSync(lessonFile, await oneFile(SITE_DIR));
+  const files = [];
+  for (const [i, site] of sites.entries()) {
+    files.push(join(disk, `kikaku-${i}.html`));
+    writeFileSync(files[i], await oneFile(site.dir));
+  }
   cpSync(join(FLOORS, 'first.html'), join(disk, 'first.html'));
-  const times = { page: [], floor: [], pageDisk: [], floorDisk: [] };
-  let marks = [];
+  const pages = sites.map(() => ({ first: [], repeated: [], disk: [], marks: [] }));
+  const floor = { first: [], repeated: [], disk: [] };
   try {
-    for (let i = 0; i < RUNS; i += 1) {
-      const page = await visits(site.url, true);
-      times.page.push(page);
-      marks = page.marks;
-      times.floor.push(await visits(`${floors.url}first.html`, false));
-      times.pageDisk.push(await fromDisk(lessonFile));
-      times.floorDisk.push(await fromDisk(join(disk, 'first.html')));
+    for (let run = 0; run < RUNS; run += 1) {
+      for (const [i, site] of sites.entries()) {
+        const visited = await visits(site.url, true);
+        pages[i].first.push(visited.first);
+        pages[i].repeated.push(visited.repeated);
+        pages[i].marks = visited.marks;
+        pages[i].disk.push(await fromDisk(files[i]));
+      }
+      const visited = await visits(`${floors.url}first.html`, false);
+      floor.first.push(visited.first.first);
+      floor.repeated.push(visited.repeated.first);
+      floor.disk.push((await fromDisk(join(disk, 'first.html'))).first);
     }
   } finally {
     floors.close();
     rmSync(disk, { recursive: true, force: true });
   }
   console.log(`first picture, ms from navigation start, medians of ${RUNS}:`);
-  const row = (what, p, f) =>
-    console.log(`  ${what.padEnd(16)} page ${p.toFixed(0)}, floor ${f.toFixed(0)}: ${(p / f).toFixed(2)} × the floor`);
-  const of = (list, key) => median(list.map((v) => v[key]));
-  row('a first visit', of(times.page, 'first'), of(times.floor, 'first'));
-  row('a repeated one', of(times.page, 'repeated'), of(times.floor, 'repeated'));
-  row('one file, disk', median(times.pageDisk), median(times.floorDisk));
-  if (marks.length > 0) {
-    console.log('  where the time of the last first visit went:');
-    for (const { name, startTime, duration } of marks.sort((a, b) => a.startTime - b.startTime)) {
+  for (const [what, key] of [['a first visit', 'first'], ['a repeated one', 'repeated'], ['one file, disk', 'disk']]) {
+    const f = median(floor[key]);
+    console.log(`  ${what}: the floor ${f.toFixed(0)} (${floor[key].map((t) => t.toFixed(0)).join(', ')})`);
+    for (const [i, site] of sites.entries()) {
+      const first = median(pages[i][key].map((t) => t.first));
+      const program = median(pages[i][key].map((t) => t.program));
+      const all = pages[i][key].map((t) => t.first.toFixed(0)).join(', ');
+      console.log(
+        `    the page${site.label}: first picture ${first.toFixed(0)} (${all}), ${(first / f).toFixed(2)} × the floor; ` +
+          `the program's first frame ${program.toFixed(0)}, ${(program / f).toFixed(2)} ×`,
+      );
+    }
+  }
+  for (const [i, site] of sites.entries()) {
+    console.log(`  where the time of the last first visit went, the page${site.label}:`);
+    for (const { name, startTime, duration } of pages[i].marks.sort((a, b) => a.startTime - b.startTime)) {
       const span = duration ? `, ${duration.toFixed(0)} ms` : '';
       console.log(`    ${startTime.toFixed(0).padStart(5)} ms ${name}${span}`);
     }
@@ -394,7 +423,7 @@ try {
   if (only.includes('wait')) await idleAndTurning(sites, WHOLE, 'a whole factor', true);
   else if (only.includes('turning')) await idleAndTurning(sites, WHOLE, 'a whole factor', false);
   if (only.includes('fractional')) await idleAndTurning(sites, FRACTIONAL, 'a fractional factor', false);
-  if (only.includes('first')) await firstPictures(site);
+  if (only.includes('first')) await firstPictures(sites);
 } finally {
   for (const served of sites) served.close();
 }

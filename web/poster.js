@@ -1,0 +1,256 @@
+// The poster: the lesson's first frame, shown where the program's first frame will be, before
+// the program is loaded (its wasm arriving and compiling takes most of a first visit's wait).
+// The build draws it with kikaku-record for every language (make_posters.mjs): a small file
+// per language that boot.js starts fetching at once, for the language the page will show
+// (kikakuBoot.poster), or, in the one file, all of them inline (#kikaku-posters). It is
+// drawn on a canvas of its own over the program's, at the size and scale the layout gives:
+// at a whole factor each pixel a block, at a fractional one by the program's own scaling
+// (poster_scaler.js), below the picture's size reduced by the browser as the program's
+// canvas is. The program's first frame, the same pixels, replaces it in the same task.
+//
+// It is shown only where the program's first picture is surely this one: not where the
+// address names a step or autoplay, nor where the page offers to go on from a step it
+// remembers, nor in the SCORM package (its build leaves first.js out: only the LMS decides
+// where the lesson starts); it is taken away when the student chooses another language, or
+// the page fails to load. first.js starts it as soon as the page's markup is here; page.js
+// places it at its first layout (place()), takes it away at the program's first frame
+// (replaced()), and keeps the keys typed while it shows (keep()), which reach the program,
+// in order, as it starts (replay()), as if typed at its first frame.
+import { HEIGHT, WIDTH } from './layout.js';
+import { chosenIn } from './language_choice.js';
+import { scalePicture } from './poster_scaler.js';
+
+const COLOURS = 16;
+const BYTES = COLOURS * 3 + (WIDTH * HEIGHT) / 2;
+// Keys that stay the browser's, or that the program acts on only as a user's gesture (full
+// screen): not kept. Every other key is the lesson's (screen/web/web_keys.h).
+const BROWSERS = /^(Tab|F([1-9]|1[0-2]))$/;
+const MODIFIERS = new Set(['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock']);
+// The runtime's keys with Ctrl: pause, the pace, back and skip.
+const WITH_CTRL = new Set([
+  ...['p', 'P', 'F11', 'F12'],
+  ...['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'],
+]);
+
+function remembered(name) {
+  try {
+    return window.localStorage.getItem(name);
+  } catch {
+    return null;
+  }
+}
+
+// Whether the lesson's first picture is surely its usual first frame: not at a step the
+// address names, with autoplay, or where the page will offer to go on from a step it
+// remembers (over the title).
+function usualStart() {
+  if (window.location.hash.length > 1) return false;
+  if (new URLSearchParams(window.location.search).has('autoplay')) return false;
+  return remembered('kikaku.step') === null;
+}
+
+// The posters at hand: the site's addresses (boot.js) or the one file's own (base64), by
+// language.
+function postersAtHand() {
+  if (window.kikakuBoot?.posters) return window.kikakuBoot.posters;
+  const inline = document.getElementById('kikaku-posters');
+  return inline ? JSON.parse(inline.textContent) : {};
+}
+
+// The inflated poster for `wanted` (a language) from `posters`: its bytes, at once where
+// boot.js has them already, or a promise of them (null: none).
+function posterBytes(posters, wanted) {
+  const boot = window.kikakuBoot;
+  if (boot?.poster?.language === wanted) return boot.poster.bytes ?? boot.poster.inflated;
+  const found = posters[wanted];
+  if (!found) return null;
+  const inline = () => new Response(Uint8Array.from(atob(found), (c) => c.charCodeAt(0)));
+  const response = boot ? fetch(found) : inline();
+  return Promise.resolve(response).then(inflatePoster);
+}
+
+// A poster's file (a Response) inflated: its bytes, or null.
+export async function inflatePoster(response) {
+  if (!response?.ok) return null;
+  const inflated = response.body.pipeThrough(new DecompressionStream('deflate-raw'));
+  return new Response(inflated).arrayBuffer();
+}
+
+// The poster's 640 × 400 pixels (a Uint32Array over RGBA bytes) from its inflated `bytes`,
+// or null.
+export function posterPixels(bytes) {
+  if (!bytes || bytes.byteLength !== BYTES) return null;
+  const view = new Uint8Array(bytes);
+  const palette = new Uint32Array(COLOURS);
+  for (let i = 0; i < COLOURS; i += 1) {
+    const [r, g, b] = view.subarray(i * 3, i * 3 + 3);
+    palette[i] = ((255 << 24) | (b << 16) | (g << 8) | r) >>> 0;
+  }
+  const pixels = new Uint32Array(WIDTH * HEIGHT);
+  for (let p = 0; p < WIDTH * HEIGHT; p += 2) {
+    const pair = view[COLOURS * 3 + p / 2];
+    pixels[p] = palette[pair >> 4];
+    pixels[p + 1] = palette[pair & 15];
+  }
+  return pixels;
+}
+
+// The poster's pixels from its file's `response`, or null.
+export async function decodePoster(response) {
+  return posterPixels(await inflatePoster(response));
+}
+
+const imageOf = (pixels, width, height) => {
+  const bytes = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4);
+  return new ImageData(bytes, width, height);
+};
+
+// `pixels` (decodePoster()) on `canvas`, at its size: at 640 × 400 as they are, at a whole
+// factor each a block (the browser enlarges them without smoothing, to the pixel in every
+// engine), at a fractional one by the program's scaling.
+export function paintPoster(canvas, pixels) {
+  const { width: w, height: h } = canvas;
+  const context = canvas.getContext('2d', { alpha: false });
+  const factor = w / WIDTH;
+  if (factor === 1) {
+    context.putImageData(imageOf(pixels, WIDTH, HEIGHT), 0, 0);
+  } else if (Number.isInteger(factor) && h === HEIGHT * factor) {
+    const source = document.createElement('canvas');
+    source.width = WIDTH;
+    source.height = HEIGHT;
+    source.getContext('2d').putImageData(imageOf(pixels, WIDTH, HEIGHT), 0, 0);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(source, 0, 0, w, h);
+  } else {
+    context.putImageData(imageOf(scalePicture(pixels, WIDTH, HEIGHT, w, h), w, h), 0, 0);
+  }
+}
+
+export class Poster {
+  // `screen`: the program's canvas; `language`: the page's, one of `posters` (postersAtHand()).
+  constructor(screen, posters, language) {
+    this.screen = screen;
+    this.language = language;
+    this.canvas = null;
+    this.size = null; // { width, height, ratio }: the picture's, device pixels
+    this.pixels = null;
+    this.kept = [];
+    this.shownAt = null;
+    this.page = null; // page.js's { shown(at), gone() }, once it is here
+    this.active = true;
+    performance.mark('kikaku: poster wanted');
+    document.body.dataset.poster = '';
+    const bytes = posterBytes(posters, language);
+    const take = (inflated) => {
+      this.pixels = posterPixels(inflated);
+      if (this.pixels) this.draw();
+      else this.withdraw();
+    };
+    // Where the bytes are here, the poster is drawn as the page is first laid out (place()).
+    if (bytes instanceof ArrayBuffer) take(bytes);
+    else Promise.resolve(bytes).then(take, () => this.withdraw());
+    window.addEventListener('kikaku:language', () => this.withdraw(), { once: true });
+    new MutationObserver(() => {
+      if (document.body.dataset.state === 'failed') this.withdraw();
+    }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+  }
+
+  // page.js, once it runs: `shown(at)` hears when the poster is on the screen (at the
+  // animation frame after it was drawn), `gone()` when it is taken away before the program's
+  // first frame (the page lays itself out again); `language` is the page's, which must be
+  // the poster's.
+  connect({ shown, gone, language }) {
+    this.page = { shown, gone };
+    if (language !== this.language) this.withdraw();
+    else if (this.shownAt !== null) shown(this.shownAt);
+  }
+
+  // The picture is `width` × `height` device pixels at `ratio` device pixels a CSS pixel.
+  place(width, height, ratio) {
+    this.size = { width, height, ratio };
+    this.draw();
+  }
+
+  draw() {
+    if (!this.active || !this.pixels || !this.size || this.size.width === 0) return;
+    const { width, height, ratio } = this.size;
+    const first = this.canvas === null;
+    if (first) {
+      this.canvas = document.createElement('canvas');
+      this.canvas.setAttribute('aria-hidden', 'true');
+      this.screen.after(this.canvas);
+    }
+    const reduced = width < WIDTH || height < HEIGHT;
+    const [w, h] = reduced ? [WIDTH, HEIGHT] : [width, height];
+    const style = this.canvas.style;
+    style.position = 'absolute';
+    style.pointerEvents = 'none';
+    style.imageRendering = getComputedStyle(this.screen).imageRendering;
+    style.width = `${width / ratio}px`;
+    style.height = `${height / ratio}px`;
+    const box = this.screen.getBoundingClientRect();
+    const stage = this.screen.offsetParent.getBoundingClientRect();
+    style.left = `${box.left - stage.left - this.screen.offsetParent.clientLeft}px`;
+    style.top = `${box.top - stage.top - this.screen.offsetParent.clientTop}px`;
+    if (this.canvas.width !== w || this.canvas.height !== h || first) {
+      this.canvas.width = w;
+      this.canvas.height = h;
+      paintPoster(this.canvas, this.pixels);
+    }
+    if (first) {
+      performance.mark('kikaku: poster drawn');
+      requestAnimationFrame(() => {
+        if (!this.active) return;
+        this.shownAt = performance.now();
+        this.page?.shown(this.shownAt);
+      });
+    }
+  }
+
+  // The program's first frame is on its canvas: the poster goes (in the same task, so that
+  // no frame shows neither).
+  replaced() {
+    this.active = false;
+    this.withdraw();
+  }
+
+  withdraw() {
+    if (this.active) {
+      this.active = false;
+      this.page?.gone();
+    }
+    this.kept = [];
+    this.canvas?.remove();
+    this.canvas = null;
+    delete document.body.dataset.poster;
+  }
+
+  // A key pressed before the program is loaded: kept while the poster shows, when it is the
+  // lesson's (`flags`: page.js's modifier bits). Whether it was kept.
+  keep(event, flags) {
+    if (!this.active || event.isComposing || event.keyCode === 229) return false;
+    if (BROWSERS.test(event.key) || MODIFIERS.has(event.key)) return false;
+    const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+    const runtime = event.ctrlKey && !event.altKey && !event.metaKey && WITH_CTRL.has(event.key);
+    if (!plain && !runtime) return false;
+    this.kept.push([event.key, flags, event.code]);
+    return true;
+  }
+
+  // The keys kept, to `deliver(key, flags, code)`, in order, as the program starts.
+  replay(deliver) {
+    const kept = this.kept;
+    this.kept = [];
+    for (const args of kept) deliver(...args);
+  }
+}
+
+// Shows the poster over `screen` (the program's canvas), where the lesson will start at its
+// first frame and a poster of the page's language is at hand: window.kikakuPoster, or null.
+export function startPoster(screen) {
+  const posters = postersAtHand();
+  const language = chosenIn(Object.keys(posters));
+  if (!usualStart() || !posters[language]) return null;
+  window.kikakuPoster = new Poster(screen, posters, language);
+  return window.kikakuPoster;
+}
