@@ -1,6 +1,7 @@
 #include "window_painter.h"
 
 #include "pixel_rows.h"
+#include "rect_joining.h"
 
 #include <algorithm>
 #include <bit>
@@ -53,13 +54,14 @@ bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
     draw(target, all);
     drawn_.assign(1, SDL_Rect{0, 0, target->w, target->h});
   } else {
-    // The runtime reports changes by text cells; what really differs inside them, often a
-    // line or two, is all that needs scaling and sending.
+    // The runtime reports the boxes of the pixels written in each text cell; what really
+    // differs inside them is all that needs scaling and sending.
     differing_.clear();
     for (const Rect& rect : changed) convert(frame, rect);
-    // Only the pixels that differ are scaled; X is sent the box around them in each band,
-    // which holds the same pixels elsewhere.
+    // Only the pixels that differ are scaled; X is sent the boxes around them in each band,
+    // joined where they lie close, which hold the same pixels elsewhere.
     for (const Rect& rect : spans_.take()) scale(target, rect);
+    join_nearby(differing_);
     for (const Rect& rect : differing_) note(target, rect);
   }
   draw_overlay(target, whole);
