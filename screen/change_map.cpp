@@ -1,6 +1,8 @@
 #include "change_map.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 
 namespace screen {
 
@@ -9,15 +11,19 @@ void ChangeMap::mark_rect(const Rect& rect) {
   if (on_screen.width == 0) return;
   const int right = on_screen.x + on_screen.width;
   const int bottom = on_screen.y + on_screen.height;
-  for (int row = on_screen.y / kCellHeight; row * kCellHeight < bottom; ++row) {
-    const int top = row * kCellHeight;
-    for (int column = on_screen.x / kCellWidth; column * kCellWidth < right; ++column) {
-      const int left = column * kCellWidth;
-      widen(index(column, row),
-            {static_cast<std::uint8_t>(std::max(on_screen.x, left) - left),
-             static_cast<std::uint8_t>(std::min(right, left + kCellWidth) - left),
-             static_cast<std::uint8_t>(std::max(on_screen.y, top) - top),
-             static_cast<std::uint8_t>(std::min(bottom, top + kCellHeight) - top)});
+  const int first_column = on_screen.x / kCellWidth, last_column = (right - 1) / kCellWidth;
+  const int first_row = on_screen.y / kCellHeight, last_row = (bottom - 1) / kCellHeight;
+  // The columns of the first cell, of those between and of the last; the same for rows.
+  const auto mask = [](int first, int last, int at, int begin, int end, int size) {
+    return std::pair{at == first ? begin - first * size : 0, at == last ? end - last * size : size};
+  };
+  for (int row = first_row; row <= last_row; ++row) {
+    const auto [top, end_row] = mask(first_row, last_row, row, on_screen.y, bottom, kCellHeight);
+    const std::uint32_t row_bits = rows(top, end_row);
+    for (int column = first_column; column <= last_column; ++column) {
+      const auto [left, end_column] =
+          mask(first_column, last_column, column, on_screen.x, right, kCellWidth);
+      cells_[index(column, row)] |= row_bits | columns(left, end_column);
     }
   }
   any_ = true;
@@ -25,24 +31,19 @@ void ChangeMap::mark_rect(const Rect& rect) {
 
 void ChangeMap::add(const ChangeMap& other) {
   if (!other.any_) return;
-  for (std::size_t i = 0; i < boxes_.size(); ++i) {
-    if (other.boxes_[i].right != 0) widen(i, other.boxes_[i]);
-  }
+  for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i] |= other.cells_[i];
   any_ = true;
 }
 
-void ChangeMap::widen(std::size_t i, const Box& box) {
-  Box& into = boxes_[i];
-  into.left = std::min(into.left, box.left);
-  into.right = std::max(into.right, box.right);
-  into.top = std::min(into.top, box.top);
-  into.bottom = std::max(into.bottom, box.bottom);
-}
-
 Rect ChangeMap::box_rect(int column, int row) const {
-  const Box& box = boxes_[index(column, row)];
-  return {column * kCellWidth + box.left, row * kCellHeight + box.top, box.right - box.left,
-          box.bottom - box.top};
+  const std::uint32_t cell = cells_[index(column, row)];
+  const std::uint32_t column_bits = cell & columns(0, kCellWidth);
+  const std::uint32_t row_bits = cell >> kRowBits;
+  const int left = std::countr_zero(column_bits);
+  const int top = std::countr_zero(row_bits);
+  const auto width = static_cast<int>(std::bit_width(column_bits));
+  const auto height = static_cast<int>(std::bit_width(row_bits));
+  return {column * kCellWidth + left, row * kCellHeight + top, width - left, height - top};
 }
 
 std::vector<Rect> ChangeMap::rects() const {

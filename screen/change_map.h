@@ -21,35 +21,31 @@ class ChangeMap {
 
   // Marks pixel (x, y), which must be on the screen.
   void mark_pixel(int x, int y) {
-    Box& box = boxes_[index(x / kCellWidth, y / kCellHeight)];
-    const auto left = static_cast<std::uint8_t>(x % kCellWidth);
-    const auto top = static_cast<std::uint8_t>(y % kCellHeight);
-    if (left < box.left) box.left = left;
-    if (left >= box.right) box.right = static_cast<std::uint8_t>(left + 1);
-    if (top < box.top) box.top = top;
-    if (top >= box.bottom) box.bottom = static_cast<std::uint8_t>(top + 1);
+    const auto column = static_cast<unsigned>(x), row = static_cast<unsigned>(y);
+    cells_[index(column / kCellWidth, row / kCellHeight)] |=
+        1U << (column % kCellWidth) | 1U << (kRowBits + row % kCellHeight);
     any_ = true;
   }
   // Marks every pixel of the part of `rect` on the screen.
   void mark_rect(const Rect& rect);
   // Marks every pixel of a cell.
   void mark_cell(CellPosition cell) {
-    boxes_[index(cell.column, cell.row)] = kWholeCell;
+    cells_[index(cell.column, cell.row)] = kWholeCell;
     any_ = true;
   }
   void mark_all() {
-    boxes_.fill(kWholeCell);
+    cells_.fill(kWholeCell);
     any_ = true;
   }
   // Marks every pixel that `other` marks.
   void add(const ChangeMap& other);
   void clear() {
-    boxes_.fill(kNoPixel);
+    cells_.fill(0);
     any_ = false;
   }
 
   bool any() const { return any_; }
-  bool marked(CellPosition cell) const { return boxes_[index(cell.column, cell.row)].right != 0; }
+  bool marked(CellPosition cell) const { return cells_[index(cell.column, cell.row)] != 0; }
 
   // The marked cells as few rectangles, in pixels: runs of marked cells along each row, and
   // runs that span the same columns on consecutive rows joined into one.
@@ -73,26 +69,29 @@ class ChangeMap {
   }
 
  private:
-  // The pixels of a cell marked: columns [left, right) and rows [top, bottom) of it; none
-  // when right is 0.
-  struct Box {
-    std::uint8_t left, right, top, bottom;
-  };
-  static constexpr Box kWholeCell{0, kCellWidth, 0, kCellHeight};
-  static constexpr Box kNoPixel{kCellWidth, 0, kCellHeight, 0};
-
-  static constexpr std::size_t index(int column, int row) {
-    return static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column);
+  // The pixels of a cell marked, as the box around them: a bit for each of its columns that
+  // holds one (bit 0 the leftmost), and above them a bit for each of its rows that does.
+  // Marking a pixel is then one OR.
+  static constexpr int kRowBits = kCellWidth;
+  static constexpr std::uint32_t kWholeCell = (1U << (kRowBits + kCellHeight)) - 1;
+  static constexpr std::uint32_t columns(int first, int end) { return (1U << end) - (1U << first); }
+  static constexpr std::uint32_t rows(int first, int end) {
+    return ((1U << end) - (1U << first)) << kRowBits;
   }
-  // Adds the pixels of `box` to the cell at `i`.
-  void widen(std::size_t i, const Box& box);
-  // The rectangle of cell `i`'s box.
+
+  static constexpr std::size_t index(unsigned column, unsigned row) {
+    return static_cast<std::size_t>(row) * kColumns + column;
+  }
+  static constexpr std::size_t index(int column, int row) {
+    return index(static_cast<unsigned>(column), static_cast<unsigned>(row));
+  }
+  // The rectangle of a cell's box.
   Rect box_rect(int column, int row) const;
   // Joins each rectangle of `rects`, made row of cells by row, to one ending right above it
   // that spans the same columns, where both are runs of whole cells.
   static std::vector<Rect> join_down(const std::vector<Rect>& rects);
 
-  std::array<Box, static_cast<std::size_t>(kColumns) * kRows> boxes_{};
+  std::array<std::uint32_t, static_cast<std::size_t>(kColumns) * kRows> cells_{};
   bool any_ = false;
 };
 
