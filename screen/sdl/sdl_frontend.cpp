@@ -265,8 +265,7 @@ bool SdlFrontend::wait_until(InputSink& sink, const ReadInfo& read,
 void SdlFrontend::present(const FrameUpdate& update) {
   frame_ = &update.frame;
   // The pixels written, rather than their whole cells, are all the painter need compare.
-  for (const Rect& rect : update.changed_pixels.empty() ? update.changed : update.changed_pixels)
-    changed_.mark_rect(rect);
+  changed_.add(update.changed_pixels.empty() ? update.changed : update.changed_pixels);
   frame_held_ = true;
   if (const std::string notice = glyph_notice_.take(update.missing_glyphs); !notice.empty()) {
     std::cerr << "kikaku: " << notice << '\n';
@@ -495,7 +494,7 @@ void SdlFrontend::place_text_input() {
 
 void SdlFrontend::flush_frame() {
   if (!frame_held_ || frame_ == nullptr) return;
-  if (!painter_->paint(*frame_, changed_.take_pixels())) {
+  if (!painter_->paint(*frame_, changed_.take())) {
     // The painter draws everything at its next paint; keep trying until it can.
     if (!failing_since_) failing_since_ = Clock::now();
     return;
