@@ -25,14 +25,24 @@ void ChangeMap::mark_rect(const Rect& rect) {
           mask(first_column, last_column, column, on_screen.x, right, kCellWidth);
       cells_[index(column, row)] |= row_bits | columns(left, end_column);
     }
+    marked_rows_ |= 1U << row;
   }
-  any_ = true;
 }
 
 void ChangeMap::add(const ChangeMap& other) {
-  if (!other.any_) return;
-  for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i] |= other.cells_[i];
-  any_ = true;
+  for (std::uint32_t rows = other.marked_rows_; rows != 0; rows &= rows - 1) {
+    const int row = std::countr_zero(rows);
+    std::uint32_t* into = row_cells(row);
+    const std::uint32_t* from = other.row_cells(row);
+    for (int column = 0; column < kColumns; ++column) into[column] |= from[column];
+  }
+  marked_rows_ |= other.marked_rows_;
+}
+
+void ChangeMap::clear() {
+  for (std::uint32_t rows = marked_rows_; rows != 0; rows &= rows - 1)
+    std::fill_n(row_cells(std::countr_zero(rows)), kColumns, 0U);
+  marked_rows_ = 0;
 }
 
 Rect ChangeMap::box_rect(int column, int row) const {
@@ -48,8 +58,8 @@ Rect ChangeMap::box_rect(int column, int row) const {
 
 std::vector<Rect> ChangeMap::rects() const {
   std::vector<Rect> runs;
-  if (!any_) return runs;
-  for (int row = 0; row < kRows; ++row) {
+  for (std::uint32_t rows = marked_rows_; rows != 0; rows &= rows - 1) {
+    const int row = std::countr_zero(rows);
     for (int column = 0; column < kColumns;) {
       if (!marked({column, row})) {
         ++column;
@@ -67,8 +77,8 @@ std::vector<Rect> ChangeMap::rects() const {
 
 std::vector<Rect> ChangeMap::pixel_rects() const {
   std::vector<Rect> runs;
-  if (!any_) return runs;
-  for (int row = 0; row < kRows; ++row) {
+  for (std::uint32_t rows = marked_rows_; rows != 0; rows &= rows - 1) {
+    const int row = std::countr_zero(rows);
     bool run_open = false;  // the last of `runs` is in this row and may grow to the right
     for (int column = 0; column < kColumns; ++column) {
       if (!marked({column, row})) {

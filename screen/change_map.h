@@ -24,27 +24,25 @@ class ChangeMap {
     const auto column = static_cast<unsigned>(x), row = static_cast<unsigned>(y);
     cells_[index(column / kCellWidth, row / kCellHeight)] |=
         1U << (column % kCellWidth) | 1U << (kRowBits + row % kCellHeight);
-    any_ = true;
+    marked_rows_ |= 1U << (row / kCellHeight);
   }
   // Marks every pixel of the part of `rect` on the screen.
   void mark_rect(const Rect& rect);
   // Marks every pixel of a cell.
   void mark_cell(CellPosition cell) {
     cells_[index(cell.column, cell.row)] = kWholeCell;
-    any_ = true;
+    marked_rows_ |= 1U << cell.row;
   }
   void mark_all() {
     cells_.fill(kWholeCell);
-    any_ = true;
+    marked_rows_ = kAllRows;
   }
   // Marks every pixel that `other` marks.
   void add(const ChangeMap& other);
-  void clear() {
-    cells_.fill(0);
-    any_ = false;
-  }
+  // Touches only the rows of cells marked.
+  void clear();
 
-  bool any() const { return any_; }
+  bool any() const { return marked_rows_ != 0; }
   bool marked(CellPosition cell) const { return cells_[index(cell.column, cell.row)] != 0; }
 
   // The marked cells as few rectangles, in pixels: runs of marked cells along each row, and
@@ -79,6 +77,9 @@ class ChangeMap {
     return ((1U << end) - (1U << first)) << kRowBits;
   }
 
+  // The cells of row `row`.
+  std::uint32_t* row_cells(int row) { return cells_.data() + index(0, row); }
+  const std::uint32_t* row_cells(int row) const { return cells_.data() + index(0, row); }
   static constexpr std::size_t index(unsigned column, unsigned row) {
     return static_cast<std::size_t>(row) * kColumns + column;
   }
@@ -92,7 +93,10 @@ class ChangeMap {
   static std::vector<Rect> join_down(const std::vector<Rect>& rects);
 
   std::array<std::uint32_t, static_cast<std::size_t>(kColumns) * kRows> cells_{};
-  bool any_ = false;
+  // A bit for each row of cells that holds a marked cell: what clearing, adding and the
+  // rectangles look at, so that a frame's bookkeeping touches the rows it changed.
+  std::uint32_t marked_rows_ = 0;
+  static constexpr std::uint32_t kAllRows = (1U << kRows) - 1;
 };
 
 }  // namespace screen

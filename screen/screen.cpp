@@ -156,9 +156,10 @@ void Screen::compose(Frame& frame) const {
 }
 
 ComposedChanges Screen::compose_changes(Frame& frame) {
-  ChangeMap changes = drawing_.changes();
-  changes.add(text_.changes());
-  ComposedChanges out{changes.rects(), changes.pixel_rects()};
+  composed_.add(drawing_.changes());
+  composed_.add(text_.changes());
+  ComposedChanges out{composed_.rects(), composed_.pixel_rects()};
+  composed_.clear();
   for (const Rect& rect : out.pixels) {
     // Band by band of text rows: glyphs and the caret belong to one.
     const int bottom = rect.y + rect.height;

@@ -46,6 +46,13 @@ class Screen {
  private:
   Framebuffer drawing_;
   TextLayer text_;
+  // The drawing's and the text's changes together, while a frame is composed; kept, cleared,
+  // so that composing copies no whole map.
+  ChangeMap composed_ = [] {
+    ChangeMap map;
+    map.clear();
+    return map;
+  }();
 };
 
 }  // namespace screen
