@@ -1,6 +1,6 @@
 #pragma once
 // The drawing: one colour index (0-15) per pixel of the 640 x 400 screen. Every write marks
-// its pixels as changed.
+// the cell it falls in as changed.
 
 #include <array>
 #include <cstdint>
@@ -30,19 +30,19 @@ class Framebuffer {
   // set() and toggle() would make them one by one, with each cell marked once.
   void set_row(int x1, int x2, int y, std::uint8_t colour) {
     std::memset(&pixels_[index(x1, y)], colour, static_cast<std::size_t>(x2 - x1 + 1));
-    mark_pixels(x1, y, x2, y);
+    mark_cells(x1, y, x2, y);
   }
   void toggle_row(int x1, int x2, int y, std::uint8_t colour) {
     for (std::size_t i = index(x1, y); i <= index(x2, y); ++i) pixels_[i] ^= colour;
-    mark_pixels(x1, y, x2, y);
+    mark_cells(x1, y, x2, y);
   }
   void set_column(int x, int y1, int y2, std::uint8_t colour) {
     for (std::size_t i = index(x, y1); i <= index(x, y2); i += kWidth) pixels_[i] = colour;
-    mark_pixels(x, y1, x, y2);
+    mark_cells(x, y1, x, y2);
   }
   void toggle_column(int x, int y1, int y2, std::uint8_t colour) {
     for (std::size_t i = index(x, y1); i <= index(x, y2); i += kWidth) pixels_[i] ^= colour;
-    mark_pixels(x, y1, x, y2);
+    mark_cells(x, y1, x, y2);
   }
   void fill(std::uint8_t colour) {
     pixels_.fill(colour);
@@ -52,7 +52,7 @@ class Framebuffer {
   const std::uint8_t* data() const { return pixels_.data(); }
   static constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
 
-  // The pixels written since the changes were last cleared.
+  // The cells written since the changes were last cleared.
   const ChangeMap& changes() const { return changes_; }
   void clear_changes() { changes_.clear(); }
   void mark_all_changed() { changes_.mark_all(); }
@@ -64,9 +64,12 @@ class Framebuffer {
   static constexpr std::size_t index(int x, int y) {
     return static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
   }
-  // Marks the pixels from (x1, y1) to (x2, y2), a rectangle.
-  void mark_pixels(int x1, int y1, int x2, int y2) {
-    changes_.mark_rect({x1, y1, x2 - x1 + 1, y2 - y1 + 1});
+  // Marks the cells of the pixels from (x1, y1) to (x2, y2), a rectangle.
+  void mark_cells(int x1, int y1, int x2, int y2) {
+    for (int row = y1 / kCellHeight; row <= y2 / kCellHeight; ++row) {
+      for (int column = x1 / kCellWidth; column <= x2 / kCellWidth; ++column)
+        changes_.mark_cell({column, row});
+    }
   }
   std::array<std::uint8_t, kPixels> pixels_{};
   ChangeMap changes_;

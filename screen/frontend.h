@@ -108,10 +108,6 @@ struct FrameUpdate {
   // Where the lesson stands: the step of the read begun last, and the frame after it (0 at
   // the read itself); `stepped` is false.
   FramePosition position = {};
-  // Inside `changed`, the rectangles around the pixels written since the last present(),
-  // which also cover every pixel that differs: a frontend that compares or converts pixels
-  // need look only here. Empty means `changed`.
-  std::span<const Rect> changed_pixels;
 };
 
 // What a read is waiting for.

@@ -395,7 +395,7 @@ bool Runtime::present_if_changed() {
   if (std::exchange(changes_forgotten_, false)) screen_.mark_all_changed();
   if (!screen_.changed()) return false;
   const bool text_changed = screen_.text().text_changed() || !shown_text_;
-  const ComposedChanges changed = screen_.compose_changes(*frame_);
+  const std::vector<Rect> changed = screen_.compose_changes(*frame_);
   const std::string* text = nullptr;
   if (text_changed) {
     std::string now = screen_.text().utf8();
@@ -407,8 +407,8 @@ bool Runtime::present_if_changed() {
   }
   const std::span<const char32_t> missing =
       text != nullptr ? std::span<const char32_t>(missing_glyphs_) : std::span<const char32_t>();
-  frontend_.present({*frame_, steps_.shown_seconds(), changed.cells, text, missing, input_cell(),
-                     frame_position(false), changed.pixels});
+  frontend_.present({*frame_, steps_.shown_seconds(), changed, text, missing, input_cell(),
+                     frame_position(false)});
   presented_ = true;
   return true;
 }

@@ -23,20 +23,16 @@ void put_pixel(Frame& frame, int x, int y, Rgb colour) {
   frame.rgba[at + 3] = 0xFF;
 }
 
-// The part of `glyph` from pixel column `offset` that falls in cell `column`, `row`, and in
-// `clip` (pixels) there.
+// The part of `glyph` from pixel column `offset` that falls in cell `column`, `row`.
 void draw_glyph_part(Frame& frame, const font::Glyph& glyph, std::uint8_t colour, int column,
-                     int row, int offset, const Rect& clip) {
+                     int row, int offset) {
   const Rgb rgb = kPalette[colour & 0x0F];
   const int left = column * kCellWidth;
   const int top = row * kCellHeight;
-  const int begin = std::max(offset, clip.x - left + offset);
-  const int end = std::min({glyph.width, offset + kCellWidth, clip.x + clip.width - left + offset});
-  const int first_row = std::max(0, clip.y - top);
-  const int end_row = std::min(kCellHeight, clip.y + clip.height - top);
-  for (int gy = first_row; gy < end_row; ++gy) {
+  const int end = std::min(glyph.width, offset + kCellWidth);
+  for (int gy = 0; gy < kCellHeight; ++gy) {
     const std::uint16_t bits = glyph.rows[gy];
-    for (int gx = begin; gx < end; ++gx) {
+    for (int gx = offset; gx < end; ++gx) {
       if (bits & (0x8000u >> gx)) put_pixel(frame, left + gx - offset, top + gy, rgb);
     }
   }
@@ -82,10 +78,9 @@ void draw_pixels(Frame& frame, const std::uint8_t* drawing, int x, int y, int wi
   if (i < end) std::memcpy(out, kPixelPairs[drawing[i] & 0x0Fu].data(), Frame::kBytesPerPixel);
 }
 
-// The glyph pixels that fall in text cell `column`, `row` (and in `clip` there): a
-// single-byte glyph, or the left or right half of a double-byte one.
-void draw_cell_glyph(Frame& frame, const TextLayer& text, int column, int row,
-                     const Rect& clip = kWholeScreen) {
+// The glyph pixels that fall in text cell `column`, `row`: a single-byte glyph, or the left
+// or right half of a double-byte one.
+void draw_cell_glyph(Frame& frame, const TextLayer& text, int column, int row) {
   const TextLayer::Cell& cell = text.cell(column, row);
   std::optional<font::Glyph> glyph;
   int offset = 0;  // of this cell's pixels within the glyph
@@ -98,7 +93,7 @@ void draw_cell_glyph(Frame& frame, const TextLayer& text, int column, int row,
              text.cell(column - 1, row).kind == TextLayer::CellKind::Wide) {
     const TextLayer::Cell& first = text.cell(column - 1, row);
     return draw_glyph_part(frame, unicode_font::glyph(first.code_point).glyph, first.colour, column,
-                           row, kCellWidth, clip);
+                           row, kCellWidth);
   } else if (cell.kind == TextLayer::CellKind::Single) {
     glyph = font::single(cell.byte);
   } else if (cell.kind == TextLayer::CellKind::Lead && column + 1 < kColumns &&
@@ -109,35 +104,33 @@ void draw_cell_glyph(Frame& frame, const TextLayer& text, int column, int row,
     const TextLayer::Cell& lead = text.cell(column - 1, row);
     glyph = font::double_byte(lead.byte, cell.byte);
     offset = kCellWidth;
-    if (glyph) return draw_glyph_part(frame, *glyph, lead.colour, column, row, offset, clip);
+    if (glyph) return draw_glyph_part(frame, *glyph, lead.colour, column, row, offset);
   }
-  if (glyph) draw_glyph_part(frame, *glyph, cell.colour, column, row, offset, clip);
+  if (glyph) draw_glyph_part(frame, *glyph, cell.colour, column, row, offset);
 }
 
-// The caret under `cell`, where it falls in `clip`.
-void draw_caret(Frame& frame, TextLayer::Position cell, std::uint8_t colour,
-                const Rect& clip = kWholeScreen) {
+void draw_caret(Frame& frame, TextLayer::Position cell, std::uint8_t colour) {
   const Rgb rgb = kPalette[colour & 0x0F];
-  const Rect caret =
-      intersect({cell.column * kCellWidth, (cell.row + 1) * kCellHeight - 2, kCellWidth, 2}, clip);
-  for (int y = caret.y; y < caret.y + caret.height; ++y) {
-    for (int x = caret.x; x < caret.x + caret.width; ++x) put_pixel(frame, x, y, rgb);
+  const int top = cell.row * kCellHeight;
+  for (int y = top + kCellHeight - 2; y < top + kCellHeight; ++y) {
+    for (int x = cell.column * kCellWidth; x < (cell.column + 1) * kCellWidth; ++x) {
+      put_pixel(frame, x, y, rgb);
+    }
   }
 }
 
-// Everything that shows in `area`, which lies in one row of text cells: the drawing, the
-// glyphs over it, the caret.
-void compose_area(Frame& frame, const Framebuffer& drawing, const TextLayer& text,
-                  const Rect& area) {
-  for (int y = area.y; y < area.y + area.height; ++y)
-    draw_pixels(frame, drawing.data(), area.x, y, area.width);
-  const int row = area.y / kCellHeight;
-  const int last = (area.x + area.width - 1) / kCellWidth;
-  for (int column = area.x / kCellWidth; column <= last; ++column) {
-    if (text.cell(column, row).kind != TextLayer::CellKind::Blank)
-      draw_cell_glyph(frame, text, column, row, area);
+// Everything that shows in the cells `first` to `last` (inclusive) of one text row: the
+// drawing, the glyphs over it, the caret.
+void compose_cells(Frame& frame, const Framebuffer& drawing, const TextLayer& text, int first,
+                   int last, int row) {
+  const int x = first * kCellWidth;
+  const int width = (last - first + 1) * kCellWidth;
+  for (int y = row * kCellHeight; y < (row + 1) * kCellHeight; ++y)
+    draw_pixels(frame, drawing.data(), x, y, width);
+  for (int column = first; column <= last; ++column) {
+    draw_cell_glyph(frame, text, column, row);
     if (text.caret() == TextLayer::Position{column, row})
-      draw_caret(frame, {column, row}, text.colour(), area);
+      draw_caret(frame, {column, row}, text.colour());
   }
 }
 
@@ -155,23 +148,21 @@ void Screen::compose(Frame& frame) const {
   }
 }
 
-ComposedChanges Screen::compose_changes(Frame& frame) {
-  composed_.add(drawing_.changes());
-  composed_.add(text_.changes());
-  ComposedChanges out{composed_.rects(), composed_.pixel_rects()};
-  composed_.clear();
-  for (const Rect& rect : out.pixels) {
-    // Band by band of text rows: glyphs and the caret belong to one.
-    const int bottom = rect.y + rect.height;
-    for (int band = rect.y; band < bottom;) {
-      const int end = std::min(bottom, (band / kCellHeight + 1) * kCellHeight);
-      compose_area(frame, drawing_, text_, {rect.x, band, rect.width, end - band});
-      band = end;
+std::vector<Rect> Screen::compose_changes(Frame& frame) {
+  ChangeMap changes = drawing_.changes();
+  changes.add(text_.changes());
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      if (!changes.marked({column, row})) continue;
+      int last = column;
+      while (last + 1 < kColumns && changes.marked({last + 1, row})) ++last;
+      compose_cells(frame, drawing_, text_, column, last, row);
+      column = last;
     }
   }
   drawing_.clear_changes();
   text_.clear_changes();
-  return out;
+  return changes.rects();
 }
 
 }  // namespace screen

@@ -9,13 +9,6 @@
 
 namespace screen {
 
-// What compose_changes() composed: the changed text cells, and inside them the rectangles
-// around the pixels written, which cover every pixel that may differ.
-struct ComposedChanges {
-  std::vector<Rect> cells;
-  std::vector<Rect> pixels;
-};
-
 class Screen {
  public:
   Framebuffer& drawing() { return drawing_; }
@@ -31,10 +24,10 @@ class Screen {
 
   // Whether anything changed since the changes were last taken.
   bool changed() const { return drawing_.changes().any() || text_.changes().any(); }
-  // Composes only the pixels written since the changes were last taken into `frame`, which
-  // holds the screen as it was then (or all of it was composed), and forgets the changes.
-  // Text that changed counts as written over its whole cells.
-  ComposedChanges compose_changes(Frame& frame);
+  // Composes only the cells that changed into `frame`, which holds the screen as it was
+  // when the changes were last taken (or all of it was composed), and forgets the changes.
+  // The rectangles composed, which cover every pixel that may differ.
+  std::vector<Rect> compose_changes(Frame& frame);
   // Forgets the changes without composing them (nothing is shown), and marks everything as
   // changed (what is shown next is composed whole).
   void forget_changes() {
@@ -46,13 +39,6 @@ class Screen {
  private:
   Framebuffer drawing_;
   TextLayer text_;
-  // The drawing's and the text's changes together, while a frame is composed; kept, cleared,
-  // so that composing copies no whole map.
-  ChangeMap composed_ = [] {
-    ChangeMap map;
-    map.clear();
-    return map;
-  }();
 };
 
 }  // namespace screen

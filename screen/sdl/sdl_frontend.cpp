@@ -264,8 +264,7 @@ bool SdlFrontend::wait_until(InputSink& sink, const ReadInfo& read,
 
 void SdlFrontend::present(const FrameUpdate& update) {
   frame_ = &update.frame;
-  // The pixels written, rather than their whole cells, are all the painter need compare.
-  changed_.add(update.changed_pixels.empty() ? update.changed : update.changed_pixels);
+  for (const Rect& rect : update.changed) changed_.mark_rect(rect);
   frame_held_ = true;
   if (const std::string notice = glyph_notice_.take(update.missing_glyphs); !notice.empty()) {
     std::cerr << "kikaku: " << notice << '\n';

@@ -24,7 +24,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "pending_changes.h"
+#include "screen/change_map.h"
 #include "screen/frontend.h"
 #include "screen/glyph_notice.h"
 #include "window_layout.h"
@@ -107,7 +107,7 @@ class SdlFrontend final : public Frontend {
   // faster than a display refreshes; a frame that comes too soon after the last one shown
   // waits for the next poll() or wait(), its changes added to those of the frames before.
   const Frame* frame_ = nullptr;
-  PendingChanges changed_;
+  ChangeMap changed_;
   bool frame_held_ = false;
   bool repaint_due_ = false;  // the window was exposed or resized
   // When a frame was last shown. Repaints that only redraw the window (an expose) do not

@@ -1,7 +1,6 @@
 #include "window_painter.h"
 
 #include "pixel_rows.h"
-#include "rect_joining.h"
 
 #include <algorithm>
 #include <bit>
@@ -49,21 +48,18 @@ bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
     }
     split_runs_ = picture_.width > kWidth || picture_.height > kHeight;
     const Rect all{0, 0, kWidth, kHeight};
-    convert_all(frame);
+    convert_rows(frame, all, true);
     draw_borders(target);
     draw(target, all);
     drawn_.assign(1, SDL_Rect{0, 0, target->w, target->h});
   } else {
-    // The runtime reports the boxes of the pixels written in each text cell; what really
-    // differs inside them is all that needs scaling and sending. Row by row, each row of
-    // what the window shows touched once.
-    rows_.visit(changed,
-                [this, &frame](int y, int begin, int end) { convert(frame, y, begin, end); });
-    // Only the pixels that differ are scaled, and X is sent the strips around them, joined
-    // where they lie close.
-    differing_ = spans_.take();
-    for (const Rect& rect : differing_) scale(target, rect);
-    join_nearby(differing_);
+    // The runtime reports changes by text cells; what really differs inside them, often a
+    // line or two, is all that needs scaling and sending.
+    differing_.clear();
+    for (const Rect& rect : changed) convert(frame, rect);
+    // Only the pixels that differ are scaled; X is sent the box around them in each band,
+    // which holds the same pixels elsewhere.
+    for (const Rect& rect : spans_.take()) scale(target, rect);
     for (const Rect& rect : differing_) note(target, rect);
   }
   draw_overlay(target, whole);
@@ -131,37 +127,56 @@ SDL_Surface* WindowPainter::canvas(SDL_Surface* window_surface) {
   return copy_.get();
 }
 
-void WindowPainter::convert(const Frame& frame, int y, int begin, int end) {
-  const Rect run = intersect({begin, y, end - begin, 1}, kWholeScreen);
-  if (run.width == 0) return;
-  const auto width = static_cast<std::size_t>(run.width);
-  const std::size_t at = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(run.x);
-  const std::uint8_t* in = frame.rgba.data() + at * Frame::kBytesPerPixel;
-  std::uint32_t* out = source_.data() + at;
-  // Converted, then compared with what the window shows: the pixels written differ, or were
-  // drawn again as they were. What the window shows was last touched a frame ago, out of the
-  // caches: the comparison and the copies touch the same lines of it.
-  convert_span(in, width, row_.data());
-  const PixelRun span = differing_span(row_.data(), out, width);
-  if (span.begin == span.end) return;
-  runs_.assign(1, span);
-  // A long span scaled up is worth splitting into the runs that differ inside it (an
-  // outline's two edges); at a factor of 1 scaling is a copy, cheaper than the search.
-  if (split_runs_ && span.end - span.begin > 4 * kJoinedGap) {
-    differing_runs(row_.data() + span.begin, out + span.begin, span.end - span.begin, runs_);
-    for (PixelRun& r : runs_) r = {r.begin + span.begin, r.end + span.begin};
-  }
-  for (const PixelRun& r : runs_) {
-    std::memcpy(out + r.begin, row_.data() + r.begin, (r.end - r.begin) * sizeof(std::uint32_t));
-    spans_.add(y, run.x + static_cast<int>(r.begin), run.x + static_cast<int>(r.end));
+void WindowPainter::convert(const Frame& frame, const Rect& rect) {
+  const Rect area = intersect(rect, kWholeScreen);
+  // Band by band of text rows: a line across a tall rectangle then costs a strip around it
+  // in each band rather than the whole rectangle.
+  for (int band = area.y; band < area.y + area.height;
+       band = (band / kCellHeight + 1) * kCellHeight) {
+    const int end = std::min(area.y + area.height, (band / kCellHeight + 1) * kCellHeight);
+    const Rect differing = convert_rows(frame, {area.x, band, area.width, end - band}, false);
+    if (differing.width > 0) differing_.push_back(differing);
   }
 }
 
-void WindowPainter::convert_all(const Frame& frame) {
-  for (int y = 0; y < kHeight; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * kWidth;
-    convert_span(frame.rgba.data() + at * Frame::kBytesPerPixel, kWidth, source_.data() + at);
+Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area, bool all) {
+  const auto width = static_cast<std::size_t>(area.width);
+  int left = kWidth, top = kHeight, right = -1, bottom = -1;  // what differs
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(area.x);
+    const std::uint8_t* in = frame.rgba.data() + at * Frame::kBytesPerPixel;
+    std::uint32_t* out = source_.data() + at;
+    if (all) {
+      convert_span(in, width, out);
+      continue;
+    }
+    // Converted, then compared with what the window shows: most rows of a changed cell band
+    // are as they were, and the rest differ in a few pixels. What the window shows was last
+    // touched a frame ago, out of the caches: the comparison and the copies touch the same
+    // lines of it.
+    convert_span(in, width, row_.data());
+    const PixelRun span = differing_span(row_.data(), out, width);
+    if (span.begin == span.end) continue;
+    runs_.assign(1, span);
+    // A long span scaled up is worth splitting into the runs that differ inside it (an
+    // outline's two edges); at a factor of 1 scaling is a copy, cheaper than the search.
+    if (split_runs_ && span.end - span.begin > 4 * kJoinedGap) {
+      differing_runs(row_.data() + span.begin, out + span.begin, span.end - span.begin, runs_);
+      for (PixelRun& run : runs_) run = {run.begin + span.begin, run.end + span.begin};
+    }
+    for (const PixelRun& run : runs_) {
+      std::memcpy(out + run.begin, row_.data() + run.begin,
+                  (run.end - run.begin) * sizeof(std::uint32_t));
+      spans_.add(y, area.x + static_cast<int>(run.begin), area.x + static_cast<int>(run.end));
+    }
+    left = std::min(left, area.x + static_cast<int>(runs_.front().begin));
+    right = std::max(right, area.x + static_cast<int>(runs_.back().end) - 1);
+    top = std::min(top, y);
+    bottom = y;
   }
+  if (all) return area;
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
 }
 
 void WindowPainter::convert_span(const std::uint8_t* __restrict in, std::size_t count,

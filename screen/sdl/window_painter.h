@@ -20,7 +20,6 @@
 
 #include "composition_overlay.h"
 #include "pixel_rows.h"
-#include "row_intervals.h"
 #include "row_spans.h"
 #include "screen/frame.h"
 #include "screen/picture_layout.h"
@@ -57,11 +56,12 @@ class WindowPainter {
   // The surface drawn into: the window's when its pixels are 32-bit 8888, else a copy in
   // such a format that is blitted across.
   SDL_Surface* canvas(SDL_Surface* window_surface);
-  // Brings pixels [begin, end) of row y of source_ up to date with `frame`, and adds what
-  // differed to spans_.
-  void convert(const Frame& frame, int y, int begin, int end);
-  // The same for every pixel, without spans.
-  void convert_all(const Frame& frame);
+  // Brings the part `rect` of source_ up to date with `frame`, and adds what differed to
+  // differing_ (its box in each band of text rows) and spans_ (row by row).
+  void convert(const Frame& frame, const Rect& rect);
+  // The same for `area` (every pixel of it when `all`, without spans); returns the smallest
+  // rectangle around the pixels that differed.
+  Rect convert_rows(const Frame& frame, const Rect& area, bool all);
   // `count` of the frame's pixels into the canvas's format.
   void convert_span(const std::uint8_t* __restrict in, std::size_t count,
                     std::uint32_t* __restrict out) const;
@@ -98,9 +98,8 @@ class WindowPainter {
   } channels_;
   std::unique_ptr<SDL_Surface, SurfaceDeleter> copy_;
   std::vector<std::uint32_t> row_ = std::vector<std::uint32_t>(kWidth);  // a row converted
-  RowIntervals rows_;            // the rows of the rectangles changed
-  RowSpans spans_;               // what differed in them, row by row
-  std::vector<Rect> differing_;  // and the rectangles around it
+  std::vector<Rect> differing_;  // this paint's changes, a box in each band
+  RowSpans spans_;               // and row by row
   std::vector<PixelRun> runs_;   // a row's differences
   bool split_runs_ = false;      // whether the picture is scaled up
   std::vector<SDL_Rect> drawn_;  // this paint's rectangles, in window pixels

@@ -1,6 +1,6 @@
 // The window painter's share of a lesson: the first lesson's frames, as the runtime hands
-// them to a frontend (the frame and the rectangles of the pixels written), painted in turn into a
-// window of SDL's dummy driver, whose surface is plain memory, at 1x, 2x and 5x. The window's
+// them to a frontend (the frame and its changed rectangles), painted in turn into a window
+// of SDL's dummy driver, whose surface is plain memory, at 1x, 2x and 5x. The window's
 // figures under X (tools/measure_window.sh) include this work; here it is alone.
 
 #include <SDL.h>
@@ -25,7 +25,6 @@ namespace {
 struct Update {
   std::unique_ptr<screen::Frame> frame;
   std::vector<screen::Rect> changed;
-  std::vector<screen::Rect> changed_pixels;  // inside `changed`: what the window paints
 };
 
 // The recorder's frontend, keeping a copy of every frame presented.
@@ -40,8 +39,7 @@ class RecordingFrontend final : public screen::Frontend {
   }
   void present(const screen::FrameUpdate& update) override {
     updates_.push_back({std::make_unique<screen::Frame>(update.frame),
-                        {update.changed.begin(), update.changed.end()},
-                        {update.changed_pixels.begin(), update.changed_pixels.end()}});
+                        {update.changed.begin(), update.changed.end()}});
     inner_.present(update);
   }
   void read_started(const screen::ReadInfo& read) override { inner_.read_started(read); }
@@ -105,7 +103,7 @@ void BM_PaintFirstLesson(benchmark::State& state) {
         state.PauseTiming();
         compose(*updates[i].frame, updates[i].changed, *frame);
         state.ResumeTiming();
-        painted = painter.paint(*frame, updates[i].changed_pixels) && painted;
+        painted = painter.paint(*frame, updates[i].changed) && painted;
       }
       if (!painted) state.SkipWithError("a paint failed");
     }

@@ -41,7 +41,6 @@ class RecordingFrontend final : public ScriptedFrontend {
     std::unique_ptr<Frame> frame;
     double virtual_seconds;
     std::vector<Rect> changed;
-    std::vector<Rect> changed_pixels;
     std::optional<std::string> text;
     CellPosition input_cell;
   };
@@ -50,7 +49,6 @@ class RecordingFrontend final : public ScriptedFrontend {
     presented.push_back({std::make_unique<Frame>(update.frame),
                          update.virtual_seconds,
                          {update.changed.begin(), update.changed.end()},
-                         {update.changed_pixels.begin(), update.changed_pixels.end()},
                          update.text ? std::optional<std::string>(*update.text) : std::nullopt,
                          update.input_cell});
   }
@@ -92,8 +90,6 @@ TEST(FrameBoundary, TheFirstPresentCarriesEverythingAndLaterOnesWhatChanged) {
   rt.input(1);
   ASSERT_EQ(frontend.presented.size(), 2U);
   EXPECT_EQ(frontend.presented[1].changed, (std::vector<Rect>{{96, 16, 16, 16}}));
-  EXPECT_EQ(frontend.presented[1].changed_pixels, (std::vector<Rect>{{100, 20, 11, 1}}))
-      << "the pixels written, not their cells";
   EXPECT_FALSE(frontend.presented[1].text) << "the text did not change";
 }
 
@@ -141,8 +137,6 @@ TEST(FrameBoundary, EveryPresentedFrameIsTheScreenAndItsRectanglesCoverEveryChan
          rt.print("x", 0);
        }},
       {"drawing under the text", [](Runtime& rt) { rt.line(230, 30, 300, 40, 0, 1, 2, 1, 0); }},
-      {"a column through the text from inside a row of cells",
-       [](Runtime& rt) { rt.line(244, 20, 244, 60, 0, 6, 0, 0, -1); }},
       {"diagonal xor again", [](Runtime& rt) { rt.line(98, 78, 522, 379, 4, 13, 0, 0, -1); }},
       {"clear", [](Runtime& rt) { rt.cls(); }},
   };
@@ -164,10 +158,6 @@ TEST(FrameBoundary, EveryPresentedFrameIsTheScreenAndItsRectanglesCoverEveryChan
                                   frontend.presented[i].changed),
               0)
         << "present " << i;
-    EXPECT_EQ(differences_outside(*frontend.presented[i - 1].frame, *frontend.presented[i].frame,
-                                  frontend.presented[i].changed_pixels),
-              0)
-        << "present " << i << ", its pixels' rectangles";
   }
 }
 

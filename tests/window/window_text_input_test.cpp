@@ -97,7 +97,7 @@ class WindowTextInput : public testing::Test {
 
   void present(const Rect& changed) {
     const Rect rects[] = {changed};
-    frontend_->present({*frame_, 0, rects, nullptr, {}, input_cell_, {}, {}});
+    frontend_->present({*frame_, 0, rects, nullptr, {}, input_cell_, {}});
   }
 
   void start_read(ReadInfo::Kind kind, CellPosition cell) {
