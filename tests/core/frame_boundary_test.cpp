@@ -137,6 +137,8 @@ TEST(FrameBoundary, EveryPresentedFrameIsTheScreenAndItsRectanglesCoverEveryChan
          rt.print("x", 0);
        }},
       {"drawing under the text", [](Runtime& rt) { rt.line(230, 30, 300, 40, 0, 1, 2, 1, 0); }},
+      {"a column through the text from inside a row of cells",
+       [](Runtime& rt) { rt.line(244, 20, 244, 60, 0, 6, 0, 0, -1); }},
       {"diagonal xor again", [](Runtime& rt) { rt.line(98, 78, 522, 379, 4, 13, 0, 0, -1); }},
       {"clear", [](Runtime& rt) { rt.cls(); }},
   };
