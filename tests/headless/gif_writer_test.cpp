@@ -45,6 +45,25 @@ kikaku_test::RgbImage rgb_of(const Frame& frame) {
   return image;
 }
 
+// The GIF at `path` as giflib reads it, having checked that it shows exactly the pictures
+// `added`, one after another.
+std::optional<kikaku_test::GifAnimation> read_showing(
+    const fs::path& path, const std::vector<kikaku_test::RgbImage>& added) {
+  auto gif = kikaku_test::read_gif(path);
+  if (!gif) {
+    ADD_FAILURE() << "giflib cannot read " << path;
+    return gif;
+  }
+  std::vector<kikaku_test::RgbImage> shown;
+  gif->play([&](const kikaku_test::GifFrame&, const kikaku_test::RgbImage& picture) {
+    shown.push_back(picture);
+  });
+  EXPECT_EQ(shown.size(), added.size());
+  for (std::size_t i = 0; i < std::min(shown.size(), added.size()); ++i)
+    EXPECT_EQ(kikaku_test::differing_pixels(shown[i], added[i]), 0) << "picture " << i;
+  return gif;
+}
+
 class GifWriterTest : public testing::Test {
  protected:
   std::vector<fs::path> files() const {
@@ -179,15 +198,9 @@ TEST_F(GifWriterTest, ShowsEveryPictureExactlyThroughTransparentPixels) {
   add(0.8);
   writer.finish(1);
 
-  const auto gif = kikaku_test::read_gif(dir_ / "scatter.gif");
+  const auto gif = read_showing(dir_ / "scatter.gif", added);
   ASSERT_TRUE(gif);
-  std::vector<kikaku_test::RgbImage> shown;
-  gif->play([&](const kikaku_test::GifFrame&, const kikaku_test::RgbImage& picture) {
-    shown.push_back(picture);
-  });
-  ASSERT_EQ(shown.size(), added.size());
-  for (std::size_t i = 0; i < shown.size(); ++i)
-    EXPECT_EQ(kikaku_test::differing_pixels(shown[i], added[i]), 0) << "picture " << i;
+  ASSERT_FALSE(HasFailure());
 
   EXPECT_EQ(gif->frames.front().transparent, -1);  // nothing shows before it
   EXPECT_EQ(gif->frames.back().transparent, -1);
@@ -318,15 +331,9 @@ TEST_F(GifWriterTest, EncodesPicturesThatReachTheCodesEdges) {
   add(kWhole);
   writer.finish(seconds);
 
-  const auto gif = kikaku_test::read_gif(dir_ / "edges.gif");
+  const auto gif = read_showing(dir_ / "edges.gif", added);
   ASSERT_TRUE(gif);
-  std::vector<kikaku_test::RgbImage> shown;
-  gif->play([&](const kikaku_test::GifFrame&, const kikaku_test::RgbImage& picture) {
-    shown.push_back(picture);
-  });
-  ASSERT_EQ(shown.size(), added.size());
-  for (std::size_t i = 0; i < shown.size(); ++i)
-    EXPECT_EQ(kikaku_test::differing_pixels(shown[i], added[i]), 0) << "picture " << i;
+  ASSERT_FALSE(HasFailure());
   EXPECT_EQ(gif->frames[2].width, kRow.width);
   EXPECT_EQ(gif->frames[3].width * gif->frames[3].height, 1);
 
@@ -364,15 +371,9 @@ TEST_F(GifWriterTest, EncodesAChoiceThatManyStringsGoOnThrough) {
   add(0.1);
   writer.finish(0.2);
 
-  const auto gif = kikaku_test::read_gif(dir_ / "wide.gif");
+  const auto gif = read_showing(dir_ / "wide.gif", added);
   ASSERT_TRUE(gif);
-  std::vector<kikaku_test::RgbImage> shown;
-  gif->play([&](const kikaku_test::GifFrame&, const kikaku_test::RgbImage& picture) {
-    shown.push_back(picture);
-  });
-  ASSERT_EQ(shown.size(), added.size());
-  for (std::size_t i = 0; i < shown.size(); ++i)
-    EXPECT_EQ(kikaku_test::differing_pixels(shown[i], added[i]), 0) << "picture " << i;
+  ASSERT_FALSE(HasFailure());
   ASSERT_EQ(gif->frames.back().transparent, 0);
   EXPECT_EQ(gif->frames.back().height, kHeight);
   const std::vector<std::string> data = lzw_data_of(kikaku_test::file_text(dir_ / "wide.gif"));
