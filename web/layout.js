@@ -102,7 +102,7 @@ export function measurePanel(lesson, panel, timeline = null) {
   }
   panel.style.alignSelf = '';
   panel.style.width = '';
-  const under = timeline && !timeline.hidden ? timeline.getBoundingClientRect().height : 0;
+  const under = timeline ? timeline.getBoundingClientRect().height : 0;
   lesson.classList.remove('beside');
   return { below, sides, under };
 }

@@ -85,7 +85,7 @@ const differing = (actual, expected) => {
 // `factor`: the poster canvas's, 0 for a fractional one (1: the picture's size, which the
 // browser reduces to fit the German page's room at 800 x 620, as it reduces the program's).
 const POSTERS = [
-  { what: 'at 2×, in Japanese', viewport: { width: 1400, height: 1000 }, factor: 2 },
+  { what: 'at 2×, in Japanese', viewport: { width: 1400, height: 1024 }, factor: 2 },
   { what: 'at a fractional factor', viewport: { width: 1100, height: 760 }, factor: 0 },
   {
     what: 'reduced to fit, in German',
@@ -117,6 +117,12 @@ for (const { what, viewport, address = '', factor, language = null } of POSTERS)
       assert.equal(sizes[0], sizes[1], 'the same size');
       assert.equal(boxes[0], boxes[1], 'the same place');
       assert.equal(differ, 0, 'the program drew the same pixels');
+      // The timeline comes after the first frame, into the room kept for it.
+      await page.waitForFunction(() => !document.getElementById('timeline').hidden);
+      const settled = await page.evaluate(() =>
+        JSON.stringify(document.getElementById('screen').getBoundingClientRect()),
+      );
+      assert.equal(settled, boxes[0], 'the picture stays where the poster was');
       const k = await page.evaluate(() => window.kikaku);
       assert.ok(k.firstFrameAt < k.programFrameAt);
       assert.deepEqual(errors, []);
