@@ -89,12 +89,14 @@ export const wasmSize = (dir) => statSync(fileOf(dir, 'kikaku.wasm')).size;
 // answer is logged as { path, status, bytes } (bytes: of the body sent). While
 // `faults.drop(path)` is true, the file at `path` breaks off halfway, as a dropped
 // connection does; while `faults.stall(path)` is, it stops halfway and the connection stays
-// open, bringing nothing more, as a stalled link does. offline() drops every connection from then on, as a lost network does,
+// open, bringing nothing more, as a stalled link does; where `faults.hold(path)` gives a
+// promise, it stops halfway until that promise settles, then brings the rest, as a slow
+// link does at a moment a test can count on. offline() drops every connection from then on, as a lost network does,
 // and online() ends that. Resolves to { url, log, faults, offline, online, close }.
 export async function host(dir, { cacheControl } = {}) {
   const serveFile = handler(dir, { cacheControl });
   const log = [];
-  const faults = { drop: () => false, stall: () => false };
+  const faults = { drop: () => false, stall: () => false, hold: () => null };
   let down = false;
   const server = createServer((request, response) => {
     const path = new URL(request.url, 'http://x').pathname;
@@ -116,6 +118,15 @@ export async function host(dir, { cacheControl } = {}) {
       const body = readFileSync(join(dir, path));
       response.writeHead(200, { 'Content-Length': body.length });
       response.write(body.subarray(0, body.length >> 1));
+      return;
+    }
+    const held = faults.hold(path);
+    if (held) {
+      const body = readFileSync(join(dir, path));
+      const type = path.endsWith('.wasm') ? 'application/wasm' : 'application/octet-stream';
+      response.writeHead(200, { 'Content-Length': body.length, 'Content-Type': type });
+      response.write(body.subarray(0, body.length >> 1));
+      held.then(() => response.end(body.subarray(body.length >> 1)));
       return;
     }
     serveFile(request, response);

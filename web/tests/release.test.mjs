@@ -20,7 +20,6 @@ import {
   makeBuild,
   publish,
   shownBuild,
-  slowLink,
   temporary,
   wasmSize,
 } from './hosts.mjs';
@@ -170,20 +169,20 @@ describe('delivery in Chromium', { concurrency: true }, () => {
     }
   });
 
-  test('on a slow link the page shows how much of kikaku.wasm has arrived, over the picture', async () => {
+  test('while kikaku.wasm arrives the page shows how much of it has, over the picture', async () => {
     const dir = temporary('host');
     const site = await host(dir);
-    // Slow enough that kikaku.wasm is still arriving when the page's script, which shares the
-    // link, has run, even on a busy machine.
-    const link = await slowLink(new URL(site.url).port, {
-      roundTripMs: 100,
-      bytesPerSecond: 40000,
+    // The host brings half of kikaku.wasm, then the rest once the page has shown that half.
+    let release;
+    const halfShown = new Promise((done) => {
+      release = done;
     });
+    site.faults.hold = (path) => (/\/kikaku\.[0-9a-f]+\.wasm$/.test(path) ? halfShown : null);
     const browser = await launchChromium();
     try {
       publish(builds.A, dir);
       const page = await browser.context.newPage();
-      await page.goto(link.url, { waitUntil: 'commit' });
+      await page.goto(site.url, { waitUntil: 'commit' });
       const total = wasmSize(builds.A);
       // Part of it: the bar and the kilobytes say so, the words once.
       const shown = await page.waitForFunction(
@@ -198,6 +197,7 @@ describe('delivery in Chromium', { concurrency: true }, () => {
         { polling: 50, timeout: 20000 },
       );
       const { value, max, text } = await shown.jsonValue();
+      release();
       assert.ok(value > 0 && value < total, `the bar at ${value} of ${total}`);
       assert.equal(max, total);
       const kb = (bytes) => Math.round(bytes / 1024);
@@ -207,7 +207,6 @@ describe('delivery in Chromium', { concurrency: true }, () => {
       assert.deepEqual(browser.errors, []);
     } finally {
       await browser.close();
-      await link.close();
       await site.close();
       rmSync(dir, { recursive: true, force: true });
     }
