@@ -76,7 +76,7 @@ describe('delivery in Chromium', { concurrency: true }, () => {
         const registration = await navigator.serviceWorker.getRegistration();
         return (
           navigator.serviceWorker.controller !== null &&
-          registration?.active !== null &&
+          registration?.active?.state === 'activated' &&
           registration?.installing === null &&
           registration?.waiting === null &&
           (await caches.has(name))
