@@ -23,7 +23,7 @@ import { gzipSync } from 'node:zlib';
 
 import { build } from 'esbuild';
 
-import { siteName } from './make_site.mjs';
+import { BUNDLE_OPTIONS, siteName } from './make_site.mjs';
 
 const WEB_DIR = dirname(fileURLToPath(import.meta.url));
 const SOURCE_DIR = resolve(WEB_DIR, '..');
@@ -76,14 +76,8 @@ async function bundle(site, sco) {
       resolveDir: site,
       loader: 'js',
     },
-    bundle: true,
+    ...BUNDLE_OPTIONS,
     format: 'esm',
-    target: 'es2022',
-    minify: true,
-    charset: 'utf8',
-    legalComments: 'none',
-    write: false,
-    logLevel: 'silent',
   });
   return checkInline(result.outputFiles[0].text.trim(), 'the page');
 }

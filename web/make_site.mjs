@@ -31,6 +31,18 @@ import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 // The bundler, one of web/'s npm packages (`npm ci` in web/).
 const esbuild = await import('esbuild').catch(() => null);
 
+// How every bundle of the page's modules is made (here and for the one file): minified for
+// today's three engines, in memory, its text UTF-8 as written.
+export const BUNDLE_OPTIONS = {
+  bundle: true,
+  target: 'es2022',
+  minify: true,
+  charset: 'utf8',
+  legalComments: 'none',
+  write: false,
+  logLevel: 'silent',
+};
+
 const WEB_DIR = dirname(fileURLToPath(import.meta.url));
 const TEXT = new Set(['.html', '.js', '.css', '.webmanifest']);
 const KEPT = new Set(['index.html']);
@@ -113,15 +125,9 @@ function withBoot(html, posters) {
 function withFirst(html, plain) {
   if (!esbuild) throw new Error("no esbuild to bundle first.js: run 'npm ci' in web/");
   const result = esbuild.buildSync({
+    ...BUNDLE_OPTIONS,
     entryPoints: [join(plain, 'first.js')],
-    bundle: true,
     format: 'iife',
-    target: 'es2022',
-    minify: true,
-    charset: 'utf8',
-    legalComments: 'none',
-    write: false,
-    logLevel: 'silent',
   });
   const first = result.outputFiles[0].text.trim();
   if (/<\/script|<!--/i.test(first)) throw new Error('first.js cannot be inlined');
@@ -156,16 +162,10 @@ function bundlePage(text, done) {
       modules.set(name, plain);
     }
     const result = esbuild.buildSync({
+      ...BUNDLE_OPTIONS,
       stdin: { contents: text, resolveDir: folder, loader: 'js', sourcefile: ENTRY },
-      bundle: true,
       format: 'esm',
-      target: 'es2022',
-      minify: true,
-      charset: 'utf8',
-      legalComments: 'none',
       metafile: true,
-      write: false,
-      logLevel: 'silent',
     });
     for (const input of Object.keys(result.metafile.inputs)) {
       const plain = modules.get(basename(input));
