@@ -6,10 +6,11 @@
 // Firefox and WebKit draw it to the pixel too. The program is held back (its
 // WebAssembly.instantiate waits) until the test lets it go.
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { test } from 'node:test';
+import { inflateRawSync } from 'node:zlib';
 
 import { fittedPictureRect } from '../layout.js';
 import { serve } from '../serve.mjs';
@@ -214,11 +215,11 @@ function siteWithModules() {
   return dir;
 }
 
-// In the page: the poster of `language` decoded and drawn by the page's own code on canvases
+// In the page: the poster's inflated bytes (base64) drawn by the page's own code on canvases
 // of each of `sizes`, their pixels as base64.
-async function drawnPosters([language, sizes]) {
-  const { decodePoster, paintPoster } = await import('./modules/poster.js');
-  const pixels = await decodePoster(await fetch(window.kikakuBoot.posters[language]));
+async function drawnPosters([inflated, sizes]) {
+  const { paintPoster, posterPixels } = await import('./modules/poster_painter.js');
+  const pixels = posterPixels(Uint8Array.from(atob(inflated), (c) => c.charCodeAt(0)));
   return sizes.map(([width, height]) => {
     const canvas = document.createElement('canvas');
     canvas.width = width;
@@ -233,6 +234,10 @@ async function drawnPosters([language, sizes]) {
   });
 }
 
+// The Japanese poster as the build made it, inflated, as base64.
+const inflatedPoster = () =>
+  inflateRawSync(readFileSync(join(dirname(SITE_DIR), 'page', 'poster-ja.bin'))).toString('base64');
+
 for (const engine of ['firefox', 'webkit']) {
   test(`${engine} draws the poster to the pixel, at a whole and a fractional factor`, async () => {
     const dir = siteWithModules();
@@ -241,7 +246,7 @@ for (const engine of ['firefox', 'webkit']) {
     try {
       opened = await openEngine(engine, { url });
       const sizes = [[1280, 800], [1000, 625]];
-      const drawn = await opened.evaluate(drawnPosters, ['ja', sizes]);
+      const drawn = await opened.evaluate(drawnPosters, [inflatedPoster(), sizes]);
       const frame = firstFrame();
       sizes.forEach(([width, height], i) => {
         const difference = differing(Buffer.from(drawn[i], 'base64'), scaled(frame, width, height));
