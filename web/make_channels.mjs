@@ -110,6 +110,10 @@ export async function oneFile(site, { sco = false } = {}) {
   // where the lesson starts (sco.js, which runs later), it shows none.
   // (A site built before the poster has none.)
   const first = html.match(/<script id="kikaku-first">([^]*?)<\/script>\n?/);
+  // The site carries its Japanese poster alone (make_site.mjs): the one file carries all, and
+  // the SCO none, nor the words first.js would show the page in.
+  html = html.replace(/<script type="application\/json" id="kikaku-posters">[^]*?<\/script>\n?/, '');
+  if (sco) html = html.replace(/<script type="application\/json" id="kikaku-words">[^]*?<\/script>\n?/, '');
   if (first) {
     const inline = `<script type="application/json" id="kikaku-posters">${posters}</script>\n`;
     html = html.replace(first[0], () => (sco ? '' : `${inline}${first[0]}`));
