@@ -112,8 +112,9 @@ export async function oneFile(site, { sco = false } = {}) {
   const first = html.match(/<script id="kikaku-first">([^]*?)<\/script>\n?/);
   // The site carries its Japanese poster alone (make_site.mjs): the one file carries all, and
   // the SCO none, nor the words first.js would show the page in.
-  html = html.replace(/<script type="application\/json" id="kikaku-posters">[^]*?<\/script>\n?/, '');
-  if (sco) html = html.replace(/<script type="application\/json" id="kikaku-words">[^]*?<\/script>\n?/, '');
+  const block = (id) => new RegExp(`<script type="application/json" id="${id}">[^]*?</script>\n?`);
+  html = html.replace(block('kikaku-posters'), '');
+  if (sco) html = html.replace(block('kikaku-words'), '');
   if (first) {
     const inline = `<script type="application/json" id="kikaku-posters">${posters}</script>\n`;
     html = html.replace(first[0], () => (sco ? '' : `${inline}${first[0]}`));

@@ -158,14 +158,10 @@ function withFirst(html, plain) {
   if (!/<\/body>/.test(html)) throw new Error('index.html: no end of the body');
   // The page's module after it: its download and compiling start once the poster is drawn
   // (the module waits for it to be on the screen anyway), not while the page is laid out.
-  const module = /<script type="module" src="page.js"><\/script>\n/;
-  if (!module.test(html)) throw new Error("index.html: no page's module");
-  const inlined = html
-    .replace(module, '')
-    .replace(
-      /<\/body>/,
-      () => `<script id="kikaku-first">${first}</script>\n<script type="module" src="page.js"></script>\n</body>`,
-    );
+  const module = '<script type="module" src="page.js"></script>';
+  if (!html.includes(`${module}\n`)) throw new Error("index.html: no page's module");
+  const scripts = `<script id="kikaku-first">${first}</script>\n${module}\n`;
+  const inlined = html.replace(`${module}\n`, '').replace(/<\/body>/, () => `${scripts}</body>`);
   return { html: inlined, modules: inputs.filter((name) => name.endsWith('.js')) };
 }
 
@@ -218,14 +214,18 @@ function withLanguages(html, { LANGUAGES, WORDS }) {
   const options = LANGUAGES.map((language) => {
     const name = escapeHtml(WORDS[language]?.['日本語'] ?? '日本語');
     const selected = language === 'ja' ? ' selected' : '';
-    return `<option value="${language}" lang="${language.replace('_', '-')}"${selected}>${name}</option>`;
+    const lang = language.replace('_', '-');
+    return `<option value="${language}" lang="${lang}"${selected}>${name}</option>`;
   });
   const listed = html.replace(list, (found, open, close) => `${open}${options.join('')}${close}`);
   const text = listed.replace(/<(script|style)[^>]*>[^]*?<\/\1>/g, ' ').replace(/<[^>]*>/g, ' ');
   const shown = text.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
   const words = Object.fromEntries(
     // Japanese shows its English as index.html has it: it needs no words.
-    LANGUAGES.map((language) => [language, language === 'ja' ? {} : wordsFor(shown, WORDS[language] ?? {})]),
+    LANGUAGES.map((language) => [
+      language,
+      language === 'ja' ? {} : wordsFor(shown, WORDS[language] ?? {}),
+    ]),
   );
   const offers = Object.fromEntries(
     LANGUAGES.map((language) => [language, WORDS[language]?.['この言語で見る'] ?? language]),

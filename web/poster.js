@@ -1,21 +1,21 @@
 // The poster: the lesson's first frame, shown where the program's first frame will be, before
 // the program is loaded (its wasm arriving and compiling takes most of a first visit's wait).
-// The build draws it with kikaku-record for every language (make_posters.mjs): a small file
-// per language that boot.js starts fetching at once, for the language the page will show
-// (kikakuBoot.poster), or, in the one file, all of them inline (#kikaku-posters). It is
-// drawn on a canvas of its own over the program's, at the size and scale the layout gives:
-// at a whole factor each pixel a block, at a fractional one by the program's own scaling
-// (poster_scaler.js), below the picture's size reduced by the browser as the program's
-// canvas is. The program's first frame, the same pixels, replaces it in the same task.
+// The build draws it with kikaku-record for every language (make_posters.mjs); index.html
+// carries the Japanese one, boot.js fetches another language's, and the one file carries all
+// (poster_bytes.js). It is drawn on a canvas of its own over the program's, at the size and
+// scale the layout gives (poster_painter.js). The program's first frame, the same pixels,
+// replaces it in the same task.
 //
 // It is shown only where the program's first picture is surely this one: not where the
 // address names a step or autoplay, nor where the page offers to go on from a step it
 // remembers, nor in the SCORM package (its build leaves first.js out: only the LMS decides
 // where the lesson starts); it is taken away when the student chooses another language, or
-// the page fails to load. first.js starts it as soon as the page's markup is here; page.js
-// places it at its first layout (place()), takes it away at the program's first frame
-// (replaced()), and keeps the keys typed while it shows (keep()), which reach the program,
-// in order, as it starts (replay()), as if typed at its first frame.
+// the page fails to load. first.js, inline at the end of index.html's body, starts it and
+// places it (place()) once it has laid the page out; page.js connects to it (connect()),
+// lays the page out again (the same), takes it away at the program's first frame
+// (replaced()). The keys typed while it shows are kept (keep(); by its own listener until
+// page.js runs), and reach the program, in order, as it starts (replay()), as if typed at
+// its first frame.
 import { HEIGHT, WIDTH } from './layout.js';
 import { modifierFlags } from './modifier_flags.js';
 import { posterBytes, postersAtHand } from './poster_bytes.js';

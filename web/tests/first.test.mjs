@@ -255,7 +255,8 @@ const TAKEN_OVER = [
 ];
 
 for (const { what, viewport, address, language, words } of TAKEN_OVER) {
-  test(`${what}, index.html's own script shows the page and its poster as the page's module keeps them`, async () => {
+  const name = `${what}, index.html's own script shows the page and its poster`;
+  test(`${name} as the page's module keeps them`, async () => {
     const { page, errors, releaseModule, close } = await openWithModuleHeld({ viewport, address });
     try {
       await page.waitForFunction(() => window.kikakuPoster?.shownAt != null);
