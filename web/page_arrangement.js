@@ -39,9 +39,16 @@ export function arrangePage({ lesson, stage, panel, timeline, canvas }) {
   const { width, height } = contentBox(lesson);
   const ratio = window.devicePixelRatio || 1;
   const full = Boolean(document.fullscreenElement);
-  const lessRoom = full
-    ? { ...room, under: 0 }
-    : { ...room, sides: room.sides.map((s) => ({ ...s, height: s.height - room.under })) };
+  // Beside the panel the timeline lies under the picture, but in full screen. (The panel's
+  // widths beside it are measured only where arrange() reads them.)
+  const lessRoom = {
+    below: room.below,
+    under: full ? 0 : room.under,
+    get sides() {
+      if (full) return room.sides;
+      return room.sides.map((side) => ({ ...side, height: side.height - room.under }));
+    },
+  };
   const { beside, side, picture: size, ringInside } = place(width, height, ratio, lessRoom, full);
   lesson.classList.toggle('ring-inside', ringInside);
   if (beside) {
