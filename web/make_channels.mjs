@@ -104,7 +104,6 @@ export async function oneFile(site, { sco = false } = {}) {
   const wasm = gzipSync(read('kikaku.wasm'), { level: 9 }).toString('base64');
   // glyphs.bin is deflated already.
   const glyphs = read('glyphs.bin').toString('base64');
-  const posters = JSON.stringify(inlinePosters(site));
   const icon = `data:image/png;base64,${read('kikaku.png').toString('base64')}`;
   // first.js shows the poster as soon as the markup is here; in an LMS, which alone decides
   // where the lesson starts (sco.js, which runs later), it shows none.
@@ -112,7 +111,10 @@ export async function oneFile(site, { sco = false } = {}) {
   const first = html.match(/<script id="kikaku-first">([^]*?)<\/script>\n?/);
   // The site carries its Japanese poster alone (make_site.mjs): the one file carries all, and
   // the SCO none, nor the words first.js would show the page in.
-  const block = (id) => new RegExp(`<script type="application/json" id="${id}">[^]*?</script>\n?`);
+  const block = (id) => new RegExp(`<script type="application/json" id="${id}">([^]*?)</script>\n?`);
+  const carried = html.match(block('kikaku-posters'));
+  const all = { ...JSON.parse(carried?.[1] ?? '{}'), ...inlinePosters(site) };
+  const posters = JSON.stringify(all);
   html = html.replace(block('kikaku-posters'), '');
   if (sco) html = html.replace(block('kikaku-words'), '');
   if (first) {

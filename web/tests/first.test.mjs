@@ -340,25 +340,27 @@ for (const { what, address, init } of NO_POSTER) {
   });
 }
 
-test('the one file shows the poster of its language, exactly', async () => {
-  const dir = mkdtempSync(join(tmpdir(), 'kikaku-first-file-'));
-  const browser = await chromium.launch({ executablePath: chromiumOnPath(), args: CHROMIUM_ARGS });
-  try {
-    const file = join(dir, 'kikaku.html');
-    writeFileSync(file, await oneFile(SITE_DIR));
-    const page = await browser.newPage({ viewport: { width: 1400, height: 1024 } });
-    await page.addInitScript(holdAndWatch);
-    await page.goto(`${pathToFileURL(file).href}?lang=de`);
-    await page.waitForFunction(() => window.kikaku?.firstFrameAt != null);
-    const poster = await page.evaluate(posterShown);
-    assert.equal(poster?.width, 2 * WIDTH, 'a poster at 2×');
-    const expected = scaled(firstFrame('de'), poster.width, poster.height);
-    assert.equal(differing(Buffer.from(poster.pixels, 'base64'), expected), null);
-  } finally {
-    await browser.close();
-    rmSync(dir, { recursive: true, force: true });
-  }
-});
+for (const [language, address] of [['ja', ''], ['de', '?lang=de']]) {
+  test(`the one file shows the poster of its language (${language}), exactly`, async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'kikaku-first-file-'));
+    const browser = await chromium.launch({ executablePath: chromiumOnPath(), args: CHROMIUM_ARGS });
+    try {
+      const file = join(dir, 'kikaku.html');
+      writeFileSync(file, await oneFile(SITE_DIR));
+      const page = await browser.newPage({ viewport: { width: 1400, height: 1024 } });
+      await page.addInitScript(holdAndWatch);
+      await page.goto(`${pathToFileURL(file).href}${address}`);
+      await page.waitForFunction(() => window.kikaku?.firstFrameAt != null);
+      const poster = await page.evaluate(posterShown);
+      assert.equal(poster?.width, 2 * WIDTH, 'a poster at 2×');
+      const expected = scaled(firstFrame(language), poster.width, poster.height);
+      assert.equal(differing(Buffer.from(poster.pixels, 'base64'), expected), null);
+    } finally {
+      await browser.close();
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+}
 
 // The site with the page's modules as written beside it (modules/), for a test that draws the
 // poster with the page's own code in another engine.
