@@ -26,7 +26,7 @@
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
 #include "screen/session.h"
-#include "screen/timeline.h"
+#include "screen/timeline_measure.h"
 #include "screen/web/packed_tables.h"
 #include "screen/web/page.h"
 #include "screen/web/web_frontend.h"
@@ -65,7 +65,7 @@ std::string step_words(std::string_view step) {
 // shown (its texts might change what the pictures show). Throws ProgramExit when the run does
 // not reach the path's end.
 std::shared_ptr<const screen::Timeline> measure_timeline() {
-  return std::make_shared<const screen::Timeline>(screen::Timeline::measure(
+  return std::make_shared<const screen::Timeline>(screen::measure_timeline(
       demo::step_guide(), [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); }));
 }
 
