@@ -33,10 +33,6 @@
 
 namespace {
 
-// Where the lesson writes every message and menu.
-constexpr screen::CellPosition kMessageStart{demo::layout::kMessageColumn,
-                                             demo::layout::kMessageRow};
-
 // Marks a source text of the catalogs: the page translates the answers' buttons.
 constexpr const char* translated(const char* source) {
   return source;
@@ -147,7 +143,8 @@ int main() {
         {.guide = demo::step_guide(), .start_step = {}, .autoplay = false, .pace = restart.pace});
     session.state().timeline = timeline.current();
     const screen::web::PageGuide guide{
-        .message_start = kMessageStart,
+        // Where the lesson writes every message and menu: its language's column.
+        .message_start = {demo::texts().message_column, demo::layout::kMessageRow},
         .english = japanese ? app::english : app::japanese,
         .describe = app::describe,
         .answers = answers,
