@@ -167,7 +167,8 @@ function untranslateAll() {
 let heading = null; // the page's heading, as index.html has it
 
 function showLanguage() {
-  if (second === 'en') delete document.documentElement.dataset.language;
+  // The lesson in another language than Japanese (English too): the bar's names in it.
+  if (language === 'ja') delete document.documentElement.dataset.language;
   else document.documentElement.dataset.language = language;
   heading.element.textContent = translate(heading.text) ?? heading.text;
   translateTree(document.body);
