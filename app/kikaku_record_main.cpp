@@ -72,7 +72,9 @@ constexpr std::string_view kHelpDetails =
     "  3              the keys ran out\n"
     "  128 + n        ended by signal n (SIGINT, SIGTERM, SIGHUP)\n"
     "\n"
-    "environment: none matters; no display is needed.\n";
+    "environment:\n"
+    "  LANGUAGE, LC_ALL, LC_MESSAGES, LANG  the lesson's language, without --lang\n"
+    "  (no display is needed)\n";
 
 constexpr std::string_view kVersion = "kikaku-record " KIKAKU_VERSION "\n";
 

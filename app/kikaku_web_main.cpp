@@ -26,16 +26,12 @@
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
 #include "screen/session.h"
-#include "screen/timeline.h"
+#include "screen/timeline_measure.h"
 #include "screen/web/packed_tables.h"
 #include "screen/web/page.h"
 #include "screen/web/web_frontend.h"
 
 namespace {
-
-// Where the lesson writes every message and menu.
-constexpr screen::CellPosition kMessageStart{demo::layout::kMessageColumn,
-                                             demo::layout::kMessageRow};
 
 // Marks a source text of the catalogs: the page translates the answers' buttons.
 constexpr const char* translated(const char* source) {
@@ -65,7 +61,7 @@ std::string step_words(std::string_view step) {
 // shown (its texts might change what the pictures show). Throws ProgramExit when the run does
 // not reach the path's end.
 std::shared_ptr<const screen::Timeline> measure_timeline() {
-  return std::make_shared<const screen::Timeline>(screen::Timeline::measure(
+  return std::make_shared<const screen::Timeline>(screen::measure_timeline(
       demo::step_guide(), [](screen::Runtime& runtime) { demo::Lesson(runtime).bas_main(); }));
 }
 
@@ -147,7 +143,8 @@ int main() {
         {.guide = demo::step_guide(), .start_step = {}, .autoplay = false, .pace = restart.pace});
     session.state().timeline = timeline.current();
     const screen::web::PageGuide guide{
-        .message_start = kMessageStart,
+        // Where the lesson writes every message and menu: its language's column.
+        .message_start = {demo::texts().message_column, demo::layout::kMessageRow},
         .english = japanese ? app::english : app::japanese,
         .describe = app::describe,
         .answers = answers,

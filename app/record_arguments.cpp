@@ -126,6 +126,7 @@ Arguments parse_arguments(int argc, char** argv) {
     } else if (arg == "--trace") {
       take_value(argc, argv, i, args.trace);
     } else if (arg == "--realtime") {
+      if (args.realtime) throw UsageError{"--realtime is given twice"};
       args.realtime = true;
     } else if (arg == "--lang") {
       take_value(argc, argv, i, args.language);

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "timeline.h"
-
 namespace screen {
 
 SessionState::SessionState(Options options)
@@ -62,9 +60,8 @@ void SessionState::start_over() {
   target_ = {};
 }
 
-void SessionState::go_to_moment(std::size_t index) {
-  const FrameSpot spot = timeline->at(index);
-  journal_ = timeline->journal();
+void SessionState::go_to_moment(const FrameSpot& spot, const Journal& path) {
+  journal_ = path;
   if (spot.frame == 0) {
     go_back_to(static_cast<std::size_t>(spot.read));
   } else {

@@ -74,9 +74,9 @@ class SessionState {
   void start_over();
   // The next run goes quietly to the read of `step`, answering as autoplay does.
   void seek(std::string step);
-  // The next run replays the timeline's path up to its moment `index`, which the run shows
-  // paused at a frame (a read waits for its answer); the journal becomes that path's.
-  void go_to_moment(std::size_t index);
+  // The next run replays `path` (the timeline's) up to its moment `spot`, which the run shows
+  // paused at a frame (a read waits for its answer); the journal becomes `path`.
+  void go_to_moment(const FrameSpot& spot, const Journal& path);
   // A live read waits for the user: a Back from here goes to the read before it.
   void read_waits() { back_landing_.reset(); }
   // The read the last Back reached, until a read waits.

@@ -225,9 +225,10 @@ void StepControl::go_to_moment_chosen() {
   chosen_step_.reset();
   frame_back_ = false;
   save();
-  state_->go_to_moment(index);
+  const FrameSpot spot = state_->timeline->at(index);
+  state_->go_to_moment(spot, state_->timeline->journal());
   // Shown paused there; a read reached waits for its answer instead, as after a frame back.
-  const bool at_frame = state_->timeline->at(index).frame > 0;
+  const bool at_frame = spot.frame > 0;
   state_->paused = at_frame;
   state_->frame_held = at_frame;
   throw ProgramRestart{};

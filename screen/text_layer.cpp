@@ -59,8 +59,11 @@ void TextLayer::locate(int column, int row) {
 void TextLayer::store(int column, int row, Cell cell) {
   Cell& old = cells_[index(column, row)];
   if (old == cell) return;
-  // A blank cell shows nothing whatever its colour; a cell's look changes with its colour.
-  if (old.kind != cell.kind || old.byte != cell.byte) text_changed_ = true;
+  // The text is the cells' characters: a code page byte, or a character of the Unicode
+  // font. Their colour changes only their look (a blank cell shows nothing whatever it is).
+  if (old.kind != cell.kind || old.byte != cell.byte || old.code_point != cell.code_point) {
+    text_changed_ = true;
+  }
   old = cell;
   changes_.mark_cell({column, row});
 }

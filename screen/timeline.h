@@ -3,11 +3,12 @@
 // takes, without its holds), in order: each frame presented before the first read, then each
 // read followed by the frames of the animation after it, up to the last step's read.
 //
-// The program itself tells the moments: measure() runs it once, quietly, answering every read
-// as autoplay does, up to the last of its guide's steps, and keeps that run's journal and
-// the moment of every frame. Going to a moment then takes that journal for the session's own
-// and replays it up to the moment's read or frame (SessionState::go_to_moment), so that the
-// picture shown is exactly a plain run's at that moment, however the lesson went before.
+// The program itself tells the moments: measure_timeline() (timeline_measure.h) runs it once,
+// quietly, answering every read as autoplay does, up to the last of its guide's steps, and keeps
+// that run's journal and the moment of every frame. Going to a moment then takes that journal for
+// the session's own and replays it up to the moment's read or frame (SessionState::go_to_moment),
+// so that the picture shown is exactly a plain run's at that moment, however the lesson went
+// before.
 //
 // Where the lesson takes another path (a menu answered otherwise, a start again), a moment
 // shown is placed by its step and frame: the step's read on the timeline, and as many frames
@@ -15,7 +16,6 @@
 // lesson starts again, are placed as the frames before the first read.
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,15 +28,12 @@
 
 namespace screen {
 
-class Runtime;
-
 class Timeline {
  public:
-  using Program = std::function<void(Runtime&)>;
-
-  // Runs `program` quietly along the path of `guide`'s steps and keeps its moments. Throws
-  // ProgramExit when the program does not reach the last step.
-  static Timeline measure(const StepGuide& guide, const Program& program);
+  // The moments of a run along the path: its journal up to the last step's read, and the
+  // frames it presented (with `starts_afresh`, the last step's "start again" shows the first
+  // frames again).
+  Timeline(Journal journal, const std::vector<FrameSpot>& frames, bool starts_afresh);
 
   // The count of moments.
   std::size_t size() const { return moments_.size(); }
@@ -56,8 +53,6 @@ class Timeline {
   const Journal& journal() const { return journal_; }
 
  private:
-  Timeline(Journal journal, const std::vector<FrameSpot>& frames, bool starts_afresh);
-
   Journal journal_;
   std::vector<FrameSpot> moments_;
   std::vector<std::string> steps_;

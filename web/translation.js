@@ -134,9 +134,10 @@ export class Translation {
     }
   }
 
-  // The whole page in the language: the document's mark of it, the heading, every pair.
+  // The whole page in the language: the document's mark of it (another language than
+  // Japanese, English too: the bar's names in it), the heading, every pair.
   showPage() {
-    if (this.second === 'en') delete document.documentElement.dataset.language;
+    if (this.language === 'ja') delete document.documentElement.dataset.language;
     else document.documentElement.dataset.language = this.language;
     const heading = document.querySelector('h1');
     if (heading) {

@@ -1,5 +1,6 @@
 #include "locale_language.h"
 
+#include <algorithm>
 #include <string>
 
 #include "screen/catalogs.h"
@@ -25,7 +26,10 @@ std::string_view exact(std::string_view code) {
 }  // namespace
 
 std::string_view language_of_locale(std::string_view locale) {
-  const std::string_view name = without_encoding(locale);
+  // A language tag as the web writes it ("pt-BR") names the locale pt_BR.
+  std::string tag(without_encoding(locale));
+  std::ranges::replace(tag, '-', '_');
+  const std::string_view name = tag;
   if (name.empty() || name == "C" || name == "POSIX") return {};
   if (const std::string_view found = exact(name); !found.empty()) return found;
   const std::string_view base = name.substr(0, name.find('_'));

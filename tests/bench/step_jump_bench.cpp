@@ -20,7 +20,7 @@
 #include "screen/runtime.h"
 #include "screen/session.h"
 #include "screen/time_source.h"
-#include "screen/timeline.h"
+#include "screen/timeline_measure.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ void lesson(screen::Runtime& runtime) {
 // a frame back shows there: a replay of the whole path up to that frame.
 void BM_SeekAtTheFinalMenuAfterRestarts(benchmark::State& state) {
   static const auto timeline = std::make_shared<const screen::Timeline>(
-      screen::Timeline::measure(demo::step_guide(), lesson));
+      screen::measure_timeline(demo::step_guide(), lesson));
   const auto restarts = static_cast<int>(state.range(0));
   for (auto _ : state) {
     JumpFrontend frontend(after_restarts(restarts), 16 * static_cast<std::size_t>(restarts) + 15,

@@ -18,7 +18,7 @@
 #include "screen/program_exit.h"
 #include "screen/runtime.h"
 #include "screen/session.h"
-#include "screen/timeline.h"
+#include "screen/timeline_measure.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void lesson(screen::Runtime& runtime) {
 
 const std::shared_ptr<const Timeline>& lesson_timeline() {
   static const auto timeline =
-      std::make_shared<const Timeline>(Timeline::measure(demo::step_guide(), lesson));
+      std::make_shared<const Timeline>(screen::measure_timeline(demo::step_guide(), lesson));
   return timeline;
 }
 

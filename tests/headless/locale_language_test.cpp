@@ -11,14 +11,26 @@ namespace screen::native {
 namespace {
 
 TEST(LocaleLanguage, NamesTheCatalogOfALocale) {
-  const std::map<std::string, std::string> cases{{"de_DE.UTF-8", "de"}, {"de_AT.UTF-8@euro", "de"},
-                                                 {"en_GB", "en"},       {"zh_CN.UTF-8", "zh_CN"},
-                                                 {"zh", "zh_CN"},       {"zh_SG", "zh_CN"},
-                                                 {"zh_TW.UTF-8", ""},   {"pt_BR.UTF-8", "pt_BR"},
-                                                 {"pt_PT", "pt_BR"},    {"ja_JP.UTF-8", "ja"},
-                                                 {"ko_KR.UTF-8", "ko"}, {"C", ""},
-                                                 {"C.UTF-8", ""},       {"POSIX", ""},
-                                                 {"ar_EG.UTF-8", ""},   {"", ""}};
+  const std::map<std::string, std::string> cases{{"de_DE.UTF-8", "de"},
+                                                 {"de_AT.UTF-8@euro", "de"},
+                                                 {"en_GB", "en"},
+                                                 {"zh_CN.UTF-8", "zh_CN"},
+                                                 {"zh", "zh_CN"},
+                                                 {"zh_SG", "zh_CN"},
+                                                 {"zh_TW.UTF-8", ""},
+                                                 {"pt_BR.UTF-8", "pt_BR"},
+                                                 {"pt_PT", "pt_BR"},
+                                                 {"ja_JP.UTF-8", "ja"},
+                                                 {"ko_KR.UTF-8", "ko"},
+                                                 {"C", ""},
+                                                 {"C.UTF-8", ""},
+                                                 {"POSIX", ""},
+                                                 {"ar_EG.UTF-8", ""},
+                                                 {"", ""},
+                                                 // Language tags, as the page's address has them.
+                                                 {"pt-BR", "pt_BR"},
+                                                 {"zh-CN", "zh_CN"},
+                                                 {"de-AT", "de"}};
   for (const auto& [locale, language] : cases) {
     EXPECT_EQ(language_of_locale(locale), language) << locale;
   }

@@ -154,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--keys"}, "kikaku-record: --keys needs a value"},
         BadArguments{{"--gif", "{dir}/a.gif", "--gif", "{dir}/b.gif"},
                      "kikaku-record: --gif is given twice"},
+        BadArguments{{"--realtime", "--realtime"}, "kikaku-record: --realtime is given twice"},
         BadArguments{{"--gif", ""}, "kikaku-record: --gif needs a file, not \"\""},
         BadArguments{{"--trace", ""}, "kikaku-record: --trace needs a file or -, not \"\""},
         BadArguments{{"--shots", ""}, "kikaku-record: --shots needs a directory, not \"\""},

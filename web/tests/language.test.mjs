@@ -36,9 +36,11 @@ function firstShot(language) {
   }
 }
 
-// Two scripts: Latin with its accents, and Hangul's double-width cells.
+// Two scripts: Latin with its accents, and Hangul's double-width cells; and English, which is
+// also the Japanese page's second language.
 const CASES = [
   { language: 'de', back: 'Zurück', chapters: 'Kapitel' },
+  { language: 'en', back: 'Back', chapters: 'Chapters' },
   { language: 'ko', back: '뒤로', chapters: '장' },
 ];
 
@@ -59,8 +61,13 @@ for (const engine of ENGINES) {
           assert.equal(difference, null, difference ?? '');
           const seen = await s.evaluate((lang) => {
             const text = (selector) => document.querySelector(selector)?.textContent ?? null;
+            // The bar's name a sighted user reads: the other one is 1 pixel, for screen readers.
+            const shown = [...document.querySelectorAll('#back .name [lang]')].filter(
+              (span) => span.getBoundingClientRect().width > 1,
+            );
             return {
               back: text(`#back [lang="${lang}"]`),
+              backShown: shown.map((span) => span.textContent),
               chapters: text(`#chapter-box [lang="${lang}"]`),
               caption: document.querySelector('#caption-en')?.lang,
               described: text(`#description [lang="${lang}"]`),
@@ -68,6 +75,7 @@ for (const engine of ENGINES) {
             };
           }, language);
           assert.equal(seen.back, back);
+          assert.deepEqual(seen.backShown, [back]);
           assert.equal(seen.chapters, chapters);
           assert.equal(seen.caption, language);
           assert.ok(seen.described && seen.described.includes('A3'), seen.described);
