@@ -24,6 +24,8 @@ import { paintPoster, posterPixels } from './poster_painter.js';
 // Keys that stay the browser's, or that the program acts on only as a user's gesture (full
 // screen): not kept. Every other key is the lesson's (screen/web/web_keys.h).
 const BROWSERS = /^(Tab|F([1-9]|1[0-2]))$/;
+// How long page.js waits at most for the poster's first frame to be on the screen.
+const SETTLE_MS = 200;
 const MODIFIERS = new Set(['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock']);
 // The runtime's keys with Ctrl: pause, the pace, back and skip.
 const WITH_CTRL = new Set([
@@ -130,6 +132,10 @@ export class Poster {
     }
     if (first) {
       performance.mark('kikaku: poster drawn');
+      // A hidden page has no animation frames: there, or should one not come, page.js does
+      // not wait for it.
+      if (document.visibilityState !== 'visible') this.settled();
+      setTimeout(() => this.settled(), SETTLE_MS);
       requestAnimationFrame(() => {
         this.settled();
         if (!this.active) return;
