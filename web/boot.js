@@ -7,8 +7,9 @@
 // the page again. It also notes every file of the page that failed (kikakuBoot.failed), for
 // the loader, which reports its style.
 (() => {
-  // The lesson's first frame in each language (make_posters.mjs), by address: poster.js
-  // shows it until the program's own first frame comes. Written in by make_site.mjs.
+  // The lesson's first frame in the languages index.html does not carry (make_posters.mjs),
+  // by address: poster.js shows it until the program's own first frame comes. Written in by
+  // make_site.mjs.
   const posters = {/*@KIKAKU_POSTERS@*/};
   const stored = (name) => {
     try {
@@ -30,24 +31,20 @@
     return names.find((name) => name.startsWith(`${base}_`)) ?? null;
   };
   // The poster of the language the page will show, fetched at once where the lesson will
-  // start at its first frame: not at a step the address names, with autoplay, or where the
-  // page will offer to go on from a step it remembers.
+  // start at its first frame (not at a step the address names, with autoplay, or where the
+  // page will offer to go on from a step it remembers) and index.html does not carry it.
   const poster = () => {
     const query = new URLSearchParams(window.location.search);
     const usual = window.location.hash.length <= 1 && !query.has('autoplay');
     if (!usual || stored('kikaku.step') !== null) return { posters };
     const language = supported(query.get('lang')) ?? supported(stored('kikaku.lang')) ?? 'ja';
     if (!posters[language]) return { posters };
-    // Inflated as soon as it arrives, while the style is still on its way, so that the
-    // poster is drawn at once when the page can be laid out (poster.js takes `bytes`).
-    const poster = { language, bytes: null };
-    poster.inflated = fetch(posters[language]).then((response) => {
-      if (!response.ok) return null;
-      const inflated = response.body.pipeThrough(new DecompressionStream('deflate-raw'));
-      return new Response(inflated).arrayBuffer();
-    });
-    poster.inflated.then((bytes) => (poster.bytes = bytes), () => {});
-    return { posters, poster };
+    // Its deflated bytes: poster.js inflates them.
+    const deflated = fetch(posters[language]).then((response) =>
+      response.ok ? response.arrayBuffer() : null,
+    );
+    deflated.catch(() => {});
+    return { posters, poster: { language, deflated } };
   };
   // The poster first: it is small, and wanted first.
   const early = poster();

@@ -12,18 +12,12 @@
 // again at the same step in it (page.js hears of it through useLanguage). Where the
 // browser's languages include a supported one other than Japanese, the panel offers it, in
 // that language; it never switches by itself.
-import { chosenIn, supportedIn } from './language_choice.js';
+import { chosenIn, remembered, supportedIn } from './language_choice.js';
+import { offerButton, offeredLanguage } from './language_offer.js';
+import { Translation, langOf, untranslateAll } from './translation.js';
 import { LANGUAGES, WORDS } from './words.js';
 
 const STORED = 'kikaku.lang';
-
-function remembered() {
-  try {
-    return window.localStorage.getItem(STORED);
-  } catch {
-    return null; // storage refused: nothing is remembered
-  }
-}
 
 function remember(language) {
   try {
@@ -37,159 +31,40 @@ function remember(language) {
 // of the catalogs' ("de", "pt_BR", "zh_CN"), or null.
 export const supported = (tag) => supportedIn(LANGUAGES, tag);
 
-const chosen = () => chosenIn(LANGUAGES);
-
-// A catalog's language as an element's lang names it ("pt_BR" is "pt-BR").
-const langOf = (catalog) => catalog.replace('_', '-');
-
-const collapse = (text) => text.replace(/[ \t\r\n]+/g, ' ').trim();
-const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-
-// The catalog's texts with {fields}, as patterns that find the fields' values; the most
-// words first, so that "{joined} か {answer}" does not take a whole message that holds one.
-const fixed = (source) => source.replace(/\{[^}]+\}/g, '').length;
-const templatesOf = (words) =>
-  Object.entries(words)
-    .filter(([source]) => /\{[^}]+\}/.test(source))
-    .sort(([a], [b]) => fixed(b) - fixed(a))
-    .map(([source, translation]) => {
-      const names = [...source.matchAll(/\{([^}]+)\}/g)].map((match) => match[1]);
-      const pattern = escaped(source).replace(/\\\{[^}]+\\\}/g, '(.+?)');
-      return { pattern: new RegExp(`^${pattern}$`, 's'), names, translation };
-    });
-
 // The page's language (a catalog's name), and the language beside the Japanese, as the
 // elements' lang names it; both change when the student chooses another (live bindings).
 export let language;
 export let second;
-let words;
-let templates;
+let translation;
 function speak(chosenLanguage) {
-  language = chosenLanguage;
-  second = language === 'ja' ? 'en' : langOf(language);
-  words = WORDS[language] ?? {};
-  templates = templatesOf(words);
+  translation = new Translation(chosenLanguage, WORDS[chosenLanguage]);
+  language = translation.language;
+  second = translation.second;
 }
-speak(chosen());
+speak(chosenIn(LANGUAGES));
 
-// `japanese` in the page's language: the catalog's text, a template's with its fields'
-// values (themselves translated where the catalog has them), or a text of parts joined by
-// " · " part by part; null where the catalog has none.
-export function translate(japanese) {
-  const text = collapse(japanese);
-  if (Object.hasOwn(words, text)) return words[text];
-  for (const { pattern, names, translation } of templates) {
-    const found = text.match(pattern);
-    if (!found) continue;
-    return names.reduce(
-      (out, name, i) => out.replaceAll(`{${name}}`, translate(found[i + 1]) ?? found[i + 1]),
-      translation,
-    );
-  }
-  const parts = text.split(' · ');
-  if (parts.length < 2) return null;
-  const translated = parts.map((part) => (/[^\x20-\x7e]/.test(part) ? translate(part) : part));
-  return translated.includes(null) ? null : translated.join(' · ');
-}
+// `japanese` in the page's language (Translation.translate), or null.
+export const translate = (japanese) => translation.translate(japanese);
 
 // The page's title, or a part of it (' — 一時停止', its blanks kept), in its language
 // (Japanese beside English).
-export const pageTitle = (japanese) =>
-  second === 'en' ? japanese : (words[japanese] ?? translate(japanese) ?? japanese);
-
-function japaneseBefore(element) {
-  for (let sibling = element.previousElementSibling; sibling; ) {
-    if (sibling.lang === 'ja') return sibling;
-    sibling = sibling.previousElementSibling;
-  }
-  return null;
-}
-
-// Each element translated, with its text and lang as the page wrote them (English), so that
-// another language chosen later starts again from them. (Weakly: the page drops captions and
-// statuses as it goes.)
-const originals = new WeakMap();
-
-function keepOriginal(element) {
-  if (!originals.has(element)) {
-    originals.set(element, { text: element.textContent, lang: element.lang });
-  }
-}
-
-function translateElement(element) {
-  if (second === 'en') return;
-  if (element.tagName === 'OPTION') {
-    const [japanese, english] = element.textContent.split(' / ');
-    const translated = english === undefined ? null : translate(japanese);
-    const text = `${collapse(japanese)} / ${translated}`;
-    // Only a change: setting the same text again would be observed again, without end.
-    if (translated !== null && element.textContent !== text) {
-      keepOriginal(element);
-      element.textContent = text;
-    }
-    return;
-  }
-  if (element.lang !== 'en') return;
-  // The caption is in the program's language already.
-  if (element.closest('#caption')) {
-    keepOriginal(element);
-    element.lang = langOf(second);
-    return;
-  }
-  const japanese = japaneseBefore(element);
-  const translated = japanese && translate(japanese.textContent);
-  if (translated === null || translated === undefined) return; // it stays English
-  keepOriginal(element);
-  element.textContent = translated;
-  element.lang = langOf(second);
-}
-
-function translateTree(root) {
-  if (!(root instanceof Element)) return;
-  translateElement(root);
-  for (const element of root.querySelectorAll('[lang="en"], option')) translateElement(element);
-}
-
-// Every element of the page translated before back as the page wrote it, for the language
-// chosen now. The caption keeps its text: the program tells it again.
-function untranslateAll() {
-  for (const element of document.querySelectorAll('[lang], option')) {
-    const original = originals.get(element);
-    if (!original) continue;
-    originals.delete(element);
-    if (!element.closest('#caption') && element.textContent !== original.text) {
-      element.textContent = original.text;
-    }
-    element.lang = original.lang;
-  }
-}
-
-let heading = null; // the page's heading, as index.html has it
-
-function showLanguage() {
-  // The lesson in another language than Japanese (English too): the bar's names in it.
-  if (language === 'ja') delete document.documentElement.dataset.language;
-  else document.documentElement.dataset.language = language;
-  heading.element.textContent = translate(heading.text) ?? heading.text;
-  translateTree(document.body);
-}
+export const pageTitle = (japanese) => translation.pageTitle(japanese);
 
 // Called with the language chosen once the page shows it (see useLanguage).
 let changed = () => {};
 
 // The page's language for the document, and the offer and the list in the panel.
 // `onChange(language)` hears of a language chosen, once the page's texts are in it: the
-// program's own texts are its to change.
+// program's own texts are its to change. (The script inline in index.html showed the page
+// in its language already, where it ran: nothing changes then.)
 export function useLanguage(onChange) {
   changed = onChange;
-  const element = document.querySelector('h1');
-  heading = { element, text: element.textContent };
-  showLanguage();
+  translation.showPage();
   new MutationObserver((records) => {
     for (const record of records) {
       if (record.type === 'childList') {
-        translateTree(record.target);
-        for (const node of record.addedNodes) translateTree(node);
+        translation.translateTree(record.target);
+        for (const node of record.addedNodes) translation.translateTree(node);
       }
     }
   }).observe(document.body, { childList: true, subtree: true });
@@ -212,7 +87,7 @@ function switchTo(chosenLanguage) {
   if (chosenLanguage === language) return;
   untranslateAll();
   speak(chosenLanguage);
-  showLanguage();
+  translation.showPage();
   const list = document.getElementById('languages');
   if (list) list.value = language;
   const offer = document.getElementById('language-offer');
@@ -227,7 +102,8 @@ function switchTo(chosenLanguage) {
 function showList() {
   const list = document.getElementById('languages');
   if (!list) return;
-  for (const each of LANGUAGES) {
+  // The build writes the options into index.html (make_site.mjs).
+  for (const each of LANGUAGES.filter((name) => !list.querySelector(`option[value="${name}"]`))) {
     const option = document.createElement('option');
     option.value = each;
     option.lang = langOf(each);
@@ -244,16 +120,8 @@ function showList() {
 // Japanese and the student chose nothing: one button, in that language.
 function offerBrowsersLanguage() {
   const offer = document.getElementById('language-offer');
-  if (!offer || language !== 'ja' || remembered()) return;
-  const wanted = (navigator.languages ?? [])
-    .map(supported)
-    .find((each) => each !== null && each !== 'ja');
+  const wanted = offer && offeredLanguage(language, remembered(), supported);
   if (!wanted) return;
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.lang = langOf(wanted);
-  button.textContent = WORDS[wanted]?.['この言語で見る'] ?? wanted;
-  button.addEventListener('click', () => switchTo(wanted));
-  offer.replaceChildren(button);
-  offer.hidden = false;
+  const words = WORDS[wanted]?.['この言語で見る'] ?? wanted;
+  offerButton(offer, wanted, words).addEventListener('click', () => switchTo(wanted));
 }

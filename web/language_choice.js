@@ -2,7 +2,8 @@
 // address names (?lang=de, pt-BR), else the one the student chose before (remembered in
 // localStorage), else Japanese. language.js and the poster (first.js) choose by it alike.
 
-function remembered() {
+// The language the student chose before, as remembered, or null.
+export function remembered() {
   try {
     return window.localStorage.getItem('kikaku.lang');
   } catch {

@@ -86,25 +86,41 @@ export function pictureSize(width, height) {
 // the picture at the lesson's width, and for each of SIDE_WIDTHS at which its content fits
 // across, { width, height }, the height it needs beside the picture; `under`, the height of
 // `timeline` (which goes under the picture when the panel is beside it, and is the panel's
-// first part below it). The lesson is left below, as it was found but for `beside`.
+// first part below it). `sides` is measured when it is first read (arrange() reads it only
+// where the panel beside the picture could win: each width costs a layout of the page),
+// which must be before the lesson changes. The lesson is left below, as it was found but for
+// `beside`.
 export function measurePanel(lesson, panel, timeline = null) {
   lesson.classList.remove('beside');
   panel.style.width = '';
   const below = panel.getBoundingClientRect().height;
-  lesson.classList.add('beside');
-  // Its content's own height, not the lesson's that it is stretched to.
-  panel.style.alignSelf = 'flex-start';
-  const sides = [];
-  for (const width of SIDE_WIDTHS) {
-    panel.style.width = `${width}px`;
-    if (panel.scrollWidth > panel.clientWidth) continue;
-    sides.push({ width, height: panel.getBoundingClientRect().height });
-  }
-  panel.style.alignSelf = '';
-  panel.style.width = '';
   const under = timeline ? timeline.getBoundingClientRect().height : 0;
-  lesson.classList.remove('beside');
-  return { below, sides, under };
+  let sides = null;
+  const measureSides = () => {
+    const wasBeside = lesson.classList.contains('beside');
+    const width = panel.style.width;
+    lesson.classList.add('beside');
+    // Its content's own height, not the lesson's that it is stretched to.
+    panel.style.alignSelf = 'flex-start';
+    const found = [];
+    for (const side of SIDE_WIDTHS) {
+      panel.style.width = `${side}px`;
+      if (panel.scrollWidth > panel.clientWidth) continue;
+      found.push({ width: side, height: panel.getBoundingClientRect().height });
+    }
+    panel.style.alignSelf = '';
+    panel.style.width = width;
+    lesson.classList.toggle('beside', wasBeside);
+    return found;
+  };
+  return {
+    below,
+    under,
+    get sides() {
+      sides ??= measureSides();
+      return sides;
+    },
+  };
 }
 
 // The panel's width beside the picture in an area `height` high where the picture at the
@@ -128,6 +144,10 @@ export function arrange(width, height, ratio, panel, margin = 0) {
   const room = (w, h) =>
     pictureSize(Math.max(0, w - 2 * margin) * ratio, Math.max(0, h - 2 * margin) * ratio);
   const below = room(width, height - panel.below);
+  // The largest picture the panel beside it could leave (at its narrowest): where even that
+  // does not win, the panel's widths beside it need not be measured.
+  const widest = room(width - SIDE_WIDTHS[0], height - (panel.under ?? 0));
+  if (!(widest.width > below.width * 1.05)) return { beside: false, side: 0, picture: below };
   const tallest = ((height - 2 * margin) * WIDTH) / HEIGHT + 2 * margin;
   const side = sideWidth(panel.sides, width - tallest, height);
   if (side > 0 && side < width) {

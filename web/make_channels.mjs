@@ -1,6 +1,7 @@
 // Makes the lesson's channels from the built site (build/web/site), beside the Debian package:
 //   kikaku-VERSION.html        the whole page in one file, to open from disk: the page's
-//                              modules bundled (esbuild) into one inline module, its style,
+//                              modules bundled (esbuild) into one inline module, its style
+//                              (inline in the site's index.html already),
 //                              its icon as a data: address, kikaku.js as an inline function
 //                              and kikaku.wasm gzipped, as base64, and glyphs.bin as base64
 //                              (the loader takes them from there), and the lesson's first
@@ -84,12 +85,14 @@ async function bundle(site, sco) {
 
 // The one-file page from the site in `site`; `sco` makes it the SCORM package's SCO.
 export async function oneFile(site, { sco = false } = {}) {
-  // The site's files are named by their content (make_site.mjs): page.css is page.HASH.css.
+  // The site's files are named by their content (make_site.mjs): page.js is page.HASH.js.
   const named = (name) => siteName(site, name);
   const read = (name) => readFileSync(join(site, named(name)));
   const quoted = (name) => named(name).replaceAll('.', '\\.');
   let html = readFileSync(join(site, 'index.html'), 'utf8');
-  const style = checkInline(read('page.css').toString('utf8'), 'page.css');
+  // The site's style is inline (make_site.mjs); a site built before had it in page.css.
+  const inlineStyle = html.match(/<style id="kikaku-style">([^]*?)<\/style>/);
+  const style = inlineStyle?.[1] ?? checkInline(read('page.css').toString('utf8'), 'page.css');
   const page = await bundle(site, sco);
   // kikaku.js's own `var Module` takes the parameter: the page's Module object.
   const program = `window.kikakuProgram = function (Module) {\n${checkInline(
@@ -101,12 +104,19 @@ export async function oneFile(site, { sco = false } = {}) {
   const wasm = gzipSync(read('kikaku.wasm'), { level: 9 }).toString('base64');
   // glyphs.bin is deflated already.
   const glyphs = read('glyphs.bin').toString('base64');
-  const posters = JSON.stringify(inlinePosters(site));
   const icon = `data:image/png;base64,${read('kikaku.png').toString('base64')}`;
   // first.js shows the poster as soon as the markup is here; in an LMS, which alone decides
   // where the lesson starts (sco.js, which runs later), it shows none.
   // (A site built before the poster has none.)
   const first = html.match(/<script id="kikaku-first">([^]*?)<\/script>\n?/);
+  // The site carries its Japanese poster alone (make_site.mjs): the one file carries all, and
+  // the SCO none, nor the words first.js would show the page in.
+  const block = (id) => new RegExp(`<script type="application/json" id="${id}">([^]*?)</script>\n?`);
+  const carried = html.match(block('kikaku-posters'));
+  const all = { ...JSON.parse(carried?.[1] ?? '{}'), ...inlinePosters(site) };
+  const posters = JSON.stringify(all);
+  html = html.replace(block('kikaku-posters'), '');
+  if (sco) html = html.replace(block('kikaku-words'), '');
   if (first) {
     const inline = `<script type="application/json" id="kikaku-posters">${posters}</script>\n`;
     html = html.replace(first[0], () => (sco ? '' : `${inline}${first[0]}`));
@@ -136,12 +146,14 @@ export async function oneFile(site, { sco = false } = {}) {
   );
   // A manifest would name other files; the one file has none.
   html = replaceOnce(html, /<link rel="manifest"[^>]*>\n?/, '', 'manifest link');
-  html = replaceOnce(
-    html,
-    new RegExp(`<link rel="stylesheet" href="${quoted('page.css')}">`),
-    `<style>${style}</style>`,
-    'style',
-  );
+  if (!inlineStyle) {
+    html = replaceOnce(
+      html,
+      new RegExp(`<link rel="stylesheet" href="${quoted('page.css')}">`),
+      `<style>${style}</style>`,
+      'style',
+    );
+  }
   html = replaceOnce(
     html,
     new RegExp(`<script type="module" src="${quoted('page.js')}"></script>`),

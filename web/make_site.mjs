@@ -5,7 +5,12 @@
 //     rewritten, files that name others after those they name: a cache that keeps a file
 //     for a year can never pair it with another build's, and index.html, which keeps its
 //     address, names exactly one build;
-//   - page.css ends with a rule the loader looks for, so that a style cut off is seen;
+//   - page.css goes inline into index.html (allowed by its SHA-256 in the page's CSP), so
+//     that nothing but index.html comes before the page's first paint; it ends with a rule
+//     the loader looks for;
+//   - index.html's language list gets its options, each language named in itself, and the
+//     catalogs' words that index.html's own texts need (#kikaku-words), so that first.js can
+//     show the page in its language before the page's module runs;
 //   - page.js and the modules it imports become one module (esbuild), the site's only one:
 //     the browser fetches it at once rather than one import after another;
 //   - loader.js learns the size and SHA-256 of kikaku.wasm and of glyphs.bin, and the
@@ -15,7 +20,8 @@
 //     page's language (told the posters' addresses here), and reports a module that cannot
 //     be loaded;
 //   - index.html gets first.js and what it imports as one inline script at the end of its
-//     body, allowed by its SHA-256 too: it shows the poster as soon as it can;
+//     body, allowed by its SHA-256 too: it shows the page in its language, lays it out and
+//     draws the poster, before the page's module runs;
 //   - the service worker (sw.js.in) lists every file with its SHA-256, in a cache named by
 //     a hash of them all and of the worker's template;
 //   - beside each file a .gz copy (level 9) and a .br copy (quality 11), where smaller.
@@ -35,6 +41,8 @@ const esbuild = await import('esbuild').catch(() => null);
 // today's three engines, in memory, its text UTF-8 as written.
 export const BUNDLE_OPTIONS = {
   bundle: true,
+  // The page's own packages (fflate), wherever the modules are bundled from.
+  nodePaths: [join(dirname(fileURLToPath(import.meta.url)), 'node_modules')],
   target: 'es2022',
   minify: true,
   charset: 'utf8',
@@ -42,6 +50,8 @@ export const BUNDLE_OPTIONS = {
   write: false,
   logLevel: 'silent',
 };
+
+import { wordsFor } from './translation.js';
 
 const WEB_DIR = dirname(fileURLToPath(import.meta.url));
 const TEXT = new Set(['.html', '.js', '.css', '.webmanifest']);
@@ -97,11 +107,23 @@ function configureLoader(text, done) {
     .replaceAll('@KIKAKU_PROGRAM_SHA256@', sha256(program.bytes));
 }
 
-// The posters among the page's files (make_posters.mjs): language -> './poster-LANG.bin'.
+// The posters among the page's files (make_posters.mjs): language -> './poster-LANG.bin',
+// or null for the one index.html carries (INLINE_POSTER).
 const POSTER = /^poster-([A-Za-z_]+)\.bin$/;
+const INLINE_POSTER = 'ja';
 function posterAddresses(files) {
   const found = files.map((name) => name.match(POSTER)).filter(Boolean);
-  return Object.fromEntries(found.map(([name, language]) => [language, `./${name}`]));
+  return Object.fromEntries(
+    found.map(([name, language]) => [language, language === INLINE_POSTER ? null : `./${name}`]),
+  );
+}
+
+// The poster of the page's default language inline in `html` (base64, #kikaku-posters),
+// before the end of its body: drawn in the task that lays the page out, with no request.
+function withPoster(html, bytes) {
+  const json = JSON.stringify({ [INLINE_POSTER]: bytes.toString('base64') });
+  const block = `<script type="application/json" id="kikaku-posters">${json}</script>`;
+  return html.replace(/<\/body>/, () => `${block}\n</body>`);
 }
 
 // boot.js inline before the page's modules, without its comment lines, told the posters'
@@ -114,8 +136,8 @@ function withBoot(html, posters) {
     .replace('{/*@KIKAKU_POSTERS@*/}', () => JSON.stringify(posters))
     .trim();
   if (/<\/script|<!--/i.test(boot)) throw new Error('boot.js cannot be inlined');
-  // Before the style: an inline script after it would wait for it, and its downloads too.
-  const style = /<link rel="stylesheet"/;
+  // Before the style and the page's module, so that its downloads start first.
+  const style = /<style id="kikaku-style">/;
   if (!style.test(html)) throw new Error('index.html: no style');
   return html.replace(style, (found) => `<script id="kikaku-boot">${boot}</script>\n${found}`);
 }
@@ -128,23 +150,92 @@ function withFirst(html, plain) {
     ...BUNDLE_OPTIONS,
     entryPoints: [join(plain, 'first.js')],
     format: 'iife',
+    metafile: true,
   });
   const first = result.outputFiles[0].text.trim();
+  const inputs = Object.keys(result.metafile.inputs).map((input) => basename(input));
   if (/<\/script|<!--/i.test(first)) throw new Error('first.js cannot be inlined');
   if (!/<\/body>/.test(html)) throw new Error('index.html: no end of the body');
-  return html.replace(/<\/body>/, () => `<script id="kikaku-first">${first}</script>\n</body>`);
+  // The page's module after it: its download and compiling start once the poster is drawn
+  // (the module waits for it to be on the screen anyway), not while the page is laid out.
+  const module = '<script type="module" src="page.js"></script>';
+  if (!html.includes(`${module}\n`)) throw new Error("index.html: no page's module");
+  const scripts = `<script id="kikaku-first">${first}</script>\n${module}\n`;
+  const inlined = html.replace(`${module}\n`, '').replace(/<\/body>/, () => `${scripts}</body>`);
+  return { html: inlined, modules: inputs.filter((name) => name.endsWith('.js')) };
 }
 
-// The page's CSP allows its inline scripts (boot.js, first.js), by their SHA-256, as the
-// files are named.
+const inlineHash = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
+
+// The page's CSP allows its inline scripts (boot.js, first.js) and its style, by their
+// SHA-256, as the files are named.
 function allowInline(html) {
-  const allowed = ['kikaku-boot', 'kikaku-first'].map((id) => {
-    const script = html.match(new RegExp(`<script id="${id}">([^]*?)</script>`))[1];
-    return `'sha256-${createHash('sha256').update(script).digest('base64')}'`;
+  const allowed = ['kikaku-boot', 'kikaku-first'].map((id) =>
+    inlineHash(html.match(new RegExp(`<script id="${id}">([^]*?)</script>`))[1]),
+  );
+  const scripts = /(http-equiv="Content-Security-Policy"\s+content="[^"]*script-src )/;
+  const styles = /(http-equiv="Content-Security-Policy"\s+content="[^"]*style-src )'self'/;
+  if (!scripts.test(html)) throw new Error('index.html: no script-src in its CSP');
+  if (!styles.test(html)) throw new Error("index.html: no style-src 'self' in its CSP");
+  const style = inlineHash(html.match(/<style id="kikaku-style">([^]*?)<\/style>/)[1]);
+  return html
+    .replace(scripts, (found) => `${found}${allowed.join(' ')} `)
+    .replace(styles, (found, before) => `${before}${style}`);
+}
+
+// The page's style inline in `html`, in place of its link.
+function withStyle(html, css) {
+  if (/<\/style/i.test(css)) throw new Error('page.css cannot be inlined');
+  const link = /<link rel="stylesheet" href="page.css">/;
+  if (!link.test(html)) throw new Error('index.html: no link to page.css');
+  return html.replace(link, () => `<style id="kikaku-style">${css}</style>`);
+}
+
+// The catalogs (words.js, made by make_words.mjs): { LANGUAGES, WORDS }.
+function catalogs(plain) {
+  const text = readFileSync(join(plain, 'words.js'), 'utf8');
+  const value = (name) => {
+    const found = text.match(new RegExp(`^export const ${name} = (.*);$`, 'm'));
+    if (!found) throw new Error(`words.js: no ${name}`);
+    return JSON.parse(found[1]);
+  };
+  return { LANGUAGES: value('LANGUAGES'), WORDS: value('WORDS') };
+}
+
+const escapeHtml = (text) =>
+  text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+
+// The language list's options in `html`, each language named in itself (as language.js
+// names them), Japanese chosen; and, for first.js, the words of each catalog that the page's
+// texts need and each language's "この言語で見る" (the offer's button), as JSON.
+function withLanguages(html, { LANGUAGES, WORDS }) {
+  const list = /(<select id="languages"[^>]*>)(<\/select>)/;
+  if (!list.test(html)) throw new Error('index.html: no empty language list');
+  const options = LANGUAGES.map((language) => {
+    const name = escapeHtml(WORDS[language]?.['日本語'] ?? '日本語');
+    const selected = language === 'ja' ? ' selected' : '';
+    const lang = language.replace('_', '-');
+    return `<option value="${language}" lang="${lang}"${selected}>${name}</option>`;
   });
-  const policy = /(http-equiv="Content-Security-Policy"\s+content="[^"]*script-src )/;
-  if (!policy.test(html)) throw new Error('index.html: no script-src in its CSP');
-  return html.replace(policy, (found) => `${found}${allowed.join(' ')} `);
+  const listed = html.replace(list, (found, open, close) => `${open}${options.join('')}${close}`);
+  const text = listed.replace(/<(script|style)[^>]*>[^]*?<\/\1>/g, ' ').replace(/<[^>]*>/g, ' ');
+  const shown = text.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+  const words = Object.fromEntries(
+    // Japanese shows its English as index.html has it: it needs no words.
+    LANGUAGES.map((language) => [
+      language,
+      language === 'ja' ? {} : wordsFor(shown, WORDS[language] ?? {}),
+    ]),
+  );
+  const offers = Object.fromEntries(
+    LANGUAGES.map((language) => [language, WORDS[language]?.['この言語で見る'] ?? language]),
+  );
+  const json = JSON.stringify({ words, offers }).replace(/</g, '\\u003c');
+  if (!/<\/body>/.test(listed)) throw new Error('index.html: no end of the body');
+  return listed.replace(
+    /<\/body>/,
+    () => `<script type="application/json" id="kikaku-words">${json}</script>\n</body>`,
+  );
 }
 
 // page.js as made (`text`) with the modules it imports, as made (in `done`), as one module;
@@ -185,9 +276,14 @@ function hashFiles(plain) {
     const bytes = readFileSync(join(plain, name));
     left.set(name, TEXT.has(extname(name)) ? bytes.toString('utf8') : bytes);
   }
-  left.set('page.css', `${left.get('page.css')}\n${WHOLE_STYLE}\n`);
-  const html = withBoot(left.get('index.html'), posterAddresses([...left.keys()]));
-  left.set('index.html', withFirst(html, plain));
+  const styled = withStyle(left.get('index.html'), `${left.get('page.css')}\n${WHOLE_STYLE}\n`);
+  left.delete('page.css');
+  const posters = posterAddresses([...left.keys()]);
+  const languages = withLanguages(styled, catalogs(plain));
+  const html = withBoot(withPoster(languages, left.get(`poster-${INLINE_POSTER}.bin`)), posters);
+  left.delete(`poster-${INLINE_POSTER}.bin`);
+  const first = withFirst(html, plain);
+  left.set('index.html', first.html);
   left.delete('first.js');
   const done = new Map();
   while (left.size > 0) {
@@ -210,6 +306,8 @@ function hashFiles(plain) {
       left.delete(name);
     }
   }
+  // The modules only first.js imports are inline in index.html alone.
+  for (const name of first.modules) done.delete(name);
   return done;
 }
 

@@ -22,21 +22,16 @@
 import { bilingual } from './bilingual.js';
 import { Controls, FocusRing } from './controls.js';
 import { language, pageTitle, useLanguage } from './language.js';
-import { HEIGHT, WIDTH, measurePanel, place, programLoaded, usePictureRule } from './layout.js';
+import { HEIGHT, WIDTH, programLoaded, usePictureRule } from './layout.js';
 import { Loader } from './loader.js';
+import { RUNTIME_ONLY, modifierFlags } from './modifier_flags.js';
+import { arrangePage, pageElements } from './page_arrangement.js';
 import { Picture, cellRect, pictureRect } from './picture.js';
 import { Steps } from './steps.js';
 import { Timeline } from './timeline.js';
 
 // Timers of nested callbacks are clamped to at least this; shorter yields use a message.
 const TIMER_FLOOR_MS = 4;
-// Modifier bits of the program's kikaku_key_down().
-const CTRL = 1;
-const ALT = 2;
-const META = 4;
-const REPEAT = 8;
-const RUNTIME_ONLY = 16; // a control has the focus: it keeps every key but the runtime's own
-const SHIFT = 32;
 
 // The tab's title and its pause mark, in the page's language (which the student may change).
 const title = () => pageTitle('規格の紙');
@@ -80,11 +75,11 @@ const embedded = (() => {
   }
 })();
 
-const lesson = document.getElementById('lesson');
-const stage = document.getElementById('stage');
-const panel = document.getElementById('panel');
-const timelineElement = document.getElementById('timeline');
-const canvas = document.getElementById('screen');
+// The poster's first frame on the screen before the page's start-up takes the thread.
+await window.kikakuPoster?.onScreen;
+
+const elements = pageElements();
+const { lesson, stage, panel, timeline: timelineElement, canvas } = elements;
 const keyboard = document.getElementById('keyboard');
 const status = document.getElementById('status');
 // The program's latest frame, a view of its memory (made afresh: the memory may have grown).
@@ -233,50 +228,14 @@ let caret = { column: 0, row: 0 };
 // The picture as layout() last sized it: device pixels, and device pixels a CSS pixel.
 let shown = { width: 0, height: 0, ratio: 1 };
 
-// The lesson's box inside its padding (the safe area's, in full screen).
-function contentBox(element) {
-  const { width, height } = element.getBoundingClientRect();
-  const style = getComputedStyle(element);
-  const px = (property) => parseFloat(style[property]) || 0;
-  return {
-    width: width - px('paddingLeft') - px('paddingRight'),
-    height: height - px('paddingTop') - px('paddingBottom'),
-  };
-}
-
 function layout() {
-  // The timeline is measured as the panel's first part; beside the panel it goes under the
-  // picture, but in full screen, where the picture takes the screen's height.
-  lesson.classList.remove('timeline-under');
-  panel.prepend(timelineElement);
-  const room = measurePanel(lesson, panel, timelineElement);
-  const { width, height } = contentBox(lesson);
-  const ratio = window.devicePixelRatio || 1;
-  const full = Boolean(document.fullscreenElement);
-  const lessRoom = full
-    ? { ...room, under: 0 }
-    : { ...room, sides: room.sides.map((s) => ({ ...s, height: s.height - room.under })) };
-  const { beside, side, picture: size, ringInside } = place(width, height, ratio, lessRoom, full);
-  lesson.classList.toggle('ring-inside', ringInside);
-  if (beside) {
-    lesson.classList.add('beside');
-    panel.style.width = `${side}px`;
-  }
-  if (beside && !full) {
-    stage.append(timelineElement);
-    lesson.classList.add('timeline-under');
-  }
-  canvas.style.width = `${size.width / ratio}px`;
-  canvas.style.height = `${size.height / ratio}px`;
+  const { size, ratio, under } = arrangePage(elements);
   poster.place(size.width, size.height, ratio);
   // The canvas has a pixel for each device pixel its box covers. (The device pixels that a
   // ResizeObserver reports are CSS pixels under a browser's device emulation.)
   // Until the program is loaded the picture is only placed (its poster shows there): its
   // pixels, and the text input's cell, are the program's.
   if (programLoaded()) picture.resize(size.width, size.height);
-  const under = lesson.classList.contains('timeline-under')
-    ? timelineElement.getBoundingClientRect().height
-    : 0;
   ring.place(size.width / ratio, size.height / ratio, under);
   shown = { width: size.width, height: size.height, ratio };
   if (programLoaded()) placeKeyboard();
@@ -449,16 +408,6 @@ function activate() {
   if (activated) return;
   activated = true;
   showStatus();
-}
-
-function modifierFlags(event) {
-  return (
-    (event.ctrlKey ? CTRL : 0) |
-    (event.altKey ? ALT : 0) |
-    (event.metaKey ? META : 0) |
-    (event.shiftKey ? SHIFT : 0) |
-    (event.repeat ? REPEAT : 0)
-  );
 }
 
 // On one of the lesson's own controls (a button, the chapters list) the runtime's keys still

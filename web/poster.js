@@ -1,30 +1,31 @@
 // The poster: the lesson's first frame, shown where the program's first frame will be, before
 // the program is loaded (its wasm arriving and compiling takes most of a first visit's wait).
-// The build draws it with kikaku-record for every language (make_posters.mjs): a small file
-// per language that boot.js starts fetching at once, for the language the page will show
-// (kikakuBoot.poster), or, in the one file, all of them inline (#kikaku-posters). It is
-// drawn on a canvas of its own over the program's, at the size and scale the layout gives:
-// at a whole factor each pixel a block, at a fractional one by the program's own scaling
-// (poster_scaler.js), below the picture's size reduced by the browser as the program's
-// canvas is. The program's first frame, the same pixels, replaces it in the same task.
+// The build draws it with kikaku-record for every language (make_posters.mjs); index.html
+// carries the Japanese one, boot.js fetches another language's, and the one file carries all
+// (poster_bytes.js). It is drawn on a canvas of its own over the program's, at the size and
+// scale the layout gives (poster_painter.js). The program's first frame, the same pixels,
+// replaces it in the same task.
 //
 // It is shown only where the program's first picture is surely this one: not where the
 // address names a step or autoplay, nor where the page offers to go on from a step it
 // remembers, nor in the SCORM package (its build leaves first.js out: only the LMS decides
 // where the lesson starts); it is taken away when the student chooses another language, or
-// the page fails to load. first.js starts it as soon as the page's markup is here; page.js
-// places it at its first layout (place()), takes it away at the program's first frame
-// (replaced()), and keeps the keys typed while it shows (keep()), which reach the program,
-// in order, as it starts (replay()), as if typed at its first frame.
+// the page fails to load. first.js, inline at the end of index.html's body, starts it and
+// places it (place()) once it has laid the page out; page.js connects to it (connect()),
+// lays the page out again (the same), takes it away at the program's first frame
+// (replaced()). The keys typed while it shows are kept (keep(); by its own listener until
+// page.js runs), and reach the program, in order, as it starts (replay()), as if typed at
+// its first frame.
 import { HEIGHT, WIDTH } from './layout.js';
-import { chosenIn } from './language_choice.js';
-import { scalePicture } from './poster_scaler.js';
+import { modifierFlags } from './modifier_flags.js';
+import { posterBytes, postersAtHand } from './poster_bytes.js';
+import { paintPoster, posterPixels } from './poster_painter.js';
 
-const COLOURS = 16;
-const BYTES = COLOURS * 3 + (WIDTH * HEIGHT) / 2;
 // Keys that stay the browser's, or that the program acts on only as a user's gesture (full
 // screen): not kept. Every other key is the lesson's (screen/web/web_keys.h).
 const BROWSERS = /^(Tab|F([1-9]|1[0-2]))$/;
+// How long page.js waits at most for the poster's first frame to be on the screen.
+const SETTLE_MS = 200;
 const MODIFIERS = new Set(['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock']);
 // The runtime's keys with Ctrl: pause, the pace, back and skip.
 const WITH_CTRL = new Set([
@@ -49,83 +50,6 @@ function usualStart() {
   return remembered('kikaku.step') === null;
 }
 
-// The posters at hand: the site's addresses (boot.js) or the one file's own (base64), by
-// language.
-function postersAtHand() {
-  if (window.kikakuBoot?.posters) return window.kikakuBoot.posters;
-  const inline = document.getElementById('kikaku-posters');
-  return inline ? JSON.parse(inline.textContent) : {};
-}
-
-// The inflated poster for `wanted` (a language) from `posters`: its bytes, at once where
-// boot.js has them already, or a promise of them (null: none).
-function posterBytes(posters, wanted) {
-  const boot = window.kikakuBoot;
-  if (boot?.poster?.language === wanted) return boot.poster.bytes ?? boot.poster.inflated;
-  const found = posters[wanted];
-  if (!found) return null;
-  const inline = () => new Response(Uint8Array.from(atob(found), (c) => c.charCodeAt(0)));
-  const response = boot ? fetch(found) : inline();
-  return Promise.resolve(response).then(inflatePoster);
-}
-
-// A poster's file (a Response) inflated: its bytes, or null.
-export async function inflatePoster(response) {
-  if (!response?.ok) return null;
-  const inflated = response.body.pipeThrough(new DecompressionStream('deflate-raw'));
-  return new Response(inflated).arrayBuffer();
-}
-
-// The poster's 640 × 400 pixels (a Uint32Array over RGBA bytes) from its inflated `bytes`,
-// or null.
-export function posterPixels(bytes) {
-  if (!bytes || bytes.byteLength !== BYTES) return null;
-  const view = new Uint8Array(bytes);
-  const palette = new Uint32Array(COLOURS);
-  for (let i = 0; i < COLOURS; i += 1) {
-    const [r, g, b] = view.subarray(i * 3, i * 3 + 3);
-    palette[i] = ((255 << 24) | (b << 16) | (g << 8) | r) >>> 0;
-  }
-  const pixels = new Uint32Array(WIDTH * HEIGHT);
-  for (let p = 0; p < WIDTH * HEIGHT; p += 2) {
-    const pair = view[COLOURS * 3 + p / 2];
-    pixels[p] = palette[pair >> 4];
-    pixels[p + 1] = palette[pair & 15];
-  }
-  return pixels;
-}
-
-// The poster's pixels from its file's `response`, or null.
-export async function decodePoster(response) {
-  return posterPixels(await inflatePoster(response));
-}
-
-const imageOf = (pixels, width, height) => {
-  const bytes = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4);
-  return new ImageData(bytes, width, height);
-};
-
-// `pixels` (decodePoster()) on `canvas`, at its size: at 640 × 400 as they are, at a whole
-// factor each a block (the browser enlarges them without smoothing, to the pixel in every
-// engine), at a fractional one by the program's scaling.
-export function paintPoster(canvas, pixels) {
-  const { width: w, height: h } = canvas;
-  const context = canvas.getContext('2d', { alpha: false });
-  const factor = w / WIDTH;
-  if (factor === 1) {
-    context.putImageData(imageOf(pixels, WIDTH, HEIGHT), 0, 0);
-  } else if (Number.isInteger(factor) && h === HEIGHT * factor) {
-    const source = document.createElement('canvas');
-    source.width = WIDTH;
-    source.height = HEIGHT;
-    source.getContext('2d').putImageData(imageOf(pixels, WIDTH, HEIGHT), 0, 0);
-    context.imageSmoothingEnabled = false;
-    context.drawImage(source, 0, 0, w, h);
-  } else {
-    context.putImageData(imageOf(scalePicture(pixels, WIDTH, HEIGHT, w, h), w, h), 0, 0);
-  }
-}
-
 export class Poster {
   // `screen`: the program's canvas; `language`: the page's, one of `posters` (postersAtHand()).
   constructor(screen, posters, language) {
@@ -138,6 +62,14 @@ export class Poster {
     this.shownAt = null;
     this.page = null; // page.js's { shown(at), gone() }, once it is here
     this.active = true;
+    // Until page.js runs, the keys typed are kept here; then page.js hands them over.
+    this.onKeyDown = (event) => {
+      if (this.keep(event, modifierFlags(event))) event.preventDefault();
+    };
+    document.addEventListener('keydown', this.onKeyDown, true);
+    // Settles once the poster is on the screen, or will not be (settled()): page.js waits for
+    // it before its own start-up takes the thread.
+    this.onScreen = new Promise((resolve) => (this.settled = resolve));
     performance.mark('kikaku: poster wanted');
     document.body.dataset.poster = '';
     const bytes = posterBytes(posters, language);
@@ -147,7 +79,7 @@ export class Poster {
       else this.withdraw();
     };
     // Where the bytes are here, the poster is drawn as the page is first laid out (place()).
-    if (bytes instanceof ArrayBuffer) take(bytes);
+    if (typeof bytes?.then !== 'function') take(bytes);
     else Promise.resolve(bytes).then(take, () => this.withdraw());
     window.addEventListener('kikaku:language', () => this.withdraw(), { once: true });
     new MutationObserver(() => {
@@ -161,6 +93,7 @@ export class Poster {
   // the poster's.
   connect({ shown, gone, language }) {
     this.page = { shown, gone };
+    document.removeEventListener('keydown', this.onKeyDown, true);
     if (language !== this.language) this.withdraw();
     else if (this.shownAt !== null) shown(this.shownAt);
   }
@@ -199,7 +132,12 @@ export class Poster {
     }
     if (first) {
       performance.mark('kikaku: poster drawn');
+      // A hidden page has no animation frames: there, or should one not come, page.js does
+      // not wait for it.
+      if (document.visibilityState !== 'visible') this.settled();
+      setTimeout(() => this.settled(), SETTLE_MS);
       requestAnimationFrame(() => {
+        this.settled();
         if (!this.active) return;
         this.shownAt = performance.now();
         this.page?.shown(this.shownAt);
@@ -215,11 +153,13 @@ export class Poster {
   }
 
   withdraw() {
+    this.settled();
     if (this.active) {
       this.active = false;
       this.page?.gone();
     }
     this.kept = [];
+    document.removeEventListener('keydown', this.onKeyDown, true);
     this.canvas?.remove();
     this.canvas = null;
     delete document.body.dataset.poster;
@@ -246,10 +186,9 @@ export class Poster {
 }
 
 // Shows the poster over `screen` (the program's canvas), where the lesson will start at its
-// first frame and a poster of the page's language is at hand: window.kikakuPoster, or null.
-export function startPoster(screen) {
+// first frame and a poster of the page's `language` is at hand: window.kikakuPoster, or null.
+export function startPoster(screen, language) {
   const posters = postersAtHand();
-  const language = chosenIn(Object.keys(posters));
   if (!usualStart() || !posters[language]) return null;
   window.kikakuPoster = new Poster(screen, posters, language);
   return window.kikakuPoster;

@@ -6,15 +6,29 @@
 // Firefox and WebKit draw it to the pixel too. The program is held back (its
 // WebAssembly.instantiate waits) until the test lets it go.
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+import { inflateRawSync } from 'node:zlib';
+
+import { chromium } from 'playwright-core';
 
 import { fittedPictureRect } from '../layout.js';
+import { oneFile } from '../make_channels.mjs';
 import { serve } from '../serve.mjs';
 import { scalePicture } from '../poster_scaler.js';
-import { HEIGHT, SITE_DIR, WIDTH, openEngine, openPage, recorderShots } from './harness.mjs';
+import {
+  CHROMIUM_ARGS,
+  HEIGHT,
+  SITE_DIR,
+  WIDTH,
+  chromiumOnPath,
+  openEngine,
+  openPage,
+  recorderShots,
+} from './harness.mjs';
 
 // The lesson's first frame as the recorder draws it, RGBA: the first frame of the first
 // animation, reached back from the first read.
@@ -169,6 +183,129 @@ test('a key typed while the poster shows reaches the lesson as it starts', async
   }
 });
 
+// The page with its module (page.HASH.js) held back until releaseModule(), and its program
+// until releaseProgram() in the page (holdAndWatch): what index.html's own script shows.
+async function openWithModuleHeld({ viewport, address = '' }) {
+  const { server, url } = await serve(SITE_DIR, 0);
+  const browser = await chromium.launch({ executablePath: chromiumOnPath(), args: CHROMIUM_ARGS });
+  let releaseModule;
+  const held = new Promise((resolve) => (releaseModule = resolve));
+  try {
+    const context = await browser.newContext({ viewport });
+    await context.route(/\/page\.[0-9a-f]{12}\.js$/, async (route) => {
+      await held;
+      await route.continue();
+    });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.addInitScript(holdAndWatch);
+    await page.goto(url + address, { waitUntil: 'commit' });
+    const close = async () => {
+      releaseModule();
+      await browser.close();
+      server.close();
+    };
+    return { page, errors, releaseModule, close };
+  } catch (error) {
+    await browser.close();
+    server.close();
+    throw error;
+  }
+}
+
+// What the visitor sees of the page but the loading status and the picture's pixels: the
+// texts, the language list's choice, the title, and where the picture and the panel lie.
+function seen() {
+  const box = (element) => JSON.stringify(element?.getBoundingClientRect() ?? null);
+  const poster = document.querySelector('#stage canvas:not(#screen)');
+  return {
+    title: document.title,
+    heading: document.querySelector('h1').innerText,
+    panel: document.getElementById('panel').innerText,
+    footer: document.querySelector('footer').innerText,
+    language: document.getElementById('languages').value,
+    picture: box(document.getElementById('screen')),
+    poster: box(poster),
+    posterSize: poster ? `${poster.width}x${poster.height}` : null,
+    panelBox: box(document.getElementById('panel')),
+    timeline: box(document.getElementById('timeline')),
+  };
+}
+
+const twoFrames = () =>
+  new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+
+const TAKEN_OVER = [
+  { what: 'in Japanese', viewport: { width: 1400, height: 1024 }, language: 'ja', words: /戻る/ },
+  {
+    what: 'in Korean in a narrow window',
+    viewport: { width: 400, height: 760 },
+    address: '?lang=ko',
+    language: 'ko',
+    words: /뒤로/,
+  },
+  {
+    what: 'in German, the panel beside the picture',
+    viewport: { width: 1300, height: 560 },
+    address: '?lang=de',
+    language: 'de',
+    words: /Zurück/,
+  },
+];
+
+for (const { what, viewport, address, language, words } of TAKEN_OVER) {
+  const name = `${what}, index.html's own script shows the page and its poster`;
+  test(`${name} as the page's module keeps them`, async () => {
+    const { page, errors, releaseModule, close } = await openWithModuleHeld({ viewport, address });
+    try {
+      await page.waitForFunction(() => window.kikakuPoster?.shownAt != null);
+      await page.evaluate(twoFrames);
+      const before = await page.evaluate(seen);
+      assert.equal(await page.evaluate(() => window.kikaku), undefined, 'the module has not run');
+      assert.notEqual(before.poster, 'null', 'a poster is shown');
+      assert.equal(before.poster, before.picture, "the poster lies on the program's canvas");
+      assert.equal(before.language, language);
+      assert.match(before.panel, words);
+
+      releaseModule();
+      await page.waitForFunction(() => window.kikaku?.firstFrameAt != null);
+      await page.evaluate(twoFrames);
+      assert.deepEqual(await page.evaluate(seen), before, 'nothing seen changed');
+
+      await page.evaluate(() => window.releaseProgram());
+      await page.waitForFunction(() => window.kikaku.programFrameAt !== null);
+      const { differ, boxes } = await page.evaluate(() => window.replacement);
+      assert.equal(differ, 0, 'the program drew the same pixels');
+      assert.equal(boxes[1], before.poster, 'in the same place');
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+}
+
+test("keys typed before the page's module runs reach the lesson, in order, as it starts", async () => {
+  const { page, releaseModule, close } = await openWithModuleHeld({
+    viewport: { width: 1400, height: 1024 },
+  });
+  try {
+    await page.waitForFunction(() => window.kikakuPoster?.shownAt != null);
+    // Faster four times, then slower: from 1×, 2, 4, 8, 8 (the fastest) and 4, taken in this
+    // order (slower first would end at 8), then paused.
+    const keys = ['ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowDown'];
+    for (const key of keys) await page.keyboard.press(`Control+${key}`);
+    await page.keyboard.press('Pause');
+    releaseModule();
+    await page.waitForFunction(() => window.kikaku?.firstFrameAt != null);
+    await page.evaluate(() => window.releaseProgram());
+    await page.waitForFunction(() => window.kikaku.programFrameAt !== null && window.kikaku.paused);
+    assert.match(await page.title(), /一時停止 — 4×$/);
+  } finally {
+    await close();
+  }
+});
+
 const NO_POSTER = [
   { what: 'a step linked', address: '#A4-turn', init: null },
   { what: 'autoplay', address: '?autoplay', init: null },
@@ -203,6 +340,28 @@ for (const { what, address, init } of NO_POSTER) {
   });
 }
 
+for (const [language, address] of [['ja', ''], ['de', '?lang=de']]) {
+  test(`the one file shows the poster of its language (${language}), exactly`, async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'kikaku-first-file-'));
+    const browser = await chromium.launch({ executablePath: chromiumOnPath(), args: CHROMIUM_ARGS });
+    try {
+      const file = join(dir, 'kikaku.html');
+      writeFileSync(file, await oneFile(SITE_DIR));
+      const page = await browser.newPage({ viewport: { width: 1400, height: 1024 } });
+      await page.addInitScript(holdAndWatch);
+      await page.goto(`${pathToFileURL(file).href}${address}`);
+      await page.waitForFunction(() => window.kikaku?.firstFrameAt != null);
+      const poster = await page.evaluate(posterShown);
+      assert.equal(poster?.width, 2 * WIDTH, 'a poster at 2×');
+      const expected = scaled(firstFrame(language), poster.width, poster.height);
+      assert.equal(differing(Buffer.from(poster.pixels, 'base64'), expected), null);
+    } finally {
+      await browser.close();
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+}
+
 // The site with the page's modules as written beside it (modules/), for a test that draws the
 // poster with the page's own code in another engine.
 function siteWithModules() {
@@ -214,11 +373,11 @@ function siteWithModules() {
   return dir;
 }
 
-// In the page: the poster of `language` decoded and drawn by the page's own code on canvases
+// In the page: the poster's inflated bytes (base64) drawn by the page's own code on canvases
 // of each of `sizes`, their pixels as base64.
-async function drawnPosters([language, sizes]) {
-  const { decodePoster, paintPoster } = await import('./modules/poster.js');
-  const pixels = await decodePoster(await fetch(window.kikakuBoot.posters[language]));
+async function drawnPosters([inflated, sizes]) {
+  const { paintPoster, posterPixels } = await import('./modules/poster_painter.js');
+  const pixels = posterPixels(Uint8Array.from(atob(inflated), (c) => c.charCodeAt(0)));
   return sizes.map(([width, height]) => {
     const canvas = document.createElement('canvas');
     canvas.width = width;
@@ -233,6 +392,10 @@ async function drawnPosters([language, sizes]) {
   });
 }
 
+// The Japanese poster as the build made it, inflated, as base64.
+const inflatedPoster = () =>
+  inflateRawSync(readFileSync(join(dirname(SITE_DIR), 'page', 'poster-ja.bin'))).toString('base64');
+
 for (const engine of ['firefox', 'webkit']) {
   test(`${engine} draws the poster to the pixel, at a whole and a fractional factor`, async () => {
     const dir = siteWithModules();
@@ -241,7 +404,7 @@ for (const engine of ['firefox', 'webkit']) {
     try {
       opened = await openEngine(engine, { url });
       const sizes = [[1280, 800], [1000, 625]];
-      const drawn = await opened.evaluate(drawnPosters, ['ja', sizes]);
+      const drawn = await opened.evaluate(drawnPosters, [inflatedPoster(), sizes]);
       const frame = firstFrame();
       sizes.forEach(([width, height], i) => {
         const difference = differing(Buffer.from(drawn[i], 'base64'), scaled(frame, width, height));

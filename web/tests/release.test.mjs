@@ -353,9 +353,9 @@ describe('a release on a host that keeps every file a year', () => {
 
         // B, with a file of the wrong content under its name: its worker does not install.
         publish(builds.B, dir);
-        const styleFile = fileOf(dir, 'page.css');
-        const right = readFileSync(styleFile);
-        overwrite(styleFile, Buffer.concat([right, Buffer.from('/* not this build */')]));
+        const moduleFile = fileOf(dir, 'page.js');
+        const right = readFileSync(moduleFile);
+        overwrite(moduleFile, Buffer.concat([right, Buffer.from('/* not this build */')]));
         await s.reload();
         await reading(s);
         assert.deepEqual(await s.evaluate(shownBuild), expected('A'));
@@ -366,7 +366,7 @@ describe('a release on a host that keeps every file a year', () => {
         assert.deepEqual(await s.evaluate(shownBuild), expected('A'));
 
         // The upload completes: B's worker installs, and the next load is B, offline too.
-        overwrite(styleFile, right);
+        overwrite(moduleFile, right);
         assert.notEqual(await s.evaluate(updateWorker), 'redundant');
         await eventually(s, workerIs, cacheOf(builds.B), "B's worker");
         await s.reload();
@@ -397,7 +397,6 @@ const BOOT_SAYS = [/接続が切れた/, /could not be loaded: the connection dr
 const NETWORK_SAYS = (name) => [/ネットワークを確かめて/, new RegExp(`${name} could not be loaded`)];
 const FIRST_VISIT_FAULTS = [
   { what: 'page.js cut off', ...cutOff('page.js'), says: BOOT_SAYS },
-  { what: 'page.css cut off', ...cutOff('page.css'), says: NETWORK_SAYS('page.css') },
   { what: 'kikaku.js cut off', ...cutOff('kikaku.js'), says: NETWORK_SAYS('kikaku.js') },
   { what: 'kikaku.wasm cut off', ...cutOff('kikaku.wasm'), says: NETWORK_SAYS('kikaku.wasm') },
   {
