@@ -28,6 +28,14 @@ function contentBox(element) {
   };
 }
 
+// The status lies over the picture near its foot, wherever the picture is in the stage (the
+// timeline under it is in the stage too, beside the panel).
+function placeStatus(stage, canvas) {
+  const picture = canvas.getBoundingClientRect();
+  const below = stage.getBoundingClientRect().bottom - picture.bottom;
+  stage.style.setProperty('--status-bottom', `${Math.round(below + 0.08 * picture.height)}px`);
+}
+
 // Lays the page out: { size: the picture's (layout.js's pictureSize()), ratio: device pixels a
 // CSS pixel, under: the timeline's height under the picture (0: it is in the panel) }.
 export function arrangePage({ lesson, stage, panel, timeline, canvas }) {
@@ -64,5 +72,6 @@ export function arrangePage({ lesson, stage, panel, timeline, canvas }) {
   const under = lesson.classList.contains('timeline-under')
     ? timeline.getBoundingClientRect().height
     : 0;
+  placeStatus(stage, canvas);
   return { size, ratio, under };
 }

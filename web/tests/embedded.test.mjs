@@ -13,6 +13,14 @@ test('in a frame the lesson takes the focus only when clicked, and Tab leaves it
     const { waits } = await frame.evaluate(() => window.kikaku);
     assert.equal(await frame.evaluate(() => document.hasFocus()), false, 'no focus on load');
     assert.match(await frame.textContent('#status'), /Click or tap to start/);
+    // It lies over the picture, not over the timeline under it.
+    const [status, picture] = await frame.evaluate(() =>
+      ['#status', '#screen'].map((id) => document.querySelector(id).getBoundingClientRect().toJSON()),
+    );
+    assert.ok(
+      status.top >= picture.top && status.bottom <= picture.bottom,
+      JSON.stringify({ status, picture }),
+    );
 
     // Keys on the course page are the course page's.
     await page.focus('#before');

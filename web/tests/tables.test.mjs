@@ -1,7 +1,7 @@
 // The glyph tables that the wasm stores deflated, in headless Chromium: where the browser
 // cannot inflate them (no DecompressionStream, bytes corrupted on the way, a stream that
-// ends early), the page stops with its error in both languages before any frame, rather
-// than drawing a picture without glyphs. That they inflate to the right pixels is checked by
+// ends early), the page stops with its error in both languages before the program's first
+// frame, rather than drawing a picture without glyphs, and takes the poster away. That they inflate to the right pixels is checked by
 // every test that compares the page with the recorder (lesson.test.mjs, engines.test.mjs).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -67,7 +67,14 @@ for (const { what, init } of FAULTS) {
       );
       assert.match(japanese, /文字の表を展開できません/);
       assert.match(english, /The glyph tables could not be unpacked/);
-      assert.equal(await page.evaluate(() => window.kikaku.firstFrameAt ?? null), null);
+      // The program drew no frame, and the poster shown while it loaded is gone.
+      assert.equal(await page.evaluate(() => window.kikaku.programFrameAt ?? null), null);
+      const colours = await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+        return new Set(new Uint32Array(data.buffer)).size;
+      });
+      assert.equal(colours, 1, 'a blank canvas');
     } finally {
       await close();
     }
