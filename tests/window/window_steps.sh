@@ -78,12 +78,14 @@ expect_exit 143
 
 echo "--autoplay goes on by itself until a key answers a read"
 start_kikaku --autoplay
-speed_up
+# At 2x autoplay goes on after 1.5 s: time enough for the key after a shot is seen, even on
+# a busy machine (at 8x, 0.375 s was not always).
+pace_keys ctrl+F12 1 '2×'
 expect_shot 0001
 expect_shot 0002  # no key: autoplay went on
 xdotool key b
 expect_shot 0005
-sleep 2  # at 8x autoplay would have gone on after 0.375 s
+sleep 2  # at 2x autoplay would have gone on after 1.5 s
 expect_shot 0005
 kill -INT "$pid"
 expect_exit 130
