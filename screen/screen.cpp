@@ -151,18 +151,59 @@ void Screen::compose(Frame& frame) const {
 std::vector<Rect> Screen::compose_changes(Frame& frame) {
   ChangeMap changes = drawing_.changes();
   changes.add(text_.changes());
+  ChangeMap differing;
+  differing.clear();
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       if (!changes.marked({column, row})) continue;
       int last = column;
       while (last + 1 < kColumns && changes.marked({last + 1, row})) ++last;
+      keep_cells(frame, column, last, row);
       compose_cells(frame, drawing_, text_, column, last, row);
+      mark_differing_cells(frame, column, last, row, differing);
       column = last;
     }
   }
   drawing_.clear_changes();
   text_.clear_changes();
-  return changes.rects();
+  return differing.rects();
+}
+
+namespace {
+
+// Where pixel row `y` of text cell `column`, `row` starts in a frame's bytes.
+std::size_t cell_row_offset(int column, int row, int y) {
+  return static_cast<std::size_t>(row * kCellHeight + y) * Frame::kPitch +
+         static_cast<std::size_t>(column * kCellWidth) * Frame::kBytesPerPixel;
+}
+
+}  // namespace
+
+// The cells' pixels as they were, in before_: composing writes over these very lines of the
+// frame, so reading them first costs little more than the writes.
+void Screen::keep_cells(const Frame& frame, int first, int last, int row) {
+  const auto bytes =
+      static_cast<std::size_t>((last - first + 1) * kCellWidth) * Frame::kBytesPerPixel;
+  for (int y = 0; y < kCellHeight; ++y) {
+    std::memcpy(before_.data() + static_cast<std::size_t>(y) * Frame::kPitch,
+                frame.rgba.data() + cell_row_offset(first, row, y), bytes);
+  }
+}
+
+// Marks in `differing` the cells `first` to `last` of `row` whose pixels are not as kept.
+void Screen::mark_differing_cells(const Frame& frame, int first, int last, int row,
+                                  ChangeMap& differing) const {
+  constexpr auto kCellBytes = static_cast<std::size_t>(kCellWidth) * Frame::kBytesPerPixel;
+  for (int column = first; column <= last; ++column) {
+    const auto x = static_cast<std::size_t>(column - first) * kCellBytes;
+    for (int y = 0; y < kCellHeight; ++y) {
+      if (std::memcmp(before_.data() + static_cast<std::size_t>(y) * Frame::kPitch + x,
+                      frame.rgba.data() + cell_row_offset(column, row, y), kCellBytes) != 0) {
+        differing.mark_cell({column, row});
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace screen

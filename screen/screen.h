@@ -1,6 +1,7 @@
 #pragma once
 // What the user sees: the drawing and the text layer over it, composed into a Frame.
 
+#include <cstdint>
 #include <vector>
 
 #include "frame.h"
@@ -26,7 +27,9 @@ class Screen {
   bool changed() const { return drawing_.changes().any() || text_.changes().any(); }
   // Composes only the cells that changed into `frame`, which holds the screen as it was
   // when the changes were last taken (or all of it was composed), and forgets the changes.
-  // The rectangles composed, which cover every pixel that may differ.
+  // The rectangles of the cells whose pixels now differ from what `frame` held: a cell drawn
+  // over and back again, or written with the same text, is composed but not reported, so
+  // that a frontend compares and sends only what really changed.
   std::vector<Rect> compose_changes(Frame& frame);
   // Forgets the changes without composing them (nothing is shown), and marks everything as
   // changed (what is shown next is composed whole).
@@ -37,8 +40,15 @@ class Screen {
   void mark_all_changed() { drawing_.mark_all_changed(); }
 
  private:
+  void keep_cells(const Frame& frame, int first, int last, int row);
+  void mark_differing_cells(const Frame& frame, int first, int last, int row,
+                            ChangeMap& differing) const;
+
   Framebuffer drawing_;
   TextLayer text_;
+  // One text row of a frame's pixels, as they were before compose_changes() wrote them.
+  std::vector<std::uint8_t> before_ =
+      std::vector<std::uint8_t>(static_cast<std::size_t>(Frame::kPitch) * kCellHeight);
 };
 
 }  // namespace screen

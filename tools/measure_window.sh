@@ -26,9 +26,16 @@
 #
 # Usage: tools/measure_window.sh [BUILD_DIR [RUNS [BASELINE]]]   (default build/release, 10)
 #        ROUNDS=N (default 3)
+#        KIKAKU_MEASURE_CPUS=LIST (as taskset takes it, e.g. 1-4): everything the measurement
+#        starts, the X servers included, runs on those CPUs only, away from other work
 # Exit 77 when the X tools are missing, 1 when a measurement fails. Figures off their
 # targets are marked, never failed: they are measurements of this machine.
 set -u -o pipefail
+
+if [[ -n ${KIKAKU_MEASURE_CPUS:-} && -z ${KIKAKU_MEASURE_PINNED:-} ]]; then
+  command -v taskset >/dev/null || { echo "measure: taskset is not installed" >&2; exit 1; }
+  KIKAKU_MEASURE_PINNED=1 exec taskset -c "$KIKAKU_MEASURE_CPUS" "$0" "$@"
+fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd) || exit 1

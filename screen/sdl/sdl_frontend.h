@@ -21,24 +21,18 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "screen/change_map.h"
 #include "screen/frontend.h"
 #include "screen/glyph_notice.h"
+#include "sdl_video.h"
 #include "window_layout.h"
 #include "window_painter.h"
 #include "window_time_source.h"
 #include "x11_events.h"
 
 namespace screen::sdl {
-
-// The window could not be opened.
-class WindowError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class SdlFrontend final : public Frontend {
  public:
@@ -58,7 +52,6 @@ class SdlFrontend final : public Frontend {
 
  private:
   using Clock = std::chrono::steady_clock;
-  struct SdlVideo;  // SDL_Init and SDL_Quit
   struct Deleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
   };

@@ -56,7 +56,9 @@ bool WindowPainter::paint(const Frame& frame, std::span<const Rect> changed) {
     // The runtime reports changes by text cells; what really differs inside them, often a
     // line or two, is all that needs scaling and sending.
     differing_.clear();
+    unscaled_ = unscaled_origin(target);
     for (const Rect& rect : changed) convert(frame, rect);
+    unscaled_ = nullptr;
     // Only the pixels that differ are scaled; X is sent the box around them in each band,
     // which holds the same pixels elsewhere.
     for (const Rect& rect : spans_.take()) scale(target, rect);
@@ -165,9 +167,15 @@ Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area, bool all)
       for (PixelRun& run : runs_) run = {run.begin + span.begin, run.end + span.begin};
     }
     for (const PixelRun& run : runs_) {
-      std::memcpy(out + run.begin, row_.data() + run.begin,
-                  (run.end - run.begin) * sizeof(std::uint32_t));
-      spans_.add(y, area.x + static_cast<int>(run.begin), area.x + static_cast<int>(run.end));
+      const std::size_t bytes = (run.end - run.begin) * sizeof(std::uint32_t);
+      std::memcpy(out + run.begin, row_.data() + run.begin, bytes);
+      if (unscaled_ != nullptr) {
+        std::memcpy(unscaled_ + static_cast<std::ptrdiff_t>(y) * unscaled_pitch_ + area.x +
+                        static_cast<std::ptrdiff_t>(run.begin),
+                    row_.data() + run.begin, bytes);
+      } else {
+        spans_.add(y, area.x + static_cast<int>(run.begin), area.x + static_cast<int>(run.end));
+      }
     }
     left = std::min(left, area.x + static_cast<int>(runs_.front().begin));
     right = std::max(right, area.x + static_cast<int>(runs_.back().end) - 1);
@@ -177,6 +185,18 @@ Rect WindowPainter::convert_rows(const Frame& frame, const Rect& area, bool all)
   if (all) return area;
   if (right < 0) return {};
   return {left, top, right - left + 1, bottom - top + 1};
+}
+
+std::uint32_t* WindowPainter::unscaled_origin(SDL_Surface* target) {
+  const bool whole_picture_fits =
+      picture_.x + kWidth <= target->w && picture_.y + kHeight <= target->h;
+  if (picture_.width != kWidth || picture_.height != kHeight || !whole_picture_fits ||
+      SDL_MUSTLOCK(target)) {
+    return nullptr;
+  }
+  unscaled_pitch_ = target->pitch / 4;
+  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                          picture_.y * target->pitch + picture_.x * 4);
 }
 
 void WindowPainter::convert_span(const std::uint8_t* __restrict in, std::size_t count,

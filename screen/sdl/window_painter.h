@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -62,6 +63,9 @@ class WindowPainter {
   // The same for `area` (every pixel of it when `all`, without spans); returns the smallest
   // rectangle around the pixels that differed.
   Rect convert_rows(const Frame& frame, const Rect& area, bool all);
+  // Where the picture starts in `target` when it is shown unscaled, whole, in memory that
+  // needs no lock (sets unscaled_pitch_); else null.
+  std::uint32_t* unscaled_origin(SDL_Surface* target);
   // `count` of the frame's pixels into the canvas's format.
   void convert_span(const std::uint8_t* __restrict in, std::size_t count,
                     std::uint32_t* __restrict out) const;
@@ -100,6 +104,10 @@ class WindowPainter {
   std::vector<std::uint32_t> row_ = std::vector<std::uint32_t>(kWidth);  // a row converted
   std::vector<Rect> differing_;  // this paint's changes, a box in each band
   RowSpans spans_;               // and row by row
+  // Unscaled, the pixels that differ go straight into the canvas as well, rather than
+  // through spans_ and the scaler: the picture's first pixel there, and its row pitch.
+  std::uint32_t* unscaled_ = nullptr;
+  std::ptrdiff_t unscaled_pitch_ = 0;
   std::vector<PixelRun> runs_;   // a row's differences
   bool split_runs_ = false;      // whether the picture is scaled up
   std::vector<SDL_Rect> drawn_;  // this paint's rectangles, in window pixels

@@ -1,6 +1,7 @@
 // The painter on SDL's dummy video driver, whose window surface is plain memory: a surface
 // that holds an old picture (as the window system's image does without shared memory) must
-// come out with black borders and the frame's pixels, at a whole and a fractional factor.
+// come out with black borders and the frame's pixels, unscaled (where changes go straight into
+// the surface), at a whole and at a fractional factor.
 
 #include "screen/sdl/window_painter.h"
 
@@ -216,11 +217,14 @@ TEST_P(WindowPainterTest, AnOverlayStaysOverChangesAndLeavesNoTrace) {
   EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, WindowPainterTest,
-    testing::Values(Size{"Exact", 1280, 800}, Size{"WholeWithBorders", 1000, 700},
-                    Size{"Fractional", 1366, 768}, Size{"TallFractional", 700, 1000}),
-    [](const testing::TestParamInfo<Size>& param_info) { return param_info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowPainterTest,
+                         testing::Values(Size{"Unscaled", 640, 400}, Size{"Exact", 1280, 800},
+                                         Size{"WholeWithBorders", 1000, 700},
+                                         Size{"Fractional", 1366, 768},
+                                         Size{"TallFractional", 700, 1000}),
+                         [](const testing::TestParamInfo<Size>& param_info) {
+                           return param_info.param.name;
+                         });
 
 }  // namespace
 }  // namespace screen::sdl

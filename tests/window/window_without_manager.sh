@@ -5,8 +5,9 @@
 # 2.5 on 1600 x 1000), and F11 again must put it back at its size and place; a key wait must
 # block until an event comes, and SIGHUP must still end it at once with status 129. Under a window manager that never maps the window, SIGINT,
 # SIGTERM and SIGHUP must end kikaku all the same, with 130, 143 and 129. When its X
-# connection is lost (its client killed, as xkill does, or the X server ended), kikaku must
-# end with status 1 and one line that starts with "kikaku:".
+# connection is lost (its client killed, as xkill does, or the X server ended during an
+# animation or at a key wait), kikaku must end at once by itself, with status 1 and one line
+# that starts with "kikaku:".
 #
 # Usage: window_without_manager.sh KIKAKU KIKAKU_RECORD STUCK_WINDOW_MANAGER
 # Exit 0 passed, 1 failed, 77 skipped (the X tools are missing). What explains a failure is
@@ -98,9 +99,17 @@ start_kikaku
 xkill -id "$wid" >/dev/null
 expect_lost_display "xkill"
 
-echo "the X server ended"
+echo "the X server ended during the halving"
 start_kikaku
 stop_x
-expect_lost_display "the X server ended"
+expect_lost_display "the X server ended during the halving"
+
+echo "the X server ended at a key wait"
+start_xvfb 1024x768x24
+start_kikaku
+speed_up
+expect_shot 0001
+stop_x
+expect_lost_display "the X server ended at a key wait"
 
 echo "passed"
