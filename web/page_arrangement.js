@@ -3,7 +3,7 @@
 // layout's rule (layout.js), the room for its focus ring kept or not. The script inline in
 // index.html (first.js) lays the page out so before the page's module runs, for the poster,
 // and the module (page.js) again at each change of the space: the same space, the same page.
-import { measurePanel, place } from './layout.js';
+import { HEIGHT, WIDTH, measurePanel, place } from './layout.js';
 
 // The page's elements that the layout moves and sizes.
 export function pageElements() {
@@ -69,6 +69,8 @@ export function arrangePage({ lesson, stage, panel, timeline, canvas }) {
   }
   canvas.style.width = `${size.width / ratio}px`;
   canvas.style.height = `${size.height / ratio}px`;
+  // Below the picture's own size the browser reduces it, smoothly, so that no stroke is lost.
+  canvas.classList.toggle('reduced', size.width < WIDTH || size.height < HEIGHT);
   const under = lesson.classList.contains('timeline-under')
     ? timeline.getBoundingClientRect().height
     : 0;

@@ -21,6 +21,14 @@ test('in a frame the lesson takes the focus only when clicked, and Tab leaves it
       status.top >= picture.top && status.bottom <= picture.bottom,
       JSON.stringify({ status, picture }),
     );
+    // The frame is too small for the whole picture: the browser reduces it smoothly, which
+    // keeps every stroke (a nearest-pixel reduction drops some).
+    const reduced = await frame.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const shown = canvas.getBoundingClientRect().width * devicePixelRatio;
+      return { shown, rendering: getComputedStyle(canvas).imageRendering };
+    });
+    if (reduced.shown < 640) assert.equal(reduced.rendering, 'auto', JSON.stringify(reduced));
 
     // Keys on the course page are the course page's.
     await page.focus('#before');
