@@ -673,12 +673,14 @@ const page = {
     ];
     showStatus();
   },
+  // `message`: "Japanese\tEnglish", or one text for both.
   failed(message) {
     drawAtYield(0);
     inputBuffer = 0;
+    const [japanese, english = japanese] = message.split('\t');
     failure = [
-      `エラー — レッスンが止まりました: ${message}`,
-      `Error — the lesson stopped: ${message}`,
+      `エラー — レッスンが止まりました: ${japanese}`,
+      `Error — the lesson stopped: ${english}`,
     ];
     setState('failed');
   },

@@ -91,7 +91,7 @@ EM_JS(void, kikaku_page_defer_tables, (const std::uint32_t* tables, std::uint32_
 namespace screen::web::page {
 
 const char* const kUnpackFailed =
-    "文字の表を展開できません。 The glyph tables could not be unpacked.";
+    "文字の表を展開できません。\tThe glyph tables could not be unpacked.";
 
 namespace {
 

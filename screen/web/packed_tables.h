@@ -10,7 +10,7 @@ namespace screen::web::page {
 // be ORed in at its first yield, from the page's glyphs.bin.
 bool unpack_tables();
 
-// What the program says when a table cannot be unpacked.
+// What the program says when a table cannot be unpacked: its Japanese, a tab, its English.
 extern const char* const kUnpackFailed;
 
 }  // namespace screen::web::page

@@ -70,7 +70,8 @@ void show_frame(std::string_view step, std::string_view place, std::size_t frame
 void timeline(std::size_t count, std::string_view steps);
 // The lesson is at moment `moment` of the timeline.
 void timeline_at(std::size_t moment);
-// The program stops on an error; the page says so.
+// The program stops on an error; the page says so. `message` is "Japanese\tEnglish", or one
+// text for both.
 void failed(const char* message);
 // Characters on the screen that no glyph covers, each named once (GlyphNotice's UTF-8): the
 // page's status says so, in the page's language, and its console.

@@ -65,8 +65,8 @@ for (const { what, init } of FAULTS) {
       const [japanese, english] = await page.evaluate(() =>
         ['ja', 'en'].map((lang) => document.querySelector(`#status [lang="${lang}"]`).textContent),
       );
-      assert.match(japanese, /文字の表を展開できません/);
-      assert.match(english, /The glyph tables could not be unpacked/);
+      assert.equal(japanese, 'エラー — レッスンが止まりました: 文字の表を展開できません。');
+      assert.equal(english, 'Error — the lesson stopped: The glyph tables could not be unpacked.');
       // The program drew no frame, and the poster shown while it loaded is gone.
       assert.equal(await page.evaluate(() => window.kikaku.programFrameAt ?? null), null);
       const colours = await page.evaluate(() => {
