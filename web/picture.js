@@ -79,10 +79,14 @@ export class Picture {
   constructor(visible, latest = () => null) {
     this.visible = visible;
     this.latest = latest;
-    this.context = visible.getContext('2d', { alpha: false });
+    // Desynchronized: Chromium hands the canvas's pictures to its compositor straight from
+    // the canvas, rather than through a commit of the page's layers at each change, which
+    // cost its compositor thread more than the drawing did (other engines ignore it).
+    this.context = visible.getContext('2d', { alpha: false, desynchronized: true });
     this.backing = canvasOf(WIDTH, HEIGHT);
     this.backingContext = this.backing.getContext('2d', { alpha: false });
     this.scaler = 0; // the program's scaler for the visible canvas (0 at a whole factor)
+    this.image = null; // the scaler's image, a view of the program's memory
     this.factor = 1; // the visible canvas's whole factor (0: fractional)
     this.pending = []; // rectangles of the latest frame not drawn yet: x, y, width, height
     // Rectangles drawn on the visible canvas and not yet put in the backing canvas, which is
@@ -186,19 +190,29 @@ export class Picture {
   close() {
     if (this.scaler) program()._kikaku_scaler_free(this.scaler);
     this.scaler = 0;
+    this.image = null;
   }
 
   // Scales the picture's rectangle [x, y, width, height] of the frame at `address` in the
   // program's memory (0: the picture last written for it) and puts what it changed on the
   // visible canvas.
   show(address, [x, y, width, height]) {
-    const scaled = program()._kikaku_scale(this.scaler, address, x, y, width, height);
-    const [ox, oy, ow, oh] = ints(scaled, 4);
+    const heap = program().HEAP32;
+    const at = program()._kikaku_scale(this.scaler, address, x, y, width, height) >> 2;
+    const [ox, oy, ow, oh] = [heap[at], heap[at + 1], heap[at + 2], heap[at + 3]];
     if (ow === 0 || oh === 0) return;
-    const { width: w, height: h } = this.visible;
-    // A view of the program's memory: made afresh, since the memory may have grown.
-    const image = program()._kikaku_scaler_image(this.scaler);
-    const pixels = new Uint8ClampedArray(program().HEAPU8.buffer, image, w * h * 4);
-    this.context.putImageData(new ImageData(pixels, w, h), 0, 0, ox, oy, ow, oh);
+    this.context.putImageData(this.scaledImage(), 0, 0, ox, oy, ow, oh);
+  }
+
+  // The scaler's image of the visible canvas's size: a view of the program's memory, made
+  // afresh when the memory has grown.
+  scaledImage() {
+    const { buffer } = program().HEAPU8;
+    if (this.image === null || this.image.data.buffer !== buffer) {
+      const { width: w, height: h } = this.visible;
+      const at = program()._kikaku_scaler_image(this.scaler);
+      this.image = new ImageData(new Uint8ClampedArray(buffer, at, w * h * 4), w, h);
+    }
+    return this.image;
   }
 }
