@@ -111,7 +111,7 @@ export class Picture {
   changed(rects) {
     if (this.pending === null) return;
     for (let at = 0; at < rects.length; at += 4) {
-      const rect = rects.slice(at, at + 4);
+      const rect = [rects[at], rects[at + 1], rects[at + 2], rects[at + 3]];
       // A frame handed over again names the same rectangles: they are drawn once.
       const known = this.pending.some((p) => p.every((value, i) => value === rect[i]));
       if (!known) this.pending.push(rect);
