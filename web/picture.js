@@ -22,11 +22,19 @@ const WHOLE = [0, 0, WIDTH, HEIGHT];
 // picture pixels more: each drawing costs the browser far more than a few pixels do.
 const SLACK = 4096;
 
-const area = ([, , width, height]) => width * height;
+// How many picture pixels more the rectangle bounding `a` and `b` (each x, y, width, height)
+// covers than the two do: read by index, since this runs for every pair of a picture's
+// rectangles and a destructuring makes arrays of its own.
+function slackOf(a, b) {
+  const width = Math.max(a[0] + a[2], b[0] + b[2]) - Math.min(a[0], b[0]);
+  const height = Math.max(a[1] + a[3], b[1] + b[3]) - Math.min(a[1], b[1]);
+  return width * height - a[2] * a[3] - b[2] * b[3];
+}
 
-function bounds([ax, ay, aw, ah], [bx, by, bw, bh]) {
-  const [x, y] = [Math.min(ax, bx), Math.min(ay, by)];
-  return [x, y, Math.max(ax + aw, bx + bw) - x, Math.max(ay + ah, by + bh) - y];
+function bounds(a, b) {
+  const x = Math.min(a[0], b[0]);
+  const y = Math.min(a[1], b[1]);
+  return [x, y, Math.max(a[0] + a[2], b[0] + b[2]) - x, Math.max(a[1] + a[3], b[1] + b[3]) - y];
 }
 
 // `rects` as fewer rectangles that cover them, each pair joined that costs at most SLACK.
@@ -34,9 +42,8 @@ export function joined(rects) {
   const list = [...rects];
   for (let i = 0; i < list.length; i += 1) {
     for (let j = i + 1; j < list.length; j += 1) {
-      const both = bounds(list[i], list[j]);
-      if (area(both) - area(list[i]) - area(list[j]) > SLACK) continue;
-      list[i] = both;
+      if (slackOf(list[i], list[j]) > SLACK) continue;
+      list[i] = bounds(list[i], list[j]);
       list.splice(j, 1);
       j = i; // the grown rectangle may now join those passed over
     }
