@@ -204,8 +204,9 @@ export class Picture {
   // program's memory (0: the picture last written for it) and puts what it changed on the
   // visible canvas.
   show(address, [x, y, width, height]) {
-    const heap = program().HEAP32;
     const at = program()._kikaku_scale(this.scaler, address, x, y, width, height) >> 2;
+    // Read after the call: the scaling may have grown the program's memory.
+    const heap = program().HEAP32;
     const [ox, oy, ow, oh] = [heap[at], heap[at + 1], heap[at + 2], heap[at + 3]];
     if (ow === 0 || oh === 0) return;
     this.context.putImageData(this.scaledImage(), 0, 0, ox, oy, ow, oh);
