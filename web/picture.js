@@ -22,11 +22,19 @@ const WHOLE = [0, 0, WIDTH, HEIGHT];
 // picture pixels more: each drawing costs the browser far more than a few pixels do.
 const SLACK = 4096;
 
-const area = ([, , width, height]) => width * height;
+// How many picture pixels more the rectangle bounding `a` and `b` (each x, y, width, height)
+// covers than the two do: read by index, since this runs for every pair of a picture's
+// rectangles and a destructuring makes arrays of its own.
+function slackOf(a, b) {
+  const width = Math.max(a[0] + a[2], b[0] + b[2]) - Math.min(a[0], b[0]);
+  const height = Math.max(a[1] + a[3], b[1] + b[3]) - Math.min(a[1], b[1]);
+  return width * height - a[2] * a[3] - b[2] * b[3];
+}
 
-function bounds([ax, ay, aw, ah], [bx, by, bw, bh]) {
-  const [x, y] = [Math.min(ax, bx), Math.min(ay, by)];
-  return [x, y, Math.max(ax + aw, bx + bw) - x, Math.max(ay + ah, by + bh) - y];
+function bounds(a, b) {
+  const x = Math.min(a[0], b[0]);
+  const y = Math.min(a[1], b[1]);
+  return [x, y, Math.max(a[0] + a[2], b[0] + b[2]) - x, Math.max(a[1] + a[3], b[1] + b[3]) - y];
 }
 
 // `rects` as fewer rectangles that cover them, each pair joined that costs at most SLACK.
@@ -34,9 +42,8 @@ export function joined(rects) {
   const list = [...rects];
   for (let i = 0; i < list.length; i += 1) {
     for (let j = i + 1; j < list.length; j += 1) {
-      const both = bounds(list[i], list[j]);
-      if (area(both) - area(list[i]) - area(list[j]) > SLACK) continue;
-      list[i] = both;
+      if (slackOf(list[i], list[j]) > SLACK) continue;
+      list[i] = bounds(list[i], list[j]);
       list.splice(j, 1);
       j = i; // the grown rectangle may now join those passed over
     }
@@ -79,10 +86,14 @@ export class Picture {
   constructor(visible, latest = () => null) {
     this.visible = visible;
     this.latest = latest;
-    this.context = visible.getContext('2d', { alpha: false });
+    // Desynchronized: Chromium hands the canvas's pictures to its compositor straight from
+    // the canvas, rather than through a commit of the page's layers at each change, which
+    // cost its compositor thread more than the drawing did (other engines ignore it).
+    this.context = visible.getContext('2d', { alpha: false, desynchronized: true });
     this.backing = canvasOf(WIDTH, HEIGHT);
     this.backingContext = this.backing.getContext('2d', { alpha: false });
     this.scaler = 0; // the program's scaler for the visible canvas (0 at a whole factor)
+    this.image = null; // the scaler's image, a view of the program's memory
     this.factor = 1; // the visible canvas's whole factor (0: fractional)
     this.pending = []; // rectangles of the latest frame not drawn yet: x, y, width, height
     // Rectangles drawn on the visible canvas and not yet put in the backing canvas, which is
@@ -107,7 +118,7 @@ export class Picture {
   changed(rects) {
     if (this.pending === null) return;
     for (let at = 0; at < rects.length; at += 4) {
-      const rect = rects.slice(at, at + 4);
+      const rect = [rects[at], rects[at + 1], rects[at + 2], rects[at + 3]];
       // A frame handed over again names the same rectangles: they are drawn once.
       const known = this.pending.some((p) => p.every((value, i) => value === rect[i]));
       if (!known) this.pending.push(rect);
@@ -186,19 +197,30 @@ export class Picture {
   close() {
     if (this.scaler) program()._kikaku_scaler_free(this.scaler);
     this.scaler = 0;
+    this.image = null;
   }
 
   // Scales the picture's rectangle [x, y, width, height] of the frame at `address` in the
   // program's memory (0: the picture last written for it) and puts what it changed on the
   // visible canvas.
   show(address, [x, y, width, height]) {
-    const scaled = program()._kikaku_scale(this.scaler, address, x, y, width, height);
-    const [ox, oy, ow, oh] = ints(scaled, 4);
+    const at = program()._kikaku_scale(this.scaler, address, x, y, width, height) >> 2;
+    // Read after the call: the scaling may have grown the program's memory.
+    const heap = program().HEAP32;
+    const [ox, oy, ow, oh] = [heap[at], heap[at + 1], heap[at + 2], heap[at + 3]];
     if (ow === 0 || oh === 0) return;
-    const { width: w, height: h } = this.visible;
-    // A view of the program's memory: made afresh, since the memory may have grown.
-    const image = program()._kikaku_scaler_image(this.scaler);
-    const pixels = new Uint8ClampedArray(program().HEAPU8.buffer, image, w * h * 4);
-    this.context.putImageData(new ImageData(pixels, w, h), 0, 0, ox, oy, ow, oh);
+    this.context.putImageData(this.scaledImage(), 0, 0, ox, oy, ow, oh);
+  }
+
+  // The scaler's image of the visible canvas's size: a view of the program's memory, made
+  // afresh when the memory has grown.
+  scaledImage() {
+    const { buffer } = program().HEAPU8;
+    if (this.image === null || this.image.data.buffer !== buffer) {
+      const { width: w, height: h } = this.visible;
+      const at = program()._kikaku_scaler_image(this.scaler);
+      this.image = new ImageData(new Uint8ClampedArray(buffer, at, w * h * 4), w, h);
+    }
+    return this.image;
   }
 }

@@ -21,9 +21,10 @@ EM_JS(void, kikaku_page_started, (char* buffer, int size), {
 })
 EM_JS(void, kikaku_page_frame_ready, (const unsigned char* rgba, const int* rects, int count,
                                       int column, int row), {
-  // Each rectangle is x, y, width, height.
-  Module.kikakuPage.frameReady(rgba, HEAP32.slice(rects >> 2, (rects >> 2) + 4 * count), column,
-                               row);
+  // Each rectangle is x, y, width, height; a plain array, which costs the collector less
+  // than a typed array of its own.
+  const list = Array.from(HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count));
+  Module.kikakuPage.frameReady(rgba, list, column, row);
 })
 EM_JS(int, kikaku_page_language, (char* buffer, int size), {
   const bytes = new TextEncoder().encode(Module.kikakuPage.language());

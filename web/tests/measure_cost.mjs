@@ -30,8 +30,9 @@ const RUNS = Number(process.argv[2] ?? 5);
 // A window on an X display (Xvfb's, unless DISPLAY names one), as a visitor's is; with
 // KIKAKU_BENCH_HEADLESS=1, headless.
 const HEADLESS = process.env.KIKAKU_BENCH_HEADLESS === '1';
-// KIKAKU_BENCH_BEFORE: a site built before a change, measured beside the page in each run.
-const BEFORE = process.env.KIKAKU_BENCH_BEFORE ?? '';
+// KIKAKU_BENCH_BEFORE: a site built before a change, measured beside the page in each run;
+// several, comma-separated, are measured in turn (labelled "before 1", "before 2", ...).
+const BEFORE = (process.env.KIKAKU_BENCH_BEFORE ?? '').split(',').filter((dir) => dir !== '');
 // KIKAKU_BENCH_THREADS=1: each figure's busiest threads too.
 const THREADS = process.env.KIKAKU_BENCH_THREADS === '1';
 // KIKAKU_BENCH_TICKING_CELL=WxH: the ticking floor's rectangle, in picture pixels (8x16).
@@ -416,8 +417,8 @@ async function firstPictures(sites) {
 }
 
 const site = await servedSite(SITE_DIR, '');
-const before = BEFORE ? await servedSite(BEFORE, ' (before)') : null;
-const sites = before ? [site, before] : [site];
+const label = (i) => (BEFORE.length === 1 ? ' (before)' : ` (before ${i + 1})`);
+const sites = [site, ...(await Promise.all(BEFORE.map((dir, i) => servedSite(dir, label(i)))))];
 try {
   const only = process.env.KIKAKU_BENCH_ONLY ?? 'wait,fractional,first';
   if (only.includes('wait')) await idleAndTurning(sites, WHOLE, 'a whole factor', true);
