@@ -673,13 +673,13 @@ const page = {
     ];
     showStatus();
   },
-  // `message`: "Japanese\tEnglish", or one text for both.
-  failed(message) {
+  // `told`: "Japanese\tEnglish", or one text for both.
+  failed(told) {
     drawAtYield(0);
     inputBuffer = 0;
-    const [japanese, english = japanese] = message.split('\t');
+    const [message, english = message] = told.split('\t');
     failure = [
-      `エラー — レッスンが止まりました: ${japanese}`,
+      `エラー — レッスンが止まりました: ${message}`,
       `Error — the lesson stopped: ${english}`,
     ];
     setState('failed');
