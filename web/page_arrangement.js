@@ -75,5 +75,6 @@ export function arrangePage({ lesson, stage, panel, timeline, canvas }) {
     ? timeline.getBoundingClientRect().height
     : 0;
   placeStatus(stage, canvas);
+  document.body.dataset.arranged = '';
   return { size, ratio, under };
 }

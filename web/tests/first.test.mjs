@@ -417,3 +417,37 @@ for (const engine of ['firefox', 'webkit']) {
     }
   });
 }
+
+// A paint while the page is still being read would show it unarranged for a moment: what
+// lies under the title is unseen until the page's script has laid it out, and without that
+// script (blocked, or a dead link before the module) the loading status shows after a second.
+test('the page is seen once it is laid out, and its loading status without its script', async () => {
+  const { server, url } = await serve(SITE_DIR, 0);
+  const browser = await chromium.launch({ executablePath: chromiumOnPath(), args: CHROMIUM_ARGS });
+  try {
+    const look = () => {
+      const lesson = getComputedStyle(document.getElementById('lesson'));
+      return {
+        arranged: document.body.dataset.arranged !== undefined,
+        waits: lesson.animationName === 'kikaku-shown',
+        visible: lesson.visibility === 'visible',
+      };
+    };
+    const scripted = await (await browser.newContext()).newPage();
+    await scripted.goto(url);
+    await scripted.waitForFunction(() => window.kikaku?.state === 'waiting');
+    assert.deepEqual(await scripted.evaluate(look), { arranged: true, waits: false, visible: true });
+    const bare = await (await browser.newContext({ javaScriptEnabled: false })).newPage();
+    await bare.goto(url);
+    assert.equal((await bare.evaluate(look)).waits, true);
+    // (A page without scripts takes no waitForFunction: it is asked again and again.)
+    for (let tries = 0; !(await bare.evaluate(look)).visible; tries += 1) {
+      assert.ok(tries < 100, 'the lesson stays unseen');
+      await new Promise((done) => setTimeout(done, 100));
+    }
+    assert.match(await bare.textContent('#status'), /Loading/);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
