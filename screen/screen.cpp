@@ -151,6 +151,7 @@ void Screen::compose(Frame& frame) const {
 std::vector<Rect> Screen::compose_changes(Frame& frame) {
   ChangeMap changes = drawing_.changes();
   changes.add(text_.changes());
+  // The cells whose pixels composing changed (a new map starts with every cell marked).
   ChangeMap differing;
   differing.clear();
   for (int row = 0; row < kRows; ++row) {
